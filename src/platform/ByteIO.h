@@ -1,0 +1,93 @@
+#pragma once
+
+// Byte sources and sinks for the file readers and writers, so that the same reader works on a file,
+// on memory (tests) and on fuzzer input; and a file writer that replaces its target atomically.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to n bytes; returns how many were read (fewer only at the end or on an error).
+  virtual size_t Read(void* buffer, size_t n) = 0;
+  // Bytes left, or SIZE_MAX when unknown.
+  virtual size_t Remaining() const = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes n bytes; returns how many were written (fewer on an error).
+  virtual size_t Write(const void* buffer, size_t n) = 0;
+};
+
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+  explicit MemorySource(const std::vector<uint8_t>& bytes) : MemorySource(bytes.data(), bytes.size()) {}
+  size_t Read(void* buffer, size_t n) override;
+  size_t Remaining() const override { return size_ - pos_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+class MemorySink final : public ByteSink {
+ public:
+  size_t Write(const void* buffer, size_t n) override;
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Reads an open file (not owned: the caller opens and closes it).
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(std::FILE* file);
+  size_t Read(void* buffer, size_t n) override;
+  size_t Remaining() const override;
+
+ private:
+  std::FILE* file_;
+  long size_ = -1;
+};
+
+// Opens a file for binary reading; null when it cannot be opened.
+std::FILE* OpenForReading(const std::string& path);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
+
+// Writes a temporary file beside `target` and renames it over the target on Commit, only when every
+// write succeeded and the data reached the disk. On failure (or destruction without Commit) the
+// temporary file is removed and the target stays as it was.
+class AtomicFileWriter final : public ByteSink {
+ public:
+  explicit AtomicFileWriter(const std::string& target);
+  ~AtomicFileWriter() override;
+  bool IsOpen() const { return file_ != nullptr; }
+  size_t Write(const void* buffer, size_t n) override;
+  bool Failed() const { return failed_; }
+  bool Commit();  // false when anything failed; the target is then untouched
+  void Abort();
+
+ private:
+  std::string target_;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  size_t written_ = 0;
+};
+
+// Tests: makes every AtomicFileWriter fail once it has written `bytes` bytes in total (SIZE_MAX: never).
+void SetWriteFailureAfter(size_t bytes);
+
+}  // namespace plat

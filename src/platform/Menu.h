@@ -1,0 +1,40 @@
+#pragma once
+
+// Menus built from a template, with a check state per command number.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+
+namespace plat {
+
+struct MenuItem {
+  std::string text;  // "&" marks the access key; empty with command 0: a separator
+  int command = 0;
+  std::vector<MenuItem> items;  // a non-empty list makes this a submenu
+};
+
+struct MenuTemplate {
+  std::string name;
+  std::vector<MenuItem> items;  // the menu bar's menus
+};
+
+using MenuId = uint32_t;  // 0 names no menu
+
+// The menu of a top-level window, or 0.
+MenuId GetMenu(WindowId window);
+
+// Item state bits.
+constexpr uint32_t kMenuStateChecked = 0x0008;
+constexpr uint32_t kMenuStateGrayed = 0x0003;
+
+// State of the item with that command number; false when there is no such item.
+bool GetMenuItemState(MenuId menu, int command, uint32_t* state);
+bool SetMenuItemState(MenuId menu, int command, uint32_t state);
+
+// Tests: chooses the item as a user would (its command reaches the window).
+bool TriggerMenuCommand(MenuId menu, int command);
+
+}  // namespace plat

@@ -1,0 +1,37 @@
+#pragma once
+
+// Driving real windows from tests as a user would: the events go through the window system
+// (Qt's event path), so notifications arrive exactly as for a person at the keyboard and mouse.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+
+namespace plat::test {
+
+// Mouse in client coordinates. A double click sends press, release, double click, release.
+void Click(WindowId window, int32_t x, int32_t y);
+void RightClick(WindowId window, int32_t x, int32_t y);
+void DoubleClick(WindowId window, int32_t x, int32_t y);
+
+// Presses a push button with the mouse.
+void PressButton(WindowId button);
+// Replaces the text of an edit box by typing: select all, then one key press per character.
+void TypeText(WindowId edit, const std::string& text);
+// Presses a key in the window that has the focus in `window` (Enter: 0x0D, Escape: 0x1B).
+void PressKey(WindowId window, int key);
+// Selects an entry of a list box with the mouse (the parent gets the selection-change notification).
+void SelectListEntry(WindowId list, int index);
+// Clicks the up (line up) or down (line down) arrow of a scroll bar.
+void ClickScrollArrow(WindowId bar, bool up);
+// Moves a trackbar's thumb as a drag would: thumb-track notifications, then end-track.
+void DragTrackbar(WindowId track, int position);
+
+// The colour of a pixel of the window's retained surface (client coordinates).
+Color SurfacePixel(WindowId window, int32_t x, int32_t y);
+// Saves the window's retained surface as PNG.
+bool SaveSurface(WindowId window, const std::string& path);
+
+}  // namespace plat::test

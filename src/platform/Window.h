@@ -1,0 +1,193 @@
+#pragma once
+
+// Windows, messages and the message loop.
+//
+// A window is named by a WindowId, an entry in a registry: an id stays
+// checkable (IsWindow) after its window is gone and is never reused.
+// Messages carry two parameters as in a classic window system; the numeric
+// message codes below are the ones the rest of the program relies on.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace plat {
+
+class DrawContext;
+struct MenuTemplate;
+
+using WindowId = uint32_t;  // 0 names no window
+constexpr WindowId kNoWindow = 0;
+
+using WParam = uintptr_t;
+using LParam = intptr_t;
+using Result = intptr_t;
+
+using WindowProc = Result (*)(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+
+// Message codes.
+enum : uint32_t {
+  kMsgCreate = 0x0001,      // lParam: const CreateInfo*
+  kMsgDestroy = 0x0002,     // delivered once, just before the window goes
+  kMsgMove = 0x0003,        // lParam: client origin in screen coordinates, x low 16 bits, y high 16 bits
+  kMsgSize = 0x0005,        // lParam: client width low 16 bits, height high 16 bits
+  kMsgActivate = 0x0006,    // wParam: 0 inactive, 1 active
+  kMsgPaint = 0x000F,       // the handler calls BeginPaint
+  kMsgClose = 0x0010,       // default handling destroys the window
+  kMsgKeyDown = 0x0100,     // wParam: key code
+  kMsgInitDialog = 0x0110,  // lParam: the parameter given to RunModalDialog
+  kMsgCommand = 0x0111,     // wParam: id low 16 bits, notification high 16 bits; lParam: control WindowId or 0
+  kMsgTimer = 0x0113,       // wParam: timer id
+  kMsgHScroll = 0x0114,     // wParam: code low 16 bits, position high 16 bits; lParam: control WindowId
+  kMsgVScroll = 0x0115,     // likewise
+  kMsgCtlColorEdit = 0x0133,  // wParam: ControlColors*; lParam: control WindowId; nonzero result applies them
+  kMsgMouseMove = 0x0200,
+  kMsgLButtonDown = 0x0201,  // lParam: x low 16 bits, y high 16 bits (client coordinates)
+  kMsgLButtonUp = 0x0202,
+  kMsgLButtonDblClk = 0x0203,
+  kMsgRButtonDown = 0x0204,
+  kMsgUser = 0x0400,  // first code free for the program's own messages
+};
+
+// Window styles.
+enum : uint32_t {
+  kStylePopup = 0x80000000u,
+  kStyleChild = 0x40000000u,
+  kStyleVisible = 0x10000000u,
+  kStyleDisabled = 0x08000000u,
+  kStyleCaption = 0x00C00000u,
+  kStyleBorder = 0x00800000u,
+  kStyleDlgFrame = 0x00400000u,
+  kStyleVScroll = 0x00200000u,
+  kStyleHScroll = 0x00100000u,
+  kStyleSysMenu = 0x00080000u,
+  kStyleThickFrame = 0x00040000u,
+  kStyleGroup = 0x00020000u,
+  kStyleTabStop = 0x00010000u,
+  kStyleMinimizeBox = 0x00020000u,
+  kStyleMaximizeBox = 0x00010000u,
+  kStyleOverlappedWindow = 0x00CF0000u,
+};
+
+// Extended window styles.
+enum : uint32_t {
+  kExStyleTopmost = 0x00000008u,
+  kExStyleWindowEdge = 0x00000100u,
+  kExStyleClientEdge = 0x00000200u,
+};
+
+// Class styles.
+enum : uint32_t {
+  kClassVRedraw = 0x0001,
+  kClassHRedraw = 0x0002,
+  kClassDoubleClicks = 0x0008,
+};
+
+// Position or size that lets the platform choose (for top-level windows).
+constexpr int32_t kUseDefault = INT32_MIN;
+
+using IconId = uint32_t;  // 0 names no icon
+
+struct WindowClass {
+  std::string name;
+  uint32_t style = 0;
+  WindowProc proc = nullptr;
+  bool hasBackground = true;  // erase with `background` when invalidated with erasing
+  Color background = 0xFFFFFF;
+  IconId icon = 0;
+  const MenuTemplate* menu = nullptr;  // top-level windows of this class get this menu
+};
+
+struct CreateInfo {
+  void* createParam = nullptr;
+  WindowId parent = kNoWindow;
+  Rect rect;  // as given to CreateWindow
+  uint32_t style = 0;
+};
+
+// Registers a window class; returns its atom, or 0 when the name is taken or the class is unusable.
+uint16_t RegisterWindowClass(const WindowClass& windowClass);
+bool IsClassRegistered(const std::string& name);
+
+// Creates a window of a registered class or of a control class (Controls.h).
+// With kStyleChild, x/y are in the parent's client coordinates and `childId` is the control number;
+// otherwise the window is top-level, x/y/width/height are its outer rectangle in screen coordinates
+// and `parent` is its owner (or none). The create message reaches the procedure before this returns.
+// Returns kNoWindow on failure.
+WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std::string& title, uint32_t style,
+                      int32_t x, int32_t y, int32_t width, int32_t height, WindowId parent, int childId,
+                      void* createParam);
+
+bool DestroyWindow(WindowId window);  // destroys children first; the destroy message is delivered
+bool IsWindow(WindowId window);
+
+// Per-window storage for the program (an object pointer, say); null until set.
+void SetWindowData(WindowId window, void* data);
+void* GetWindowData(WindowId window);
+
+// Default handling: close destroys the window, everything else returns 0.
+Result DefaultHandler(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+
+// Queues a message (delivered in order by the message loop, also inside nested loops). False when
+// the window is gone.
+bool PostMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+// Calls the window's procedure at once; 0 when the window is gone.
+Result SendMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+
+// Runs the message loop until PostQuit; returns the quit code.
+int RunMessageLoop();
+void PostQuit(int code);
+// Handles every message already queued, then returns (for tests and for start-up).
+void ProcessPendingMessages();
+
+// Geometry. The client rectangle always has left = top = 0.
+Rect GetClientRect(WindowId window);
+// Outer rectangle in screen coordinates; false when the window is gone.
+bool GetWindowRect(WindowId window, Rect* out);
+bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+Point ClientToScreen(WindowId window, Point p);
+void SetTopmost(WindowId window);
+
+void ShowWindow(WindowId window, bool show);
+bool IsWindowVisible(WindowId window);
+void SetWindowText(WindowId window, const std::string& text);
+std::string GetWindowText(WindowId window);
+int GetWindowTextLength(WindowId window);
+void EnableWindow(WindowId window, bool enable);
+bool IsWindowEnabled(WindowId window);
+// For a child, its parent; for a top-level window, its owner.
+WindowId GetParent(WindowId window);
+void SetActiveWindow(WindowId window);
+WindowId GetActiveWindow();
+void SetFocus(WindowId window);
+WindowId GetFocus();
+std::string GetClassName(WindowId window);
+uint32_t GetWindowStyle(WindowId window);
+
+// Painting. Invalidation accumulates a region; erasing fills it with the class background
+// when it is painted. The paint message is delivered when the loop is idle, or at once by UpdateWindow.
+void InvalidateRect(WindowId window, const Rect* rect, bool erase);  // null rect: the whole client area
+// Paints the invalid part now (sends the paint message) and puts the result on the screen before returning.
+void UpdateWindow(WindowId window);
+// Inside the paint message: a context clipped to the invalid part (erased first when asked), and that
+// part as `paintRect`. The invalid region is emptied.
+std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect);
+// A context for the whole client area at any time; what it draws reaches the screen when it is destroyed
+// and whenever the thread returns to the loop.
+std::unique_ptr<DrawContext> GetDC(WindowId window);
+
+// Timers that post kMsgTimer with wParam = id every `ms`; setting an existing id restarts it.
+bool SetWindowTimer(WindowId window, uint32_t id, uint32_t ms);
+bool KillWindowTimer(WindowId window, uint32_t id);
+
+// A repeating timer owned by the thread; the callback receives the timer id and the tick count.
+using TimerCallback = void (*)(uint32_t timerId, uint32_t tick);
+uint32_t SetThreadTimer(uint32_t ms, TimerCallback callback);  // 0 on failure
+bool KillThreadTimer(uint32_t timerId);
+
+// Sets the window's icon (top-level windows).
+void SetWindowIcon(WindowId window, IconId icon);
+
+}  // namespace plat
