@@ -1,0 +1,15 @@
+#pragma once
+
+#include "newgame/GameChoices.h"
+#include "platform/Window.h"
+
+class TileSet;
+class Game;
+
+// Application-wide state, touched only by the user-interface thread.
+extern GameChoices gameChoices;
+extern TileSet* currentTileSet;  // borrowed from gameChoices.loadedTileSet
+extern Game* currentGame;        // owned
+extern plat::WindowId startButton;
+extern plat::WindowId mainWindow;
+extern bool showDiagnostics;  // switched in the About box; makes the instructions launcher talk
