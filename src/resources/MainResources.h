@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Menu.h"
+#include "platform/Window.h"
+
+// Commands of the main window.
+enum MainCommand : int {
+  kCmdExit = 1018,
+  kCmdNewGame = 1206,          // also the start button
+  kCmdNewGameHigherLevel = 1212,  // posted by the offer of a higher level
+  kCmdBestScores = 1232,
+  kCmdNoSound = 1408,
+  kCmdClackOnMatch = 1410,  // no menu item
+  kCmdPopOnMatch = 1416,
+  kCmdSpeakSounds = 1420,
+  kCmdAbout = 1822,
+  kCmdAboutTileSet = 1826,
+  kCmdInstructions = 1842,
+};
+
+// The menu "MainMenu".
+const plat::MenuTemplate& MainMenuTemplate();
+
+// Registers the icon "MozellIcon" (once) and returns it; 0 when it cannot be made.
+plat::IconId LoadMozellIcon();
