@@ -1,0 +1,162 @@
+#include "app/GameFlow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "app/SoundOptions.h"
+#include "game/Game.h"
+#include "newgame/LevelDefaults.h"
+#include "newgame/NewGameDialog.h"
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "resources/MainResources.h"
+#include "scores/ScoreFeedback.h"
+#include "scores/ScoreFile.h"
+#include "tileset/TileSet.h"
+#include "windows/TilNames.h"
+#include "windows/Utilities.h"
+
+namespace {
+const char kAppTitle[] = "Tessora";
+const char kSettingsFile[] = "TESSORA.INI";
+const char kDefaultTileSet[] = "HiraDemo.til";
+constexpr int32_t kTilesPerScreen = 30;
+constexpr int kFeedbackRoom = 514;
+
+void GoIdle(plat::WindowId window) {
+  ShowStartButton(window);
+  plat::SetWindowText(window, kAppTitle);
+}
+
+// "Tessora -- ``NAME'' -- Level N", with a final ".til" cut off the name.
+std::string GameTitle(const char* tileSetFileName, int32_t level) {
+  std::string title = std::string(kAppTitle) + " -- ``" + tileSetFileName;
+  title = CutTilEnding(title);
+  char levelText[32];
+  std::snprintf(levelText, sizeof levelText, "Level %d", level);
+  title += "'' -- ";
+  title += levelText;
+  if (title.size() > 511) title.resize(511);
+  return title;
+}
+
+// Gives the feedback, records the Game and offers more, for the click or double click that finished it.
+void FinishGame(plat::WindowId window) {
+  std::string text;
+  ScoreTable* table = CurrentScoreTable();
+  if (table != nullptr) {
+    PlayerScores* player = FindOrAddPlayer(gameChoices.playerName);
+    if (player != nullptr) {
+      int32_t seconds = static_cast<int32_t>(currentGame->seconds);
+      int32_t mistakes = currentGame->TotalMistakes();
+      char improvement[kFeedbackRoom] = {0};
+      char best[kFeedbackRoom] = {0};
+      ImprovementFeedback(player, seconds, mistakes, gameChoices.level, improvement);
+      BestTimeFeedback(player, seconds, mistakes, gameChoices.level, best);
+      text = std::string(improvement) + best;
+      if (text.size() > kFeedbackRoom - 1) text.resize(kFeedbackRoom - 1);
+      if (!text.empty()) plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+      RecordGame(player, gameChoices.level, seconds, mistakes);
+      SaveScoreFile();
+    }
+  }
+  if (text.empty()) ShowCompletionBox(window);
+  if (OfferHigherLevel(window) == 0) ShowStartButton(window);
+}
+}  // namespace
+
+void EndCurrentGame() {
+  if (currentGame != nullptr) {
+    delete currentGame;
+    currentGame = nullptr;
+  }
+}
+
+int NewGameCommand(plat::WindowId window, int command) {
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
+    plat::SetActiveWindow(gameChoices.newGameDialog);
+    return 0;
+  }
+  EndCurrentGame();
+  plat::InvalidateRect(window, nullptr, true);
+  if (gameChoices.tileSetFileName[0] == '\0')
+    std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s", kDefaultTileSet);
+
+  int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
+  currentTileSet = gameChoices.loadedTileSet;
+  if (status != 0) {
+    GoIdle(window);
+    return status < 0 ? 0 : 2;
+  }
+  plat::WriteProfileString("Defaults", "TileSetForDemo", gameChoices.tileSetFileName, kSettingsFile);
+  plat::WriteProfileString("Defaults", "PlayerName", gameChoices.playerName, kSettingsFile);
+  return StartGame(window);
+}
+
+int StartGame(plat::WindowId window) {
+  if (currentTileSet == nullptr || gameChoices.loadedTileSet == nullptr) {
+    GoIdle(window);
+    return 0;
+  }
+  RemoveStartButton();
+  currentTileSet->LinkPartners(true);
+  currentGame = new Game();
+  currentTileSet->DealLevel(gameChoices.level, currentGame);
+  currentGame->AttachWindow(window);
+  currentGame->DealAll(FreshSeed(), kTilesPerScreen);
+
+  plat::MenuId menu = plat::GetMenu(window);
+  if (menu != 0) {
+    if (IsMenuCommandChecked(menu, kCmdClackOnMatch) == kMenuChecked) currentGame->SetSoundFile("clack01.wav");
+    if (IsMenuCommandChecked(menu, kCmdPopOnMatch) == kMenuChecked) currentGame->SetSoundFile("pop01.wav");
+    if (IsMenuCommandChecked(menu, kCmdSpeakSounds) != kMenuChecked) currentGame->speakSounds = false;
+  }
+
+  char caption[64];
+  std::snprintf(caption, sizeof caption, "\nof level %d", gameChoices.level);
+  currentGame->SetCaption(caption);
+  plat::SetWindowText(window, GameTitle(gameChoices.tileSetFileName, gameChoices.level));
+  plat::InvalidateRect(window, nullptr, true);
+  currentGame->StartClock();
+  LoadScoreFile(gameChoices.tileSetFileName);
+  return 0;
+}
+
+void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y) {
+  bool finishedBefore = currentGame->IsFinished();
+  currentGame->LeftClick(x, y);
+  if (finishedBefore || !currentGame->IsFinished()) return;
+  FinishGame(window);
+}
+
+void HandleBoardDoubleClick(plat::WindowId window, int32_t x, int32_t y) {
+  bool finishedBefore = currentGame->IsFinished();
+  currentGame->DoubleClick(x, y);
+  if (finishedBefore || !currentGame->IsFinished()) return;
+  FinishGame(window);
+}
+
+void ShowCompletionBox(plat::WindowId window) {
+  if (currentGame == nullptr) return;
+  char text[1024];
+  std::snprintf(text, sizeof text, "You completed the game at difficulty level %d in %d seconds.\n", gameChoices.level,
+                static_cast<int>(currentGame->seconds));
+  plat::ShowMessageBox(window, text, kAppTitle, plat::kBoxOk);
+}
+
+int OfferHigherLevel(plat::WindowId window) {
+  int autoLevel = 0;
+  AccessLevelDefault(gameChoices.playerName, gameChoices.tileSetFileName, 0, &autoLevel, kLevelLookupOnly);
+  if (autoLevel != 1) return 0;
+  const char* question = (currentTileSet == nullptr || currentTileSet->HasStrokeFaces())
+                             ? "Would you like to play with MORE characters/symbols?"
+                             : "Would you like to play on a higher level with MORE vocabulary?";
+  int answer = plat::ShowMessageBox(window, question, kAppTitle, plat::kBoxYesNo | plat::kBoxTaskModal);
+  if (answer == plat::kIdNo) return 0;
+  plat::PostMessage(window, plat::kMsgCommand, kCmdNewGameHigherLevel, 0);
+  return 2;
+}

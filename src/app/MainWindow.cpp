@@ -1,0 +1,120 @@
+#include "app/MainWindow.h"
+
+#include <memory>
+
+#include "app/AboutBox.h"
+#include "app/AppState.h"
+#include "app/BestScoresCommand.h"
+#include "app/GameFlow.h"
+#include "app/Instructions.h"
+#include "app/SoundOptions.h"
+#include "game/Game.h"
+#include "platform/Controls.h"
+#include "platform/DrawContext.h"
+#include "resources/MainResources.h"
+#include "windows/AboutTileSetWin.h"
+
+const char* const kMainWindowClass = "TessoraWndClass";
+
+namespace {
+constexpr int32_t kStartButtonWidth = 270;
+constexpr int32_t kStartButtonHeight = 30;
+const char kStartButtonText[] = "To start a new game click here";
+
+void HandleCommand(plat::WindowId window, plat::WParam command) {
+  switch (command) {
+    case kCmdExit:
+      plat::PostMessage(window, plat::kMsgClose, 0, 0);
+      break;
+    case kCmdNewGame:
+    case kCmdNewGameHigherLevel:
+      NewGameCommand(window, static_cast<int>(command));
+      break;
+    case kCmdBestScores:
+      ShowBestScores(window);
+      break;
+    case kCmdNoSound:
+      SetNoSound(window);
+      break;
+    case kCmdClackOnMatch:
+    case kCmdPopOnMatch:
+    case kCmdSpeakSounds:
+      ToggleSoundCommand(window, static_cast<int>(command));
+      break;
+    case kCmdAbout:
+      ShowAboutBox();
+      break;
+    case kCmdAboutTileSet:
+      ShowAboutTileSet(window, currentTileSet);
+      break;
+    case kCmdInstructions:
+      ShowInstructions(window);
+      break;
+    default:
+      break;  // other values, notification codes included, are ignored
+  }
+}
+}  // namespace
+
+uint16_t RegisterMainWindowClass() {
+  plat::WindowClass wc;
+  wc.name = kMainWindowClass;
+  wc.style = plat::kClassVRedraw | plat::kClassHRedraw | plat::kClassDoubleClicks;
+  wc.proc = &MainWindowProc;
+  wc.hasBackground = true;
+  wc.background = kBoardGreen;
+  wc.icon = LoadMozellIcon();
+  wc.menu = &MainMenuTemplate();
+  return plat::RegisterWindowClass(wc);
+}
+
+void RemoveStartButton() {
+  if (startButton != plat::kNoWindow && plat::IsWindow(startButton)) plat::DestroyWindow(startButton);
+  startButton = plat::kNoWindow;
+}
+
+void ShowStartButton(plat::WindowId window) {
+  RemoveStartButton();
+  if (currentGame != nullptr && !currentGame->IsFinished()) return;
+  plat::Rect client = plat::GetClientRect(window);
+  if (client.Width() < kStartButtonWidth || client.Height() < kStartButtonHeight) return;
+  int32_t x = (client.left + client.right - kStartButtonWidth) / 2;
+  int32_t y = (client.top + client.bottom - kStartButtonHeight) / 2;
+  startButton = plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
+                                   y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
+}
+
+plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+  switch (message) {
+    case plat::kMsgCreate:
+      ShowStartButton(window);
+      plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
+      return plat::DefaultHandler(window, message, wParam, lParam);
+    case plat::kMsgDestroy:
+      plat::PostQuit(0);
+      return 0;
+    case plat::kMsgSize:
+      ShowStartButton(window);
+      return 0;
+    case plat::kMsgPaint: {
+      plat::Rect paintRect;
+      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
+      if (currentGame != nullptr) currentGame->Paint(dc.get(), &paintRect);
+      return 0;
+    }
+    case plat::kMsgCommand:
+      HandleCommand(window, wParam);
+      return 0;
+    case plat::kMsgLButtonDown:
+      if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));
+      return 0;
+    case plat::kMsgLButtonDblClk:
+      if (currentGame != nullptr) HandleBoardDoubleClick(window, MouseX(lParam), MouseY(lParam));
+      return 0;
+    case plat::kMsgRButtonDown:
+      if (currentGame != nullptr) currentGame->RightClick(MouseX(lParam), MouseY(lParam));
+      return 0;
+    default:
+      return plat::DefaultHandler(window, message, wParam, lParam);
+  }
+}

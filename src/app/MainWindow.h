@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Window.h"
+
+// The main window's class name and procedure.
+extern const char* const kMainWindowClass;  // "TessoraWndClass"
+constexpr plat::Color kBoardGreen = 0x008000;
+
+plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam);
+
+// Registers the class (with the icon and the menu); its atom, or 0.
+uint16_t RegisterMainWindowClass();
+
+// Removes the start button, then puts it back centred unless a Game is in play or the client area
+// is smaller than the button.
+void ShowStartButton(plat::WindowId window);
+void RemoveStartButton();
+
+// Mouse positions in the second message parameter: unsigned 16-bit halves.
+inline int32_t MouseX(plat::LParam lParam) { return static_cast<int32_t>(lParam & 0xFFFF); }
+inline int32_t MouseY(plat::LParam lParam) { return static_cast<int32_t>((lParam >> 16) & 0xFFFF); }

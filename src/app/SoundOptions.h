@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Menu.h"
+#include "platform/Window.h"
+
+// Results of IsMenuCommandChecked.
+constexpr int kMenuUnchecked = 0;
+constexpr int kMenuChecked = 1;
+constexpr int kMenuNoItem = 2;
+constexpr int kMenuStateUnreadable = 4;
+
+// Ticks "&No Sound", clears the other sound marks, silences the Game in play and writes
+// "SoundForDemo" = "0". 2 when the window has no menu, else 0.
+int SetNoSound(plat::WindowId window);
+
+// Sets or clears the check mark of a command's item; 0, or 2 when the item cannot be read or written.
+int SetMenuCheck(plat::MenuId menu, int command, bool on);
+int CheckMenuCommand(plat::MenuId menu, int command);
+int UncheckMenuCommand(plat::MenuId menu, int command);
+// 1 checked, 0 not, 2 no such item, 4 a state of all ones.
+int IsMenuCommandChecked(plat::MenuId menu, int command);
+
+// The sound commands 1410, 1416 and 1420: toggle the command's own mark and keep "&No Sound" in step
+// (ticked exactly when no sound is chosen); the Game in play follows at once.
+void ToggleSoundCommand(plat::WindowId window, int command);

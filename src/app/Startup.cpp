@@ -1,0 +1,55 @@
+#include "app/Startup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "app/SoundOptions.h"
+#include "platform/Dialog.h"
+#include "platform/System.h"
+#include "resources/MainResources.h"
+
+namespace {
+const char kSettingsFile[] = "TESSORA.INI";
+constexpr int32_t kMinWidth = 640;
+constexpr int32_t kMinHeight = 440;
+
+void ReadSettings() {
+  std::string value;
+  plat::ReadProfileString("Defaults", "TileSetForDemo", "HiraDemo.til", &value, 263, kSettingsFile);
+  std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s", value.c_str());
+  plat::ReadProfileString("Defaults", "PlayerName", "", &value, 62, kSettingsFile);
+  std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s", value.c_str());
+  gameChoices.loadedTileSet = nullptr;
+  gameChoices.level = 5;
+  gameChoices.newGameDialog = plat::kNoWindow;
+}
+}  // namespace
+
+plat::WindowId StartTessora() {
+  ReadSettings();
+  if (plat::AnotherInstanceRunning())
+    plat::ShowMessageBox(plat::kNoWindow, "'Mozell' is already running.", "Tessora",
+                         plat::kBoxTaskModal | plat::kBoxIconWarning);
+  // Every process has its own class registry here, so the class is registered even when another
+  // copy of the program runs.
+  if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
+
+  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow, plat::kUseDefault,
+                                  plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kNoWindow, 0, nullptr);
+  if (mainWindow == plat::kNoWindow) return plat::kNoWindow;
+  plat::Rect outer;
+  if (plat::GetWindowRect(mainWindow, &outer) && (outer.Width() < kMinWidth || outer.Height() < kMinHeight))
+    plat::MoveWindow(mainWindow, 0, 12, kMinWidth, kMinHeight, true);
+  plat::ShowWindow(mainWindow, true);
+  plat::UpdateWindow(mainWindow);
+  SetNoSound(mainWindow);
+  return mainWindow;
+}
+
+int RunTessora(int argc, char** argv) {
+  plat::InitPlatform(argc, argv);
+  if (StartTessora() == plat::kNoWindow) return 1;
+  return plat::RunMessageLoop();
+}
