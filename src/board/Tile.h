@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/DrawContext.h"
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+
+class TileTopper;
+
+// One clickable tile showing a face that it borrows from the TileSet. Fields stand in their
+// record order; a removed tile keeps its place in every list but is no longer drawn, hit or counted.
+class Tile {
+ public:
+  Tile() = default;
+  Tile(const Tile&) = delete;
+  Tile& operator=(const Tile&) = delete;
+  virtual ~Tile() = default;
+
+  void SetFace(TileTopper* face) { face_ = face; }
+  TileTopper* Face() const { return face_; }
+  void SetRect(const plat::Rect& rect) { rect_ = rect; }
+  plat::Rect GetRect() const { return rect_; }
+
+  bool IsSelected() const { return selected_ != 0; }
+  bool IsRemoved() const { return removed_ != 0; }
+  // Used when missed pairs are dealt again: copies come back live.
+  void SetRemoved(bool removed) { removed_ = removed ? 1 : 0; }
+  void SetSelected(bool selected) { selected_ = selected ? 1 : 0; }
+
+  // A new Tile with the same face, rectangle and flags; null when memory runs out.
+  Tile* Clone() const;
+  // 0 when other is null or either tile has no face, else whether this face lists the other's face.
+  int IsPartnerOf(const Tile* other) const;
+  // 0 when either tile has no face, else this face's Alike of the other's face.
+  int IsSameStyleAs(const Tile* other) const;
+
+  // The cell this tile needs: 0 with *width, *height set; a face's non-zero Measure status unchanged.
+  int MeasureFace(plat::DrawContext* dc, int32_t* width, int32_t* height);
+
+  bool Contains(int32_t x, int32_t y) const { return rect_.Contains(x, y); }
+  // Selection changes repaint the tile without erasing.
+  void Select(plat::WindowId window);
+  void Deselect(plat::WindowId window);
+  // Marks the tile removed, erases its place and repaints at once.
+  void Remove(plat::WindowId window);
+  // Slides the tile, erasing its old place and painting the new one at once.
+  void MoveBy(plat::WindowId window, int32_t dx, int32_t dy);
+
+  // The normal drawing with the selection marking; returns the face's drawing status.
+  int Draw(plat::DrawContext* dc);
+  // The same drawing without the selection marking, using the face's animated drawing.
+  virtual int DrawAnimated(plat::DrawContext* dc);
+
+ private:
+  // Background, shadow frame and face; the shared part of both drawings.
+  int DrawBody(plat::DrawContext* dc, bool animated);
+
+  TileTopper* face_ = nullptr;
+  plat::Rect rect_;
+  uint8_t selected_ = 0;
+  uint8_t removed_ = 0;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/DrawContext.h"
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+#include "windows/PtrVector.h"
+
+class Tile;
+class Screen;
+class TileTopper;
+
+// One game from start to end: its Tiles (all owned here, copies of missed pairs included), the
+// Screens they are dealt onto (owned, played in order), the clock and the sound settings.
+class Game {
+ public:
+  // Deal statuses.
+  static constexpr int kDealOutOfMemory = 1;
+  static constexpr int kDealNoWindow = 4;
+  static constexpr int kDealNothingToDeal = 8;  // empty source, fewer than two Tiles or two cells
+  // Redeal statuses.
+  static constexpr int kRedealDealFailed = 2;
+  static constexpr int kRedealDropFailed = 64;
+  // DropScreensAfter statuses.
+  static constexpr int kDropMissingEntry = 1;
+  static constexpr int kDropNotInGame = 4;
+  // LeftClick statuses from the return of missed pairs.
+  static constexpr int kReturnOutOfMemory = 1;
+  static constexpr int kReturnMissingTile = 2048;
+  // Paint status.
+  static constexpr int kPaintNoContext = 16;
+  // Clock statuses.
+  static constexpr int kClockAlreadySet = 2;  // StartClock: a clock was made before; StopClock: none was
+  static constexpr int kClockKillFailed = 1;
+  static constexpr int kClockNoTimer = 8;
+  // FindTileByFace results besides a position.
+  static constexpr int32_t kFindMissingEntry = -1;
+  static constexpr int32_t kFindNotFound = -4;
+
+  // The cell used to decide how many Tiles fit on one Screen.
+  static constexpr int32_t kFitCellWidth = 46;
+  static constexpr int32_t kFitCellHeight = 40;
+
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  int AttachWindow(plat::WindowId window);
+  int DealAll(int32_t seed, int32_t limit);
+  int Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source);
+  int Redeal(Screen* solved, const PtrVector<Tile>& inPlay);
+  int DropScreensAfter(Screen* screen);
+
+  Screen* CurrentScreen() const;
+  int32_t CurrentScreenIndex() const;
+  bool IsFinished() const;
+  int32_t TotalMistakes() const;
+
+  int SetSoundFile(const char* name);
+  int SetCaption(const char* text);
+  const char* SoundFile() const { return soundFile; }
+  const char* Caption() const { return caption; }
+
+  static int32_t FindTileByFace(const PtrVector<Tile>& list, const TileTopper* face);
+  static int32_t FitTileCount(int32_t limit, int32_t cellHeight, int32_t cellWidth, const plat::Rect& rect);
+
+  // Play.
+  int Paint(plat::DrawContext* dc, const plat::Rect* rect);
+  int LeftClick(int32_t x, int32_t y);
+  int RightClick(int32_t x, int32_t y);
+  int DoubleClick(int32_t x, int32_t y);
+
+  // Clock.
+  int StartClock();
+  int StopClock();
+  int BeginPause();
+  int EndPause();
+  int ShowTime(uint32_t now, const char* prefix);
+  int OnTimer(plat::WindowId window, uint32_t message, uint32_t timerIdentifier, uint32_t tick);
+
+  // Public record fields, in their documented order.
+  PtrVector<Tile> tiles;
+  int32_t maxTilesPerScreen = 0;
+  PtrVector<Screen> screens;
+  plat::WindowId window = plat::kNoWindow;
+  uint32_t timerId = 0;
+  uint32_t startTick = 0;
+  uint32_t pauseTick = 0;
+  uint32_t seconds = 0;
+  char* soundFile = nullptr;
+  bool speakSounds = false;
+  char* caption = nullptr;
+
+ private:
+  // After a Screen was solved by a click: the pause with its message, then the next Screen.
+  int HandleSolvedScreen(Screen* solved);
+  int ReturnMissedPairs(Screen* solved);
+  void ShowLoadingMessage();
+};
+
+// Every Game that exists; the timer callback finds the owner of a timer here.
+extern PtrVector<Game> liveGames;
+
+// The thread timer's callback: the Game whose timerId matches, searched from the last to the first,
+// shows its time; an unknown timer is ignored.
+void GameTimerProc(plat::WindowId window, uint32_t message, uint32_t timerIdentifier, uint32_t tick);
