@@ -6,30 +6,18 @@
 #include "ToolCommands.h"
 
 namespace {
-std::vector<const ToolCommand*>& Registry() {
-  static std::vector<const ToolCommand*> commands;
-  return commands;
-}
-
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: tessora-tool COMMAND [ARGS...]\n\ncommands:\n");
-  for (const ToolCommand* c : Registry()) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
+  for (const ToolCommand* c : AllToolCommands()) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
 }
 }  // namespace
-
-ToolCommand::ToolCommand(const char* n, const char* u, const char* s, ToolFunction r)
-    : name(n), usage(u), summary(s), run(r) {
-  Registry().push_back(this);
-}
-
-const std::vector<const ToolCommand*>& AllToolCommands() { return Registry(); }
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
     PrintUsage(argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
-  for (const ToolCommand* c : Registry()) {
+  for (const ToolCommand* c : AllToolCommands()) {
     if (std::strcmp(c->name, argv[1]) == 0) return c->run(std::vector<std::string>(argv + 2, argv + argc));
   }
   std::fprintf(stderr, "tessora-tool: unknown command '%s'\n", argv[1]);
