@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "faces/Stroke.h"
+#include "faces/TileTopper.h"
+
+// A line drawing face (type code "sm") made of strokes, drawn at once or stroke by stroke with pauses.
+class Stroke_TileTopper final : public TileTopper {
+ public:
+  static constexpr int kReadFailed = 2;  // every ReadFrom failure
+  // Pauses of the animated drawing, in milliseconds.
+  static constexpr uint32_t kFirstStrokeWait = 100;
+  static constexpr uint32_t kNextStrokeWait = 300;
+  static constexpr uint32_t kStepWait = 50;
+
+  Stroke_TileTopper();  // no strokes, height 20, width 20, styleKey 0
+  ~Stroke_TileTopper() override;
+
+  TileTopper* SmartCopy() const override;
+  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2) override;
+  int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;          // 0
+  int WriteTo(plat::ByteSink& file) const override;                          // 0, or 2 on a short write
+  int ReadFrom(plat::ByteSource& file) override;                             // 0, or 2
+  uint16_t TypeCode() const override { return kTypeCodeStroke; }
+  int Clear() override;  // destroys the strokes; 0, or 1 when a missing stroke is met
+  int Scale(double factor) override;
+  // Draws stroke by stroke, waiting through Delay; 0.
+  int DrawAnimated(plat::DrawContext* dc, const plat::Rect& rect) override;
+  int Alike(const TileTopper* other) const override;  // same kind and styleKey
+  int32_t ElementCount() const override;              // 1 + per stroke (steps + 1)
+
+  virtual PtrVector<Stroke>& Strokes();
+  const PtrVector<Stroke>& Strokes() const { return strokes_; }
+  // Appends a stroke the face then owns; 0, or 1 when the list cannot grow (the stroke is not taken).
+  int AddStroke(Stroke* stroke);
+
+  int32_t StyleKey() const { return styleKey_; }
+  int32_t Height() const { return height_; }
+  int32_t Width() const { return width_; }
+  void SetStyleKey(int32_t key) { styleKey_ = key; }
+  void SetSize(int32_t height, int32_t width) {
+    height_ = height;
+    width_ = width;
+  }
+
+ private:
+  void DestroyStrokes();
+  plat::Point Origin(const plat::Rect& rect) const;
+  void DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin, bool animated) const;
+
+  PtrVector<Stroke> strokes_;
+  int32_t styleKey_ = 0;
+  int32_t height_ = 20;
+  int32_t width_ = 20;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+#include "faces/TileTopper.h"
+#include "platform/ByteIO.h"
+#include "windows/PtrVector.h"
+
+class Game;
+
+// One match group: its sides, each a list of faces in file order. Every face of side 0 matches every
+// face of side 1. The group owns its sides and faces.
+class MatchGroup {
+ public:
+  using Side = PtrVector<TileTopper>;
+
+  // ReadFrom statuses.
+  static constexpr int kReadNoMemory = 1;
+  static constexpr int kReadError = 2;  // short read, or a face that could not be read
+  static constexpr int kReadBadFormat = 4;  // side count not 2
+  // WriteTo statuses.
+  static constexpr int kWriteFailed = 2;
+  // AddFace statuses.
+  static constexpr int kAddNoMemory = 1;
+  static constexpr int kAddNoSide = 2;
+  // LinkSides statuses.
+  static constexpr int kLinkNoSide = 1;
+  static constexpr int kLinkNoFace = 4;
+  static constexpr int kLinkSide0Full = 8;
+  static constexpr int kLinkSide1Full = 16;
+  // FirstPair statuses.
+  static constexpr int kPairSide0Missing = 1;  // side 0 missing, or either first face missing
+  static constexpr int kPairSide1Missing = 2;
+  // DealRows statuses.
+  static constexpr int kDealNoFace = 1;  // a face of a dealt row is missing, or no memory for a Tile
+  static constexpr int kDealGameFull = 32;
+
+  // A group of `sides` empty sides (the reader passes 2).
+  explicit MatchGroup(int32_t sides = 2);
+  // Destroys the faces from the last flat index to the first, then the sides from the last.
+  ~MatchGroup();
+  MatchGroup(const MatchGroup&) = delete;
+  MatchGroup& operator=(const MatchGroup&) = delete;
+
+  // Reads one group record; 0, 1, 2 or 4. Faces read before a failure stay in the group.
+  int ReadFrom(plat::ByteSource& file);
+  // Writes the group record (side count, then each side's count and face records); 0 or 2.
+  int WriteTo(plat::ByteSink& file) const;
+
+  int32_t SideCount() const { return sides_.Count(); }
+  Side* SideAt(int32_t side) const { return sides_.At(side); }
+  int32_t FaceCount() const;
+  int32_t RowCount() const;  // FaceCount / SideCount (0 without sides)
+  // Flat index: side 0's faces, then side 1's; null outside or when either side is missing.
+  TileTopper* FaceAt(int32_t index) const;
+  // Face `row` of side `side`, or null.
+  TileTopper* FaceOfRow(int32_t row, int32_t side) const;
+  // Appends a face the group then owns; 0, 1 (the face is not taken) or 2 when there is no such side.
+  int AddFace(int32_t side, TileTopper* face);
+
+  // Makes every face of side 0 and every face of side 1 partners of each other (no duplicates).
+  int LinkSides();
+  // The first face of side 0 and of side 1; 0, 1 or 2 (see above). Outputs are null on failure.
+  int FirstPair(TileTopper** first0, TileTopper** first1) const;
+  // Appends Tiles for rows n - 1 down to 0 (side 1 before side 0) to the Game's tiles; n < 0: all.
+  int DealRows(int32_t n, Game* game) const;
+
+ private:
+  PtrVector<Side> sides_;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "faces/TileTopper.h"
+#include "platform/ByteIO.h"
+#include "tileset/MatchGroup.h"
+#include "windows/PtrVector.h"
+
+class Game;
+
+// The in-memory form of one TileSet file: its match groups in file order, an about text and flags.
+// It owns its groups (and through them every face), so it must outlive every Game dealt from it.
+class TileSet {
+ public:
+  // The flag bit that makes tiles speak their text when clicked.
+  static constexpr int32_t kFlagSoundOnClick = 2;
+
+  // ReadFrom statuses.
+  static constexpr int kReadNoMemory = 1;
+  static constexpr int kReadError = 2;      // short read, a negative or oversized about text, a bad face
+  static constexpr int kReadBadFormat = 4;  // reserved header field not 0, or a group's side count not 2
+  // WriteTo statuses.
+  static constexpr int kWriteFailed = 2;
+  // SetAboutText / AppendGroup statuses.
+  static constexpr int kNoMemory = 1;
+  // LinkPartners statuses (LinkSides' own 4, 8 and 16 are passed on).
+  static constexpr int kLinkNoGroupOrPair = 1;
+  static constexpr int kLinkCrossMissing = 64;
+  // DealLevel statuses (a partly dealt last group passes on DealRows' 1 or 32).
+  static constexpr int kDealTooFewRows = 2;
+  static constexpr int kDealGroupFailed = 8;
+
+  TileSet();  // no groups, about text "", flags 0
+  // Destroys the groups from the last to the first, then the about text.
+  ~TileSet();
+  TileSet(const TileSet&) = delete;
+  TileSet& operator=(const TileSet&) = delete;
+
+  // Reads a TileSet (short or extended form) from the start of the source; 0, 1, 2 or 4. After a
+  // failure the TileSet keeps every group read completely before it, and the header read so far.
+  int ReadFrom(plat::ByteSource& file);
+  // Writes the extended form: marker -1, flags, reserved 0, about text, groups; 0 or 2.
+  int WriteTo(plat::ByteSink& file) const;
+
+  int32_t GroupCount() const { return groups_.Count(); }
+  MatchGroup* GroupAt(int32_t index) const { return groups_.At(index); }
+  int32_t FaceCount() const;
+  // Flat index over every group's flat indexes in order; null outside 0 .. FaceCount() - 1.
+  TileTopper* FaceAt(int32_t index) const;
+  const char* AboutText() const { return aboutText_; }
+  // Keeps a copy of text; 0, or 1 when the copy cannot be made (the old text stays).
+  int SetAboutText(const char* text);
+  int32_t Flags() const { return flags_; }
+  void SetFlags(int32_t flags) { flags_ = flags; }
+  // Appends a group the TileSet then owns; 0, or 1 when the list cannot grow (the group is not taken).
+  int AppendGroup(MatchGroup* group);
+
+  // 1 when any face is a stroke face.
+  int HasStrokeFaces() const;
+  // Links each group's sides, and with crossGroups the faces equal to another group's first pair;
+  // may be called again without creating duplicates. 0, 1, 4, 8, 16 or 64.
+  int LinkPartners(bool crossGroups);
+  // Appends the Tiles of the first `level` rows (negative: every row) to the Game's tiles and sets its
+  // speakSounds flag when the TileSet asks for it. 0, 1, 2, 8 or 32.
+  int DealLevel(int32_t level, Game* game) const;
+
+ private:
+  PtrVector<MatchGroup> groups_;
+  char* aboutText_ = nullptr;
+  int32_t flags_ = 0;
+};
