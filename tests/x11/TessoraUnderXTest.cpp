@@ -36,8 +36,6 @@ std::vector<Box> FindTiles(const QImage& shot, int wx, int wy, int ww, int wh) {
       }
   std::vector<Box> tiles;
   if (x1 <= x0 || y1 <= y0) return tiles;
-  // The board starts at the green area's top-left corner; tiles touch each other, so split the
-  // non-green runs along the first tile row into cells by their shadow columns instead of flood filling.
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
   std::vector<char> seen(static_cast<size_t>(w) * h, 0);
   for (int y = y0; y <= y1; ++y) {
@@ -69,15 +67,31 @@ std::vector<Box> FindTiles(const QImage& shot, int wx, int wy, int ww, int wh) {
   return tiles;
 }
 
-// Touching tiles form one region; cut each region into cells of the smallest region's size.
-std::vector<Box> SplitIntoCells(const std::vector<Box>& regions) {
-  if (regions.empty()) return {};
-  int cw = 1 << 30, ch = 1 << 30;
-  for (const Box& r : regions) cw = std::min(cw, r.right - r.left + 1), ch = std::min(ch, r.bottom - r.top + 1);
+bool IsShadow(QRgb p) { return qRed(p) == 0x81 && qGreen(p) == 0x81 && qBlue(p) == 0x81; }
+
+// Touching tiles form one region; cut each region into cells at the tiles' grey shadow lines (the
+// right-most column and the bottom row of every tile, which the selection never changes).
+std::vector<Box> SplitIntoCells(const QImage& shot, const std::vector<Box>& regions) {
   std::vector<Box> cells;
-  for (const Box& r : regions)
-    for (int y = r.top; y + ch - 1 <= r.bottom; y += ch)
-      for (int x = r.left; x + cw - 1 <= r.right; x += cw) cells.push_back({x, y, x + cw - 1, y + ch - 1});
+  for (const Box& r : regions) {
+    std::vector<int> rights, bottoms;
+    for (int x = r.left; x <= r.right; ++x)
+      if (IsShadow(shot.pixel(x, r.top + 1)) && (x == r.right || !IsShadow(shot.pixel(x + 1, r.top + 1))))
+        rights.push_back(x);
+    for (int y = r.top; y <= r.bottom; ++y)
+      if (IsShadow(shot.pixel(r.left + 1, y)) && (y == r.bottom || !IsShadow(shot.pixel(r.left + 1, y + 1))))
+        bottoms.push_back(y);
+    int top = r.top;
+    for (int b : bottoms) {
+      int left = r.left;
+      for (int rt : rights) {
+        // A row may hold fewer tiles than the first: keep only cells that are not board green.
+        if (!IsGreen(shot.pixel((left + rt) / 2, (top + b) / 2))) cells.push_back({left, top, rt, b});
+        left = rt + 1;
+      }
+      top = b + 1;
+    }
+  }
   return cells;
 }
 
@@ -133,7 +147,7 @@ TEST(TessoraUnderX, DialogEnterTitleSelectAndRemoveAPair) {
   auto look = [&](std::vector<Box>* cells) {
     EXPECT_TRUE(x.Screenshot(shotPath));
     QImage shot(QString::fromStdString(shotPath));
-    *cells = SplitIntoCells(FindTiles(shot, wx, wy, ww, wh));
+    *cells = SplitIntoCells(shot, FindTiles(shot, wx, wy, ww, wh));
     return shot;
   };
 
