@@ -1,0 +1,142 @@
+// A thousand Games played in-process by a random clicker on the shipped TileSets and several window
+// sizes: left, right and double clicks anywhere, on tiles and beside them. Every Game either ends or is
+// abandoned and destroyed; under LeakSanitizer nothing may leak, and without it memory stays flat.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/Screen.h"
+#include "board/Tile.h"
+#include "game/Game.h"
+#include "platform/ByteIO.h"
+#include "platform/Dialog.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "support/TestPaths.h"
+#include "tileset/TileSet.h"
+#include "windows/Utilities.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+uint32_t fakeTicks = 0;
+void AdvanceInsteadOfWaiting(uint32_t ms) { fakeTicks += ms; }
+
+plat::Result BoardProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+  return plat::DefaultHandler(window, message, wParam, lParam);
+}
+
+std::unique_ptr<TileSet> LoadShipped(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(BuildDir() + "/play/" + name, &bytes)) return nullptr;
+  auto tileSet = std::make_unique<TileSet>();
+  plat::MemorySource source(bytes.data(), bytes.size());
+  if (tileSet->ReadFrom(source) != 0) return nullptr;
+  tileSet->LinkPartners(true);
+  return tileSet;
+}
+
+}  // namespace
+
+TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
+  std::vector<std::unique_ptr<TileSet>> tileSets;
+  for (const char* name : {"HiraDemo.til", "Hiragana.til", "Katakana.til", "KanaPairs.til", "Greek.til"})
+    if (auto t = LoadShipped(name)) tileSets.push_back(std::move(t));
+  if (tileSets.empty()) GTEST_SKIP() << "the play folder is not built";
+
+  plat::WindowClass wc;
+  wc.name = "SoakBoard";
+  wc.style = plat::kClassDoubleClicks | plat::kClassHRedraw | plat::kClassVRedraw;
+  wc.proc = &BoardProc;
+  wc.background = 0x008000;
+  plat::RegisterWindowClass(wc);
+  plat::SetTickSource([] { return fakeTicks; });
+  SetDelayHook(&AdvanceInsteadOfWaiting);
+  plat::SetMessageBoxResponder([](const plat::MessageBoxInfo&) { return plat::kIdOk; });
+
+  const plat::Size sizes[] = {{640, 440}, {300, 200}, {1024, 768}, {200, 120}, {900, 300}};
+  std::mt19937 random(1222);
+  int finished = 0, abandoned = 0;
+  long residentAfterWarmUp = 0;
+
+  for (int g = 0; g < 1000; ++g) {
+    if (g == 100) residentAfterWarmUp = ResidentKilobytes();
+    const plat::Size size = sizes[random() % 5];
+    plat::WindowId window = plat::CreateWindow(0, "SoakBoard", "soak", plat::kStyleOverlappedWindow, 0, 0,
+                                               size.width, size.height, plat::kNoWindow, 0, nullptr);
+    ASSERT_NE(window, plat::kNoWindow);
+    TileSet* tileSet = tileSets[random() % tileSets.size()].get();
+    auto game = std::make_unique<Game>();
+    int level = static_cast<int>(random() % (tileSet->GroupCount() + 2)) - 1;  // -1 .. groups
+    tileSet->DealLevel(level, game.get());
+    game->AttachWindow(window);
+    game->DealAll(static_cast<int32_t>(random()), 30);
+    game->StartClock();
+
+    plat::Rect client = plat::GetClientRect(window);
+    for (int click = 0; click < 3000 && !game->IsFinished(); ++click) {
+      int32_t x, y;
+      Screen* screen = game->CurrentScreen();
+      Tile* target = screen ? screen->tiles.At(static_cast<int32_t>(random() % (screen->tiles.Count() + 1)))
+                            : nullptr;
+      if (target != nullptr && random() % 10 < 8) {
+        plat::Rect r = target->GetRect();
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+      } else {
+        x = static_cast<int32_t>(random() % (client.Width() + 40)) - 20;
+        y = static_cast<int32_t>(random() % (client.Height() + 40)) - 20;
+      }
+      int kind = static_cast<int>(random() % 20);
+      if (kind == 0)
+        game->RightClick(x, y);
+      else if (kind == 1)
+        game->DoubleClick(x, y);
+      else
+        game->LeftClick(x, y);
+      fakeTicks += 137;
+      if (click % 50 == 0) plat::ProcessPendingMessages();
+    }
+    (game->IsFinished() ? finished : abandoned)++;
+    game.reset();
+    plat::DestroyWindow(window);
+    plat::ProcessPendingMessages();
+  }
+  SetDelayHook(nullptr);
+  plat::SetTickSource(nullptr);
+  plat::SetMessageBoxResponder(nullptr);
+
+  EXPECT_EQ(finished + abandoned, 1000);
+  EXPECT_GT(finished, 500) << "most random Games should come to an end";
+  std::printf("soak: %d Games finished, %d abandoned\n", finished, abandoned);
+  if (!kSanitized) {
+    long growth = ResidentKilobytes() - residentAfterWarmUp;
+    EXPECT_LT(growth, 20 * 1024) << "memory grew by " << growth << " kB over 900 Games";
+  }
+}
