@@ -94,10 +94,15 @@ class Game {
   char* caption = nullptr;
 
  private:
-  // After a Screen was solved by a click: the pause with its message, then the next Screen.
-  int HandleSolvedScreen(Screen* solved);
+  // After a click on `screen` that returned `status`: when the click solved it, ends the Game or
+  // pauses with the message and brings on the next Screen. Returns the status the click reports.
+  int AfterClick(Screen* screen, int status);
+  // Deals copies of the pairs missed on `solved` (unless still to come) with the Tiles in play.
   int ReturnMissedPairs(Screen* solved);
+  // The black picture with "Loading screen ..." and the wait, both left out when no context is had.
   void ShowLoadingMessage();
+  // Whether the clock's timer still runs, so that it is killed once only.
+  bool timerRunning_ = false;
 };
 
 // Every Game that exists; the timer callback finds the owner of a timer here.

@@ -1,0 +1,151 @@
+#include "board/Screen.h"
+
+#include "board/Tile.h"
+#include "game/Game.h"
+#include "windows/Random.h"
+
+namespace {
+// The shuffle makes at least this many swaps, or seven per tile when that is more.
+constexpr int32_t kMinimumSwaps = 500;
+constexpr int32_t kSwapsPerTile = 7;
+}  // namespace
+
+Screen::~Screen() {
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) break;
+    delete tile;
+  }
+  game_ = nullptr;
+  tiles_.Clear();
+  missed_.Clear();
+}
+
+int Screen::AddTile(Tile* tile) { return tiles_.Append(tile); }
+
+int Screen::SetGame(Game* game) {
+  game_ = game;
+  return 0;
+}
+
+plat::WindowId Screen::BoardWindow() const { return game_ != nullptr ? game_->window : plat::kNoWindow; }
+
+void Screen::Shuffle() {
+  const int32_t n = tiles_.Count();
+  if (n <= 0) return;
+  const int32_t swaps = kSwapsPerTile * n < kMinimumSwaps ? kMinimumSwaps : kSwapsPerTile * n;
+  for (int32_t i = 0; i < swaps; ++i) {
+    int32_t a = NextRandom() % n;
+    int32_t b = NextRandom() % n;
+    tiles_.Swap(a, b);
+  }
+}
+
+int Screen::MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const {
+  if (tiles_.Count() == 0) return kMeasureNothing;
+  bool measured = false;
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return kMeasureNullEntry;
+    int32_t width = 0;
+    int32_t height = 0;
+    int status = tile->MeasureFace(dc, &width, &height);
+    if (status < 0) return kMeasureFaceFailed;
+    if (status > 0) continue;
+    if (!measured || width > *cellWidth) *cellWidth = width;
+    if (!measured || height > *cellHeight) *cellHeight = height;
+    measured = true;
+  }
+  return measured ? 0 : kMeasureNothing;
+}
+
+GridLayout Screen::ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
+                               int32_t cellHeight, int32_t tileCount, int32_t divisor) {
+  const int64_t w = cellWidth;
+  const int64_t h = cellHeight;
+  const int64_t height = bottom - top;
+  const int64_t area = static_cast<int64_t>(tileCount) * w * h;
+  int64_t width = right - left;
+  // The board narrows one column at a time while the cells still fit by area and the block of rows
+  // stays lower than a fraction of the board's width. Cells without size cannot be counted.
+  if (w > 0 && h > 0 && divisor > 0) {
+    while ((width - w) * height >= area && width >= 2 * w) {
+      const int64_t columns = width / w;
+      const int64_t rows = (tileCount + columns - 1) / columns;
+      if (!(rows * h < width / divisor)) break;
+      width -= w;
+    }
+  }
+  GridLayout grid;
+  grid.left = left;
+  grid.top = top;
+  grid.right = left + static_cast<int32_t>(width);
+  grid.bottom = bottom;
+  grid.cellWidth = cellWidth;
+  grid.cellHeight = cellHeight;
+  grid.tileCount = tileCount;
+  grid.boardHeight = static_cast<int32_t>(height);
+  grid.boardWidth = static_cast<int32_t>(width);
+  return grid;
+}
+
+int Screen::PlaceTiles(const GridLayout& grid) {
+  // A board narrower than one cell has no column to place a tile in.
+  if (grid.cellWidth <= 0 || grid.boardWidth / grid.cellWidth < 1) return kLayoutBeyondGrid;
+  const int32_t columns = grid.boardWidth / grid.cellWidth;
+  for (int32_t i = 0; i < tiles_.Count(); ++i) {
+    if (i >= grid.tileCount) return kLayoutBeyondGrid;
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return kLayoutNullEntry;
+    plat::Rect rect;
+    rect.left = grid.left + (i % columns) * grid.cellWidth;
+    rect.top = grid.top + (i / columns) * grid.cellHeight;
+    rect.right = rect.left + grid.cellWidth;
+    rect.bottom = rect.top + grid.cellHeight;
+    tile->SetRect(rect);
+  }
+  return 0;
+}
+
+int Screen::ShuffleAndLayOut(plat::WindowId window) {
+  if (window == plat::kNoWindow || !plat::IsWindow(window)) return kLayoutNoWindow;
+  if (tiles_.Count() == 0) return kLayoutNoTiles;
+  Shuffle();
+  plat::Rect client = plat::GetClientRect(window);
+  int32_t cellWidth = 0;
+  int32_t cellHeight = 0;
+  {
+    std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
+    if (!dc) return kLayoutNoContext;
+    if (MeasureTiles(dc.get(), &cellWidth, &cellHeight) < 0) return kLayoutMeasureFailed;
+  }
+  GridLayout grid = ComputeGrid(client.left, client.top, client.right, client.bottom, cellWidth, cellHeight,
+                                tiles_.Count(), kGridDivisor);
+  return PlaceTiles(grid);
+}
+
+int Screen::IsSolved() const {
+  for (int32_t i = 0; i < tiles_.Count(); ++i) {
+    Tile* tile = tiles_.At(i);
+    if (tile != nullptr && !tile->IsRemoved()) return 0;
+  }
+  return 1;
+}
+
+Tile* Screen::FindPartner(const Tile* tile) const {
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* candidate = tiles_.At(i);
+    if (candidate == nullptr) return nullptr;
+    if (candidate->IsPartnerOf(tile)) return candidate;
+  }
+  return nullptr;
+}
+
+Tile* Screen::FindLivePartner(const Tile* tile) const {
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* candidate = tiles_.At(i);
+    if (candidate == nullptr) return nullptr;
+    if (!candidate->IsRemoved() && candidate->IsPartnerOf(tile)) return candidate;
+  }
+  return nullptr;
+}

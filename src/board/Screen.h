@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+
+#include "board/GridLayout.h"
+#include "platform/DrawContext.h"
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+#include "windows/PtrVector.h"
+
+class Game;
+class Tile;
+
+// One board of Tiles, laid out as a grid in the board window. The tile list only borrows its Tiles
+// (the Game owns them), except that destroying a Screen deletes the Tiles still listed, so the Game
+// empties the list first.
+class Screen {
+ public:
+  // ShuffleAndLayOut statuses.
+  static constexpr int kLayoutNoWindow = 4;
+  static constexpr int kLayoutNoTiles = 8;
+  static constexpr int kLayoutMeasureFailed = 32;
+  static constexpr int kLayoutBeyondGrid = 64;  // also: the board is narrower than one cell
+  static constexpr int kLayoutNullEntry = 128;
+  static constexpr int kLayoutNoContext = 2048;
+  // MeasureTiles statuses.
+  static constexpr int kMeasureNothing = -2;
+  static constexpr int kMeasureNullEntry = -4;
+  static constexpr int kMeasureFaceFailed = -8;
+  // Click and paint statuses.
+  static constexpr int kClickNoWindowOrFace = 2;
+  static constexpr int kPaintNullEntry = 2;
+  static constexpr int kPaintNoContext = 16;
+  // The layout keeps the block of rows under this fraction of the board's width.
+  static constexpr int32_t kGridDivisor = 3;
+
+  Screen() = default;
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // Model and layout.
+  int AddTile(Tile* tile);  // 0, or 1 when the list cannot grow
+  int SetGame(Game* game);
+  Game* GetGame() const { return game_; }
+  plat::WindowId BoardWindow() const;
+  void SetMatchSound(const char* name) { matchSound_ = name; }
+  const char* MatchSound() const { return matchSound_; }
+  // Forgets the listed Tiles without deleting them.
+  void EmptyTileList() { tiles_.Truncate(0); }
+
+  int ShuffleAndLayOut(plat::WindowId window);
+  int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
+  static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
+                                int32_t cellHeight, int32_t tileCount, int32_t divisor);
+
+  int IsSolved() const;
+  Tile* FindPartner(const Tile* tile) const;
+  Tile* FindLivePartner(const Tile* tile) const;
+
+  const PtrVector<Tile>& Tiles() const { return tiles_; }
+  const PtrVector<Tile>& MissedTiles() const { return missed_; }
+  int32_t MistakeCount() const { return mistakes_; }
+  Tile* LastClicked() const { return lastClicked_; }
+
+  // Interaction.
+  int LeftClick(int32_t x, int32_t y);
+  int RightClick(int32_t x, int32_t y);
+  int DoubleClick(int32_t x, int32_t y);
+  int Paint(plat::DrawContext* dc, const plat::Rect* rect);
+
+  Tile* TileAt(int32_t x, int32_t y) const;
+  Tile* SelectedTile() const;
+  int32_t CountTilesInRow(int32_t x, int32_t y) const;
+  int32_t CountTilesInColumn(int32_t x, int32_t y) const;
+  Tile* NearestTileRightOf(int32_t x, int32_t y) const;
+  Tile* NearestTileBelow(int32_t x, int32_t y) const;
+  void CloseGapLeftward(plat::Rect gap);
+  void CloseGapUpward(plat::Rect gap);
+
+ private:
+  void Shuffle();
+  int PlaceTiles(const GridLayout& grid);
+  // Slides neighbours into the gap, along the row or the column through the click point.
+  void CloseGap(const plat::Rect& gap, int32_t x, int32_t y);
+  void RecordMissed(Tile* tile);
+  bool SpeaksSounds() const;
+
+  PtrVector<Tile> tiles_;
+  Game* game_ = nullptr;
+  PtrVector<Tile> missed_;
+  int32_t mistakes_ = 0;
+  Tile* lastClicked_ = nullptr;
+  const char* matchSound_ = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "board/Tile.h"
+#include "faces/TileTopper.h"
+
+namespace {
+constexpr plat::Color kShadowColor = plat::Rgb(129, 129, 129);
+constexpr plat::Color kSelectionFrameColor = plat::Rgb(121, 121, 255);
+// Exclusive-or with yellow turns the white background blue and black text yellow.
+constexpr plat::Color kSelectionFillColor = plat::Rgb(255, 255, 0);
+constexpr const char* kFacelessText = "Tile";
+}  // namespace
+
+int Tile::DrawBody(plat::DrawContext* dc, bool animated) {
+  const int32_t l = rect_.left;
+  const int32_t t = rect_.top;
+  const int32_t r = rect_.right;
+  const int32_t b = rect_.bottom;
+
+  dc->FillRect(rect_, plat::WhiteBrush());
+
+  plat::Pen shadow;
+  shadow.color = kShadowColor;
+  plat::Pen previous = dc->SelectPen(shadow);
+  dc->MoveTo(r - 1, t);
+  dc->LineTo(r - 1, b - 1);
+  dc->LineTo(l, b - 1);
+  dc->LineTo(l + 1, b - 2);
+  dc->LineTo(r - 2, b - 2);
+  dc->LineTo(r - 2, t);
+  dc->SelectPen(previous);
+
+  if (face_ == nullptr) {
+    plat::Rect area = rect_;
+    int drawn = dc->DrawText(kFacelessText, -1, &area,
+                             plat::kTextSingleLine | plat::kTextVCenter | plat::kTextCenter);
+    return drawn == 0 ? 1 : 0;
+  }
+  plat::Rect area = rect_;
+  area.Inflate(-1, -1);
+  return animated ? face_->DrawAnimated(dc, area) : face_->Draw(dc, area);
+}
+
+int Tile::Draw(plat::DrawContext* dc) {
+  if (removed_) return 0;
+  int status = DrawBody(dc, false);
+  if (selected_) {
+    const int32_t l = rect_.left;
+    const int32_t t = rect_.top;
+    const int32_t r = rect_.right;
+    const int32_t b = rect_.bottom;
+    plat::Pen frame;
+    frame.color = kSelectionFrameColor;
+    plat::Pen previousPen = dc->SelectPen(frame);
+    dc->MoveTo(r - 1, t);
+    dc->LineTo(l, t);
+    dc->LineTo(l, b - 1);
+    dc->SelectPen(previousPen);
+
+    plat::Brush fill;
+    fill.color = kSelectionFillColor;
+    plat::Brush previousBrush = dc->SelectBrush(fill);
+    dc->PatInvert(l + 1, t + 1, r - l - 2, b - t - 2);
+    dc->SelectBrush(previousBrush);
+  }
+  return status;
+}
+
+int Tile::DrawAnimated(plat::DrawContext* dc) {
+  if (removed_) return 0;
+  return DrawBody(dc, true);
+}
