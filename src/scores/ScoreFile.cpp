@@ -1,0 +1,56 @@
+#include "scores/ScoreFile.h"
+
+#include <cstdio>
+#include <new>
+
+#include "platform/ByteIO.h"
+#include "windows/TilNames.h"
+
+namespace {
+ScoreTable* currentTable = nullptr;
+}  // namespace
+
+ScoreTable* CurrentScoreTable() { return currentTable; }
+
+std::string ScoreFilePath(const std::string& tileSetFileName) { return CutTilEnding(tileSetFileName) + ".SC"; }
+
+void DiscardScoreTable() {
+  delete currentTable;
+  currentTable = nullptr;
+}
+
+void LoadScoreFile(const std::string& tileSetFileName) {
+  DiscardScoreTable();
+  currentTable = new (std::nothrow) ScoreTable();
+  if (currentTable == nullptr) return;
+  currentTable->path = ScoreFilePath(tileSetFileName);
+
+  std::FILE* file = plat::OpenForReading(currentTable->path);
+  if (file == nullptr) return;
+  plat::FileSource source(file);
+  // A damaged file leaves the table empty; the file stays until the next save replaces it.
+  currentTable->ReadFrom(source);
+  std::fclose(file);
+}
+
+int SaveScoreFile() {
+  if (currentTable == nullptr) return kScoreOk;
+  // The old file is replaced only once the whole table is written, so a full disk never costs the
+  // scores already stored.
+  plat::AtomicFileWriter writer(currentTable->path);
+  if (!writer.IsOpen()) return kScoreReadWriteFailure;
+  if (currentTable->WriteTo(writer) != kScoreOk) {
+    writer.Abort();
+    return kScoreReadWriteFailure;
+  }
+  return writer.Commit() ? kScoreOk : kScoreReadWriteFailure;
+}
+
+PlayerScores* FindOrAddPlayer(const std::string& name) {
+  return currentTable == nullptr ? nullptr : currentTable->FindOrAddPlayer(name);
+}
+
+int RecordGame(PlayerScores* player, int32_t level, int32_t seconds, int32_t mistakes) {
+  if (player == nullptr) return kScoreNoLevelRecord;
+  return player->RecordGame(level, seconds, mistakes);
+}
