@@ -1,0 +1,96 @@
+#include "app/Instructions.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/AppState.h"
+#include "platform/Dialog.h"
+#include "platform/System.h"
+
+namespace {
+
+constexpr const char* kCandidates[] = {
+    "Instructions.doc", "ReadMe.doc", "Instructions.wri", "ReadMe.wri", "Instructions for Demo.doc",
+};
+
+// Program starts and association lookups report success with a value above this.
+constexpr int kLaunchErrorLimit = 32;
+
+// This platform separates directories with a slash; a backslash would become part of a file name.
+constexpr char kDirSeparator = '/';
+
+void Box(plat::WindowId owner, const std::string& text, const char* caption) {
+  plat::ShowMessageBox(owner, text.c_str(), caption, plat::kBoxOk);
+}
+
+void ErrorBox(plat::WindowId owner, const char* format, long code) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, code);
+  Box(owner, text, nullptr);
+}
+
+}  // namespace
+
+void AddTrailingBackslash(std::string* directory) {
+  if (!directory->empty() && directory->back() != kDirSeparator) directory->push_back(kDirSeparator);
+}
+
+void ShowInstructions(plat::WindowId mainWindow) {
+  const char* document = nullptr;
+  for (const char* candidate : kCandidates) {
+    if (plat::FileExists(candidate)) {
+      document = candidate;
+      break;
+    }
+  }
+  if (document == nullptr) {
+    Box(mainWindow, "Instructions file is missing.", nullptr);
+    return;
+  }
+
+  // The viewer gets a copy, so that it cannot change or lock the shipped document.
+  const std::string copyName = std::string("_") + document;
+  if (!plat::CopyFileReplacing(document, copyName)) {
+    Box(mainWindow, "Insufficient available space on hard drive to format file for viewing.", nullptr);
+    return;
+  }
+
+  std::string fullPath;
+  if (!plat::GetCurrentDir(&fullPath)) {
+    Box(mainWindow, "Bug getting current directory.", nullptr);
+    return;
+  }
+  AddTrailingBackslash(&fullPath);
+  fullPath += copyName;
+  if (showDiagnostics) Box(mainWindow, fullPath, "pathname of document");
+
+  // The viewer text starts with a quote, as the boxes show it; the program itself is kept apart.
+  std::string program;
+  const int found = plat::FindProgramForDocument(fullPath, &program);
+  const std::string viewer = "\"" + program;
+  if (found <= kLaunchErrorLimit) {
+    ErrorBox(mainWindow, "Error %ld attempting to display instructions file.", found);
+    Box(mainWindow, viewer, "Error classification:");
+  }
+
+  std::string commandLine = viewer;
+  if (showDiagnostics) Box(mainWindow, viewer, "Executable");
+
+  // Paths have no short forms here: the command line names the program as it is.
+  commandLine = program;
+  if (showDiagnostics) {
+    Box(mainWindow, viewer, "Executable");
+    Box(mainWindow, commandLine, "Executable short filename");
+  }
+
+  commandLine += ' ';
+  commandLine += fullPath;
+  if (showDiagnostics) Box(mainWindow, commandLine, "Short filename command line");
+
+  // The command line is only shown: the program is started without a shell, with the document as
+  // one separate argument, so no character of a path can change what runs.
+  const int started = plat::StartProgram(program, {fullPath});
+  if (started > kLaunchErrorLimit) return;
+  ErrorBox(mainWindow, "Error %ld attempting to open instructions file.", started);
+  Box(mainWindow, commandLine, "Command line failed:");
+}
