@@ -45,9 +45,9 @@ class DIB_TileTopper final : public TileTopper {
   virtual int CreateBlank(int32_t width, int32_t height, uint32_t color0, uint32_t color1);
   virtual int Reserved3(int32_t a, int32_t b);  // 2
   virtual int HasImage() const;                 // 1 with header and pixels
-  // The bit of pixel (x, y), y = 0 the top row; 2 without an image. The caller keeps x and y inside.
+  // The bit of pixel (x, y), y = 0 the top row; 2 without an image or outside the bitmap.
   virtual int PixelAt(int32_t x, int32_t y) const;
-  // Sets the bit of pixel (x, y) whatever the colour; 0, or 2 without an image.
+  // Sets the bit of pixel (x, y) whatever the colour; 0, or 2 without an image or outside the bitmap.
   virtual int PutPixel(int32_t x, int32_t y, uint32_t color);
   virtual int PutPixelQuad(int32_t x, int32_t y, const uint8_t quad[4]);
 
@@ -61,6 +61,8 @@ class DIB_TileTopper final : public TileTopper {
 
  private:
   void Release();
+  // Index of the pixel array byte holding pixel (x, y), or -1 outside the bitmap.
+  int64_t ByteIndex(int32_t x, int32_t y) const;
 
   Header* header_ = nullptr;
   uint32_t* pixels_ = nullptr;

@@ -1,0 +1,45 @@
+#include "faces/Stroke.h"
+
+#include <cstdlib>
+#include <cstring>
+
+Stroke::~Stroke() { std::free(steps_); }
+
+int Stroke::AppendStep(int32_t dx, int32_t dy) {
+  if (stepCount_ == stepCapacity_) {
+    int32_t capacity = steps_ == nullptr ? 4 : stepCapacity_ * 2;
+    if (capacity <= 0) return 1;
+    Step* grown = static_cast<Step*>(std::malloc(sizeof(Step) * static_cast<size_t>(capacity)));
+    if (grown == nullptr) return 1;
+    if (steps_ != nullptr) {
+      std::memcpy(grown, steps_, sizeof(Step) * static_cast<size_t>(stepCount_));
+      std::free(steps_);
+    }
+    steps_ = grown;
+    stepCapacity_ = capacity;
+  }
+  steps_[stepCount_++] = Step{dx, dy};
+  return 0;
+}
+
+int64_t Stroke::PathLength() const {
+  int64_t length = 0;
+  for (int32_t i = 0; i < stepCount_; ++i)
+    length += std::llabs(static_cast<int64_t>(steps_[i].dx)) + std::llabs(static_cast<int64_t>(steps_[i].dy));
+  return length;
+}
+
+void Stroke::ComputeEnd() {
+  if (IsEmpty()) {
+    endX = -1;
+    endY = -1;
+    return;
+  }
+  int64_t x = startX, y = startY;
+  for (int32_t i = 0; i < stepCount_; ++i) {
+    x += steps_[i].dx;
+    y += steps_[i].dy;
+  }
+  endX = static_cast<int32_t>(x);
+  endY = static_cast<int32_t>(y);
+}

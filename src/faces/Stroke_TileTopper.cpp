@@ -1,0 +1,236 @@
+#include "faces/Stroke_TileTopper.h"
+
+#include <cmath>
+#include <new>
+
+#include "faces/BinaryIO.h"
+#include "windows/Utilities.h"
+
+namespace {
+constexpr int32_t kMaxStoredCount = 32767;
+
+// A stored step component keeps its sign and its low 8 bits.
+int32_t ReduceComponent(int16_t v) { return v >= 0 ? (v & 0xFF) : (v & 0xFF) - 256; }
+
+int32_t ScaleValue(int32_t v, double factor) {
+  double scaled = std::trunc(static_cast<double>(v) * factor);
+  if (!(scaled >= INT32_MIN)) return INT32_MIN;  // also NaN
+  if (scaled > INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(scaled);
+}
+
+// Reads one stroke record into an empty stroke; false on any failure.
+bool ReadStroke(plat::ByteSource& file, Stroke* stroke) {
+  int16_t x, y, count;
+  uint32_t color;
+  if (!bio::ReadI16(file, &x) || !bio::ReadI16(file, &y) || !bio::ReadU32(file, &color) || !bio::ReadI16(file, &count))
+    return false;
+  stroke->startX = x;
+  stroke->startY = y;
+  stroke->color = color;
+  for (int32_t i = 0; i < count; ++i) {
+    int16_t dx, dy;
+    if (!bio::ReadI16(file, &dx) || !bio::ReadI16(file, &dy)) return false;
+    if (stroke->AppendStep(ReduceComponent(dx), ReduceComponent(dy)) != 0) return false;
+  }
+  stroke->ComputeEnd();
+  return true;
+}
+
+bool WriteStroke(plat::ByteSink& file, const Stroke& stroke) {
+  if (stroke.StepCount() > kMaxStoredCount) return false;
+  bool ok = bio::WriteI16(file, stroke.startX) && bio::WriteI16(file, stroke.startY) &&
+            bio::WriteI32(file, stroke.color) && bio::WriteI16(file, stroke.StepCount());
+  for (int32_t i = 0; ok && i < stroke.StepCount(); ++i)
+    ok = bio::WriteI16(file, stroke.StepAt(i).dx) && bio::WriteI16(file, stroke.StepAt(i).dy);
+  return ok;
+}
+}  // namespace
+
+Stroke_TileTopper::Stroke_TileTopper() = default;
+
+Stroke_TileTopper::~Stroke_TileTopper() { DestroyStrokes(); }
+
+void Stroke_TileTopper::DestroyStrokes() {
+  for (int32_t i = strokes_.Count() - 1; i >= 0; --i) delete strokes_.At(i);
+  strokes_.Clear();
+}
+
+PtrVector<Stroke>& Stroke_TileTopper::Strokes() { return strokes_; }
+
+int Stroke_TileTopper::AddStroke(Stroke* stroke) {
+  if (stroke == nullptr) return 1;
+  return strokes_.Append(stroke);
+}
+
+TileTopper* Stroke_TileTopper::SmartCopy() const {
+  Stroke_TileTopper* copy = new (std::nothrow) Stroke_TileTopper();
+  if (copy == nullptr) return nullptr;
+  copy->styleKey_ = styleKey_;
+  copy->height_ = height_;
+  copy->width_ = width_;
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    const Stroke* from = strokes_.At(i);
+    Stroke* to = new (std::nothrow) Stroke();
+    if (to == nullptr) break;
+    to->startX = from->startX;
+    to->startY = from->startY;
+    to->endX = from->endX;
+    to->endY = from->endY;
+    to->color = from->color;
+    bool complete = true;
+    for (int32_t k = 0; k < from->StepCount() && complete; ++k)
+      complete = to->AppendStep(from->StepAt(k).dx, from->StepAt(k).dy) == 0;
+    // A stroke whose steps ran out of memory is kept with the steps copied so far, and copying ends.
+    if (copy->Strokes().Append(to) != 0) {
+      delete to;
+      break;
+    }
+    if (!complete) break;
+  }
+  return copy;
+}
+
+int Stroke_TileTopper::Measure(plat::DrawContext*, int32_t* height, int32_t* width, int32_t* height2,
+                               int32_t* width2) {
+  *height = height_;
+  *width = width_;
+  *height2 = height_;
+  *width2 = width_;
+  return 0;
+}
+
+plat::Point Stroke_TileTopper::Origin(const plat::Rect& rect) const {
+  plat::Point origin;
+  origin.x = rect.Width() > width_ ? rect.left + (rect.Width() - width_) / 2 : rect.left;
+  origin.y = rect.Height() > height_ ? rect.top + (rect.Height() - height_) / 2 : rect.top;
+  return origin;
+}
+
+void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin,
+                                   bool animated) const {
+  if (stroke.IsEmpty()) return;
+  int64_t length = stroke.PathLength();
+  int64_t threshold = length / 6;
+  if (threshold < 1) threshold = 1;
+  if (threshold > 8) threshold = 8;
+  int32_t x = origin.x + stroke.startX;
+  int32_t y = origin.y + stroke.startY;
+  dc->MoveTo(x, y);
+  int64_t run = 0;
+  for (int32_t i = 0; i < stroke.StepCount(); ++i) {
+    const Stroke::Step& step = stroke.StepAt(i);
+    x += step.dx;
+    y += step.dy;
+    dc->LineTo(x, y);
+    if (animated) {
+      run += std::llabs(static_cast<int64_t>(step.dx)) + std::llabs(static_cast<int64_t>(step.dy));
+      if (run > threshold) {
+        Delay(kStepWait);
+        run = 0;
+      }
+    }
+  }
+  dc->SetPixel(x, y, stroke.color);
+}
+
+int Stroke_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
+  plat::Point origin = Origin(rect);
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    const Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) break;
+    DrawStroke(dc, *stroke, origin, false);
+  }
+  return 0;
+}
+
+int Stroke_TileTopper::DrawAnimated(plat::DrawContext* dc, const plat::Rect& rect) {
+  plat::Point origin = Origin(rect);
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    const Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) break;
+    Delay(i == 0 ? kFirstStrokeWait : kNextStrokeWait);
+    DrawStroke(dc, *stroke, origin, true);
+  }
+  return 0;
+}
+
+int Stroke_TileTopper::WriteTo(plat::ByteSink& file) const {
+  // A count that does not fit its 16-bit field would write a record that reads back differently.
+  if (strokes_.Count() > kMaxStoredCount) return 2;
+  bool ok = bio::WriteI32(file, static_cast<uint32_t>(styleKey_)) && bio::WriteI16(file, height_) &&
+            bio::WriteI16(file, width_) && bio::WriteI16(file, strokes_.Count());
+  for (int32_t i = 0; ok && i < strokes_.Count(); ++i) {
+    const Stroke* stroke = strokes_.At(i);
+    ok = stroke != nullptr && WriteStroke(file, *stroke);
+  }
+  return ok ? 0 : 2;
+}
+
+int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) {
+  DestroyStrokes();
+  int32_t key;
+  int16_t height, width, count;
+  if (!bio::ReadI32(file, &key) || !bio::ReadI16(file, &height) || !bio::ReadI16(file, &width)) return kReadFailed;
+  styleKey_ = key;
+  height_ = height;
+  width_ = width;
+  if (!bio::ReadI16(file, &count)) return kReadFailed;
+  for (int32_t i = 0; i < count; ++i) {
+    Stroke* stroke = new (std::nothrow) Stroke();
+    if (stroke == nullptr) return kReadFailed;
+    if (!ReadStroke(file, stroke) || strokes_.Append(stroke) != 0) {
+      delete stroke;
+      return kReadFailed;
+    }
+  }
+  return 0;
+}
+
+int Stroke_TileTopper::Clear() {
+  int status = 0;
+  for (int32_t i = strokes_.Count() - 1; i >= 0; --i) {
+    Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) status = 1;
+    delete stroke;
+  }
+  strokes_.Clear();
+  return status;
+}
+
+int Stroke_TileTopper::Scale(double factor) {
+  height_ = ScaleValue(height_, factor);
+  width_ = ScaleValue(width_, factor);
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) continue;
+    // The empty-stroke mark (-1, -1) is kept, so that scaling never turns it into a drawn stroke.
+    if (!stroke->IsEmpty()) {
+      stroke->startX = ScaleValue(stroke->startX, factor);
+      stroke->startY = ScaleValue(stroke->startY, factor);
+      stroke->endX = ScaleValue(stroke->endX, factor);
+      stroke->endY = ScaleValue(stroke->endY, factor);
+    }
+    Stroke::Step* steps = stroke->Steps();
+    for (int32_t k = 0; k < stroke->StepCount(); ++k) {
+      steps[k].dx = ScaleValue(steps[k].dx, factor);
+      steps[k].dy = ScaleValue(steps[k].dy, factor);
+    }
+  }
+  return 0;
+}
+
+int Stroke_TileTopper::Alike(const TileTopper* other) const {
+  if (other == nullptr || other->TypeCode() != TypeCode()) return 0;
+  return static_cast<const Stroke_TileTopper*>(other)->styleKey_ == styleKey_ ? 1 : 0;
+}
+
+int32_t Stroke_TileTopper::ElementCount() const {
+  int32_t count = 1;
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    const Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) return 0;
+    count += stroke->StepCount() + 1;
+  }
+  return count;
+}

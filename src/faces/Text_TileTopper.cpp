@@ -1,0 +1,153 @@
+#include "faces/Text_TileTopper.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "faces/BinaryIO.h"
+#include "platform/System.h"
+#include "windows/Utilities.h"
+
+namespace {
+// Room for the longest text, its NUL and a little slack, as the record is read byte by byte.
+constexpr size_t kReadBufferSize = 128;
+
+char* CopyText(const char* text) {
+  size_t n = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(std::malloc(n));
+  if (copy != nullptr) std::memcpy(copy, text, n);
+  return copy;
+}
+}  // namespace
+
+Text_TileTopper::Text_TileTopper() = default;
+
+Text_TileTopper::~Text_TileTopper() { std::free(text_); }
+
+TileTopper* Text_TileTopper::SmartCopy() const {
+  Text_TileTopper* copy = new (std::nothrow) Text_TileTopper();
+  if (copy == nullptr) return nullptr;
+  copy->textColor_ = textColor_;
+  copy->backColor_ = backColor_;
+  copy->transparent_ = transparent_;
+  if (text_ != nullptr) copy->text_ = CopyText(text_);
+  return copy;
+}
+
+int Text_TileTopper::Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2,
+                             int32_t* width2) {
+  if (text_ == nullptr) return 2;
+  plat::Size size;
+  if (MeasureTextLines(dc, text_, -1, &size) == 0) return -2;
+  *height = size.height;
+  *width = size.width;
+  *height2 = size.height;
+  *width2 = size.width;
+  return 0;
+}
+
+int Text_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
+  if (text_ == nullptr) return 1;
+  dc->SetTextColor(textColor_);
+  if (transparent_ != 0) {
+    dc->SetBackgroundOpaque(false);
+  } else {
+    dc->SetBackgroundOpaque(true);
+    dc->SetBackgroundColor(backColor_);
+  }
+  return DrawTextVCentred(dc, text_, -1, rect, plat::kTextCenter) != 0 ? 0 : 1;
+}
+
+int Text_TileTopper::WriteTo(plat::ByteSink& file) const {
+  bool ok = bio::WriteI32(file, textColor_) && bio::WriteI32(file, backColor_) && bio::WriteU8(file, transparent_);
+  if (ok) {
+    const char* text = text_ != nullptr ? text_ : "";
+    ok = bio::WriteBytes(file, text, std::strlen(text) + 1);
+  }
+  return ok ? 0 : 2;
+}
+
+int Text_TileTopper::ReadFrom(plat::ByteSource& file) {
+  if (!bio::ReadU32(file, &textColor_) || !bio::ReadU32(file, &backColor_) || !bio::ReadU8(file, &transparent_))
+    return kReadShort;
+  std::free(text_);
+  text_ = nullptr;
+  char* buffer = static_cast<char*>(std::malloc(kReadBufferSize));
+  if (buffer == nullptr) return kReadNoMemory;
+  // A record with no NUL within its first kMaxTextLength + 1 bytes is refused rather than cut, so that
+  // the rest of the file is not read from the middle of a text.
+  size_t n = 0;
+  bool terminated = false;
+  while (n < static_cast<size_t>(kMaxTextLength) + 1) {
+    char c;
+    if (file.Read(&c, 1) != 1) {
+      std::free(buffer);
+      return kReadEndInText;
+    }
+    buffer[n++] = c;
+    if (c == '\0') {
+      terminated = true;
+      break;
+    }
+  }
+  if (!terminated) {
+    std::free(buffer);
+    return kReadShort;
+  }
+  char* text = static_cast<char*>(std::realloc(buffer, n));
+  if (text == nullptr) {
+    std::free(buffer);
+    return kReadNoMemory;
+  }
+  text_ = text;
+  return 0;
+}
+
+int Text_TileTopper::Clear() {
+  std::free(text_);
+  text_ = nullptr;
+  return 0;
+}
+
+int Text_TileTopper::SameContent(const TileTopper* other) const {
+  if (other == nullptr || other->TypeCode() != TypeCode()) return 0;
+  const char* otherText = static_cast<const Text_TileTopper*>(other)->text_;
+  if (text_ == nullptr || otherText == nullptr) return (text_ == nullptr && otherText == nullptr) ? 1 : 0;
+  return std::strcmp(text_, otherText) == 0 ? 1 : 0;
+}
+
+int Text_TileTopper::Alike(const TileTopper* other) const {
+  if (other == nullptr || other->TypeCode() != TypeCode()) return 0;
+  const auto* o = static_cast<const Text_TileTopper*>(other);
+  return (o->textColor_ == textColor_ && o->backColor_ == backColor_ && o->transparent_ == transparent_) ? 1 : 0;
+}
+
+int32_t Text_TileTopper::ElementCount() const {
+  if (text_ == nullptr) return 0;
+  int32_t count = 0;
+  for (const char* p = text_; *p != '\0'; ++p)
+    if (*p != ' ' && *p != '\t' && *p != '\v') ++count;
+  return count;
+}
+
+int Text_TileTopper::PlaySound() {
+  if (text_ == nullptr) return 1;
+  size_t n = std::strcspn(text_, " ()[]<>.,");
+  std::string name(text_, n);
+  return plat::PlaySoundAsync(name.c_str()) ? 0 : 1;
+}
+
+int Text_TileTopper::SetText(const char* text) {
+  if (text == nullptr) {
+    std::free(text_);
+    text_ = nullptr;
+    return 0;
+  }
+  if (std::strlen(text) > static_cast<size_t>(kMaxTextLength)) return kSetTextTooLong;
+  char* copy = CopyText(text);
+  if (copy == nullptr) return kSetTextNoMemory;
+  std::free(text_);
+  text_ = copy;
+  return 0;
+}

@@ -1,0 +1,89 @@
+#include "faces/TileTopper.h"
+
+#include <new>
+
+#include "faces/BinaryIO.h"
+#include "faces/DIB_TileTopper.h"
+#include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
+#include "platform/Dialog.h"
+
+TileTopper::~TileTopper() { partners_.Clear(); }
+
+TileTopper* TileTopper::SmartCopy() const { return new (std::nothrow) TileTopper(); }
+
+int TileTopper::Measure(plat::DrawContext*, int32_t*, int32_t*, int32_t*, int32_t*) { return 5; }
+
+int TileTopper::GetSize(plat::DrawContext* dc, plat::Size* size) {
+  int32_t height = 0, width = 0, height2 = 0, width2 = 0;
+  int status = Measure(dc, &height, &width, &height2, &width2);
+  if (status != 0) return status;
+  size->width = width;
+  size->height = height;
+  return 0;
+}
+
+int TileTopper::Draw(plat::DrawContext*, const plat::Rect&) { return 2; }
+
+int TileTopper::AddPartner(TileTopper* face) { return partners_.Append(face); }
+
+int TileTopper::HasPartner(const TileTopper* face) const { return partners_.Contains(face) ? 1 : 0; }
+
+TileTopper* TileTopper::PartnerAt(int32_t index) const { return partners_.At(index); }
+
+int TileTopper::Reserved1() { return 0; }
+
+double TileTopper::Reserved2(int32_t, int32_t) { return -2.0; }
+
+int TileTopper::WriteTo(plat::ByteSink&) const { return 2; }
+
+int TileTopper::ReadFrom(plat::ByteSource&) { return 2; }
+
+uint16_t TileTopper::TypeCode() const { return 0; }
+
+int TileTopper::Clear() { return 4; }
+
+int TileTopper::Scale(double) { return 0; }
+
+int TileTopper::DrawAnimated(plat::DrawContext*, const plat::Rect&) { return 0; }
+
+int TileTopper::SameContent(const TileTopper*) const { return 0; }
+
+int TileTopper::Alike(const TileTopper*) const { return 0; }
+
+int32_t TileTopper::ElementCount() const { return 1; }
+
+int TileTopper::PlaySound() { return 2; }
+
+namespace {
+void ShowFactoryError(const char* text) { plat::ShowMessageBox(plat::kNoWindow, text, "", plat::kBoxOk); }
+}  // namespace
+
+TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file) {
+  uint16_t code = 0;
+  if (!bio::ReadU16(file, &code)) return nullptr;
+  TileTopper* face = nullptr;
+  switch (code) {
+    case kTypeCodeDib:
+      face = new (std::nothrow) DIB_TileTopper();
+      break;
+    case kTypeCodeStroke:
+      face = new (std::nothrow) Stroke_TileTopper();
+      break;
+    case kTypeCodeText:
+      face = new (std::nothrow) Text_TileTopper();
+      break;
+    case 0:
+      return nullptr;
+    default:
+      ShowFactoryError("TileTopper::WithTypeCodeReadFrom...() error 2");
+      return nullptr;
+  }
+  if (face == nullptr) return nullptr;
+  if (face->ReadFrom(file) != 0) {
+    ShowFactoryError("TileTopper::WithTypeCodeReadFrom...() error 3");
+    delete face;
+    return nullptr;
+  }
+  return face;
+}
