@@ -1,0 +1,151 @@
+#include "tileset/MatchGroup.h"
+
+#include <new>
+
+#include "board/Tile.h"
+#include "faces/BinaryIO.h"
+#include "game/Game.h"
+
+namespace {
+constexpr int32_t kMaxStoredCount = 32767;
+
+// Adds b to a's partners unless it is there already; false when the list cannot grow.
+bool AddPartnerOnce(TileTopper* a, TileTopper* b) { return a->HasPartner(b) != 0 || a->AddPartner(b) == 0; }
+}  // namespace
+
+MatchGroup::MatchGroup(int32_t sides) {
+  for (int32_t s = 0; s < sides; ++s) {
+    Side* side = new (std::nothrow) Side();
+    if (side == nullptr) break;
+    if (sides_.Append(side) != 0) {
+      delete side;
+      break;
+    }
+  }
+}
+
+MatchGroup::~MatchGroup() {
+  for (int32_t s = sides_.Count() - 1; s >= 0; --s) {
+    Side* side = sides_.At(s);
+    if (side == nullptr) continue;
+    for (int32_t i = side->Count() - 1; i >= 0; --i) delete side->At(i);
+  }
+  for (int32_t s = sides_.Count() - 1; s >= 0; --s) delete sides_.At(s);
+  sides_.Clear();
+}
+
+int MatchGroup::ReadFrom(plat::ByteSource& file) {
+  int16_t sideCount;
+  if (!bio::ReadI16(file, &sideCount)) return kReadError;
+  if (sideCount != 2) return kReadBadFormat;
+  for (int32_t s = 0; s < 2; ++s) {
+    Side* side = sides_.At(s);
+    if (side == nullptr) return kReadNoMemory;
+    int16_t count;
+    if (!bio::ReadI16(file, &count)) return kReadError;
+    for (int32_t i = 0; i < count; ++i) {
+      TileTopper* face = TileTopper::WithTypeCodeReadFrom(file);
+      if (face == nullptr) return kReadError;
+      if (side->Append(face) != 0) {
+        delete face;
+        return kReadNoMemory;
+      }
+    }
+  }
+  return 0;
+}
+
+int MatchGroup::WriteTo(plat::ByteSink& file) const {
+  if (!bio::WriteI16(file, sides_.Count())) return kWriteFailed;
+  for (int32_t s = 0; s < sides_.Count(); ++s) {
+    const Side* side = sides_.At(s);
+    // A count that does not fit its 16-bit field would write a file that reads back differently.
+    if (side == nullptr || side->Count() > kMaxStoredCount) return kWriteFailed;
+    if (!bio::WriteI16(file, side->Count())) return kWriteFailed;
+    for (int32_t i = 0; i < side->Count(); ++i) {
+      const TileTopper* face = side->At(i);
+      if (face == nullptr || face->TypeCode() == 0) return kWriteFailed;
+      if (!bio::WriteI16(file, face->TypeCode()) || face->WriteTo(file) != 0) return kWriteFailed;
+    }
+  }
+  return 0;
+}
+
+int32_t MatchGroup::FaceCount() const {
+  int32_t count = 0;
+  for (int32_t s = 0; s < sides_.Count(); ++s) {
+    const Side* side = sides_.At(s);
+    if (side != nullptr) count += side->Count();
+  }
+  return count;
+}
+
+int32_t MatchGroup::RowCount() const { return sides_.Count() > 0 ? FaceCount() / sides_.Count() : 0; }
+
+TileTopper* MatchGroup::FaceAt(int32_t index) const {
+  const Side* side0 = sides_.At(0);
+  const Side* side1 = sides_.At(1);
+  if (side0 == nullptr || side1 == nullptr || index < 0) return nullptr;
+  if (index < side0->Count()) return side0->At(index);
+  return side1->At(index - side0->Count());
+}
+
+TileTopper* MatchGroup::FaceOfRow(int32_t row, int32_t side) const {
+  const Side* s = sides_.At(side);
+  return s != nullptr ? s->At(row) : nullptr;
+}
+
+int MatchGroup::AddFace(int32_t side, TileTopper* face) {
+  Side* s = sides_.At(side);
+  if (s == nullptr) return kAddNoSide;
+  return s->Append(face) == 0 ? 0 : kAddNoMemory;
+}
+
+int MatchGroup::LinkSides() {
+  const Side* side0 = sides_.At(0);
+  const Side* side1 = sides_.At(1);
+  if (side0 == nullptr || side1 == nullptr) return kLinkNoSide;
+  for (int32_t i = side0->Count() - 1; i >= 0; --i) {
+    for (int32_t j = side1->Count() - 1; j >= 0; --j) {
+      TileTopper* a = side0->At(i);
+      TileTopper* b = side1->At(j);
+      if (a == nullptr || b == nullptr) return kLinkNoFace;
+      if (!AddPartnerOnce(a, b)) return kLinkSide0Full;
+      if (!AddPartnerOnce(b, a)) return kLinkSide1Full;
+    }
+  }
+  return 0;
+}
+
+int MatchGroup::FirstPair(TileTopper** first0, TileTopper** first1) const {
+  *first0 = nullptr;
+  *first1 = nullptr;
+  const Side* side0 = sides_.At(0);
+  if (side0 == nullptr) return kPairSide0Missing;
+  const Side* side1 = sides_.At(1);
+  if (side1 == nullptr) return kPairSide1Missing;
+  TileTopper* a = side0->At(0);
+  TileTopper* b = side1->At(0);
+  if (a == nullptr || b == nullptr) return kPairSide0Missing;
+  *first0 = a;
+  *first1 = b;
+  return 0;
+}
+
+int MatchGroup::DealRows(int32_t n, Game* game) const {
+  if (n < 0) n = RowCount();
+  for (int32_t k = n - 1; k >= 0; --k) {
+    for (int32_t s = sides_.Count() - 1; s >= 0; --s) {
+      TileTopper* face = FaceOfRow(k, s);
+      if (face == nullptr) return kDealNoFace;
+      Tile* tile = new (std::nothrow) Tile();
+      if (tile == nullptr) return kDealNoFace;
+      tile->SetFace(face);
+      if (game->tiles.Append(tile) != 0) {
+        delete tile;
+        return kDealGameFull;
+      }
+    }
+  }
+  return 0;
+}
