@@ -1,0 +1,245 @@
+#include "board/Screen.h"
+#include "board/Tile.h"
+#include "faces/TileTopper.h"
+#include "game/Game.h"
+#include "platform/System.h"
+#include "windows/Utilities.h"
+
+namespace {
+// The nearest-tile searches start from this distance.
+constexpr int32_t kFarAway = 31000;
+// After the first tile of a pair goes, the player sees the gap for a moment.
+constexpr uint32_t kMatchPauseMs = 100;
+constexpr uint32_t kHintMs = 1500;
+}  // namespace
+
+bool Screen::SpeaksSounds() const { return game_ != nullptr && game_->speakSounds; }
+
+Tile* Screen::TileAt(int32_t x, int32_t y) const {
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return nullptr;
+    if (tile->Contains(x, y)) return tile;
+  }
+  return nullptr;
+}
+
+Tile* Screen::SelectedTile() const {
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return nullptr;
+    if (tile->IsSelected()) return tile;
+  }
+  return nullptr;
+}
+
+int32_t Screen::CountTilesInRow(int32_t /*x*/, int32_t y) const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < tiles_.Count(); ++i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) break;
+    plat::Rect r = tile->GetRect();
+    if (r.top <= y && y < r.bottom) ++count;
+  }
+  return count;
+}
+
+int32_t Screen::CountTilesInColumn(int32_t x, int32_t /*y*/) const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < tiles_.Count(); ++i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) break;
+    plat::Rect r = tile->GetRect();
+    if (r.left <= x && x < r.right) ++count;
+  }
+  return count;
+}
+
+Tile* Screen::NearestTileRightOf(int32_t x, int32_t y) const {
+  int32_t best = kFarAway;
+  Tile* result = nullptr;
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return nullptr;
+    plat::Rect r = tile->GetRect();
+    if (tile->Contains(x, y) || !(r.top <= y && y < r.bottom) || !(x < r.left)) continue;
+    int32_t distance = r.right - x;
+    if (distance > 0 && distance < best) {
+      best = distance;
+      result = tile;
+    }
+  }
+  return result;
+}
+
+Tile* Screen::NearestTileBelow(int32_t x, int32_t y) const {
+  int32_t best = kFarAway;
+  Tile* result = nullptr;
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return nullptr;
+    plat::Rect r = tile->GetRect();
+    if (tile->Contains(x, y) || !(r.left <= x && x < r.right) || !(y < r.top)) continue;
+    int32_t distance = r.top - y;
+    if (distance > 0 && distance < best) {
+      best = distance;
+      result = tile;
+    }
+  }
+  return result;
+}
+
+void Screen::CloseGapLeftward(plat::Rect gap) {
+  const plat::WindowId window = BoardWindow();
+  for (;;) {
+    Tile* next = NearestTileRightOf(gap.left, gap.top + 1);
+    if (next == nullptr) return;
+    const int32_t left = next->GetRect().left;
+    next->MoveBy(window, gap.left - left, 0);
+    gap.Offset(left - gap.left, 0);
+  }
+}
+
+void Screen::CloseGapUpward(plat::Rect gap) {
+  const plat::WindowId window = BoardWindow();
+  if (window == plat::kNoWindow) return;
+  for (;;) {
+    Tile* next = NearestTileBelow(gap.left + 1, gap.top + 1);
+    if (next == nullptr) return;
+    const int32_t top = next->GetRect().top;
+    next->MoveBy(window, 0, gap.top - top);
+    gap.Offset(0, top - gap.top);
+  }
+}
+
+void Screen::CloseGap(const plat::Rect& gap, int32_t x, int32_t y) {
+  if (CountTilesInRow(x, y) > CountTilesInColumn(x, y))
+    CloseGapLeftward(gap);
+  else
+    CloseGapUpward(gap);
+}
+
+void Screen::RecordMissed(Tile* tile) {
+  // A tile that cannot be recorded for lack of memory is simply not returned later.
+  if (!missed_.Contains(tile)) missed_.Append(tile);
+}
+
+int Screen::LeftClick(int32_t x, int32_t y) {
+  Tile* r = TileAt(x, y);
+  Tile* s = SelectedTile();
+  const plat::WindowId window = BoardWindow();
+
+  if (SpeaksSounds()) {
+    if (r == nullptr) {
+      lastClicked_ = nullptr;
+      return 0;
+    }
+    // No sound for a click that will be a mistake or that only deselects.
+    TileTopper* face = r->Face();
+    if (face != nullptr && face->TypeCode() == kTypeCodeText && r != s &&
+        (s == nullptr || r->IsPartnerOf(s) || r->IsSameStyleAs(s)))
+      face->PlaySound();
+  }
+
+  if (r == nullptr) {
+    lastClicked_ = nullptr;
+    return 0;
+  }
+  if (s == nullptr) {
+    r->Select(window);
+    lastClicked_ = r;
+    return 0;
+  }
+  if (r == s) {
+    r->Deselect(window);
+    lastClicked_ = r;
+    return 0;
+  }
+  if (r->IsPartnerOf(s)) {
+    const plat::Rect firstGap = r->GetRect();
+    r->Remove(window);
+    if (matchSound_ != nullptr) plat::PlaySoundAsync(matchSound_);
+    Delay(kMatchPauseMs);
+    CloseGap(firstGap, x, y);
+    // The first closing may have slid the selected tile, so its gap is taken only now.
+    const plat::Rect secondGap = s->GetRect();
+    s->Remove(window);
+    CloseGap(secondGap, x, y);
+    lastClicked_ = r;
+    return 0;
+  }
+  if (r->IsSameStyleAs(s)) {
+    s->Deselect(window);
+    r->Select(window);
+    lastClicked_ = r;
+    return 0;
+  }
+  ++mistakes_;
+  RecordMissed(s);
+  RecordMissed(r);
+  lastClicked_ = r;
+  return 0;
+}
+
+int Screen::RightClick(int32_t x, int32_t y) {
+  Tile* r = TileAt(x, y);
+  if (r == nullptr) return 0;
+  const plat::WindowId window = BoardWindow();
+  if (window == plat::kNoWindow) return kClickNoWindowOrFace;
+  RecordMissed(r);
+  const plat::Rect rect = r->GetRect();
+  TileTopper* own = r->Face();
+  if (own == nullptr) return kClickNoWindowOrFace;
+
+  Tile* partner = FindLivePartner(r);
+  r->SetFace(partner != nullptr ? partner->Face() : nullptr);
+  plat::InvalidateRect(window, &rect, false);
+  plat::UpdateWindow(window);
+  TileTopper* shown = r->Face();
+  if (SpeaksSounds() && shown != nullptr && shown->TypeCode() == kTypeCodeText) shown->PlaySound();
+  Delay(kHintMs);
+
+  r->SetFace(own);
+  plat::InvalidateRect(window, &rect, false);
+  plat::UpdateWindow(window);
+  return 0;
+}
+
+int Screen::DoubleClick(int32_t x, int32_t y) {
+  Tile* r = TileAt(x, y);
+  if (r == nullptr) return 0;
+  const plat::WindowId window = BoardWindow();
+  if (window == plat::kNoWindow) return kClickNoWindowOrFace;
+  // The first press of a double click arrived as a left click; any other tile takes it as one.
+  if (r != lastClicked_) return LeftClick(x, y);
+
+  r->SetSelected(false);
+  {
+    std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
+    if (!dc) {
+      r->Deselect(window);
+      return 0;
+    }
+    if (r->Face() == nullptr) {
+      // The selection was cleared, so the tile must be repainted without its marking.
+      dc.reset();
+      r->Deselect(window);
+      return kClickNoWindowOrFace;
+    }
+    r->DrawAnimated(dc.get());
+  }
+  plat::InvalidateRect(window, nullptr, false);
+  plat::UpdateWindow(window);
+  return 0;
+}
+
+int Screen::Paint(plat::DrawContext* dc, const plat::Rect* rect) {
+  if (dc == nullptr) return kPaintNoContext;
+  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return kPaintNullEntry;
+    if (rect != nullptr && !RectsOverlap(tile->GetRect(), *rect)) continue;
+    tile->Draw(dc);
+  }
+  return 0;
+}
