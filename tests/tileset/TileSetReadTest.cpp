@@ -1,0 +1,130 @@
+#include "tileset/TileSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "faces/MessageLog.h"
+#include "faces/RecordBytes.h"
+#include "tileset/TileSetLoader.h"
+
+namespace {
+const char* const kError2 = "TileTopper::WithTypeCodeReadFrom...() error 2";
+
+// An extended header: marker, ignored fields holding noise, flags, reserved, about text.
+RecordBytes Extended(int32_t flags, const std::string& about, int32_t reserved = 0) {
+  return RecordBytes().I16(-7).I16(0x5A5A).I32(flags).I32(0x12345678).I32(reserved).I32(static_cast<int32_t>(about.size())).Raw(
+      about.c_str(), about.size());
+}
+
+// A group with one text face per side.
+RecordBytes Pair(const char* a, const char* b) { return RecordBytes().I16(2).I16(1).TextFace(a).I16(1).TextFace(b); }
+
+struct ReadCase {
+  const char* name;
+  RecordBytes bytes;
+  int status;
+  int32_t groups;
+  int32_t flags;
+  std::string about;
+  std::vector<std::string> messages;
+};
+
+TEST(TileSetRead, StatusesAndWhatIsKept) {
+  const std::vector<ReadCase> cases = {
+      {"empty file", RecordBytes(), 2, 0, 0, "", {}},
+      {"two zero bytes", RecordBytes().I16(0), 0, 0, 0, "", {}},
+      {"short form", RecordBytes().I16(2).Append(Pair("a", "A")).Append(Pair("b", "B")), 0, 2, 0, "", {}},
+      {"bytes after the last group", RecordBytes().I16(1).Append(Pair("a", "A")).Raw("junk"), 0, 1, 0, "", {}},
+      {"extended, no groups", Extended(6, "About").I16(0), 0, 0, 6, "About", {}},
+      {"extended, negative group count", Extended(2, "x").I16(-4), 0, 0, 2, "x", {}},
+      {"extended, empty about text", Extended(0, "").I16(1).Append(Pair("a", "A")), 0, 1, 0, "", {}},
+      {"reserved field 1", Extended(3, "About", 1).I16(0), 4, 0, 3, "", {}},
+      {"cut inside the header", RecordBytes().I16(-1).I16(0).I32(5).I16(0), 2, 0, 5, "", {}},
+      {"cut inside the about text", RecordBytes().I16(-1).I16(0).I32(1).I32(0).I32(0).I32(10).Raw("abc"), 2, 0, 1, "", {}},
+      {"negative about length", RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(-1).I16(0), 2, 0, 0, "", {}},
+      {"about length beyond the file", RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Raw("abc"), 2, 0, 0,
+       "", {}},
+      {"cut before the group count", Extended(0, "ab"), 2, 0, 0, "ab", {}},
+      {"one side", RecordBytes().I16(2).Append(Pair("a", "A")).I16(1).I16(0), 4, 1, 0, "", {}},
+      {"three sides", RecordBytes().I16(1).I16(3).I16(0).I16(0).I16(0), 4, 0, 0, "", {}},
+      {"side count cut", RecordBytes().I16(1).U8(2), 2, 0, 0, "", {}},
+      {"negative face count is an empty side", RecordBytes().I16(1).I16(2).I16(-1).I16(1).TextFace("A"), 0, 1, 0, "", {}},
+      {"type code 0", RecordBytes().I16(2).Append(Pair("a", "A")).I16(2).I16(1).I16(0), 2, 1, 0, "", {}},
+      {"unknown type code", RecordBytes().I16(2).Append(Pair("a", "A")).I16(2).I16(1).Code("zz").I16(1).Code("zz"), 2, 1,
+       0, "", {kError2}},
+      {"fewer groups than counted", RecordBytes().I16(3).Append(Pair("a", "A")), 2, 1, 0, "", {}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageLog log;
+    TileSet tileSet;
+    plat::MemorySource source(c.bytes.Bytes());
+    EXPECT_EQ(tileSet.ReadFrom(source), c.status);
+    EXPECT_EQ(tileSet.GroupCount(), c.groups);
+    EXPECT_EQ(tileSet.Flags(), c.flags);
+    EXPECT_EQ(std::string(tileSet.AboutText()), c.about);
+    EXPECT_EQ(log.Texts(), c.messages);
+  }
+}
+
+TEST(TileSetRead, GroupsKeepTheirFacesInFileOrder) {
+  RecordBytes bytes = RecordBytes().I16(2).Append(Pair("a", "A"));
+  bytes.I16(2).I16(2).TextFace("b1").StrokeFace(4, 1, 1, {{2, 2}}).I16(1).DibFace(8, 1, {0xFF, 0, 0, 0});
+  TileSet tileSet;
+  plat::MemorySource source(bytes.Bytes());
+  ASSERT_EQ(tileSet.ReadFrom(source), 0);
+  EXPECT_EQ(source.Remaining(), 0u);
+  const MatchGroup* second = tileSet.GroupAt(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->SideAt(0)->Count(), 2);
+  EXPECT_EQ(second->SideAt(1)->Count(), 1);
+  EXPECT_EQ(second->FaceAt(0)->TypeCode(), kTypeCodeText);
+  EXPECT_EQ(second->FaceAt(1)->TypeCode(), kTypeCodeStroke);
+  EXPECT_EQ(second->FaceAt(2)->TypeCode(), kTypeCodeDib);
+  EXPECT_EQ(tileSet.FaceCount(), 5);
+  EXPECT_EQ(tileSet.HasStrokeFaces(), 1);
+}
+
+TEST(TileSetRead, AboutTextMayHoldAnyBytesButEndsAtItsFirstNul) {
+  std::string about("first\0second", 12);
+  RecordBytes bytes = Extended(0, about).I16(0);
+  TileSet tileSet;
+  plat::MemorySource source(bytes.Bytes());
+  ASSERT_EQ(tileSet.ReadFrom(source), 0);
+  EXPECT_STREQ(tileSet.AboutText(), "first");
+}
+
+TEST(TileSetRead, WriteThenReadGivesTheSameTileSet) {
+  RecordBytes bytes = Extended(2, "Kana\nfirst row").I16(2).Append(Pair("a", "A"));
+  bytes.I16(2).I16(1).StrokeFace(4, 1, 1, {{2, 2}}).I16(2).DibFace(8, 1, {0xA5, 0, 0, 0}).TextFace("two");
+  TileSet tileSet;
+  plat::MemorySource source(bytes.Bytes());
+  ASSERT_EQ(tileSet.ReadFrom(source), 0);
+  plat::MemorySink sink;
+  ASSERT_EQ(tileSet.WriteTo(sink), 0);
+  std::vector<uint8_t> expected = bytes.Bytes();
+  // The writer puts -1 and zeros in the fields the reader ignores.
+  RecordBytes header = RecordBytes().I16(-1).I16(0).I32(2).I32(0);
+  std::copy(header.Bytes().begin(), header.Bytes().end(), expected.begin());
+  EXPECT_EQ(sink.Bytes(), expected);
+}
+
+TEST(TileSetLoader, ReadsAFileAndTellsAMissingOneApart) {
+  char path[] = "/tmp/tessora-tileset-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  RecordBytes bytes = RecordBytes().I16(2).Append(Pair("a", "A")).Append(Pair("b", "B"));
+  ASSERT_EQ(write(fd, bytes.Bytes().data(), bytes.Size()), static_cast<ssize_t>(bytes.Size()));
+  close(fd);
+  TileSet tileSet;
+  EXPECT_EQ(LoadTileSetFile(path, &tileSet), 0);
+  EXPECT_EQ(tileSet.GroupCount(), 2);
+  std::remove(path);
+  TileSet missing;
+  EXPECT_EQ(LoadTileSetFile(path, &missing), kLoadCannotOpen);
+}
+}  // namespace
