@@ -34,7 +34,9 @@ constexpr uint32_t kMenuStateGrayed = 0x0003;
 bool GetMenuItemState(MenuId menu, int command, uint32_t* state);
 bool SetMenuItemState(MenuId menu, int command, uint32_t state);
 
-// Tests: chooses the item as a user would (its command reaches the window).
+// Tests: chooses the item as a user would. Its command is posted to the window, as a menu's command
+// is, and arrives when messages are next handled (ProcessPendingMessages); false for unknown or
+// greyed items.
 bool TriggerMenuCommand(MenuId menu, int command);
 
 }  // namespace plat

@@ -29,6 +29,12 @@ void ClickScrollArrow(WindowId bar, bool up);
 // Moves a trackbar's thumb as a drag would: thumb-track notifications, then end-track.
 void DragTrackbar(WindowId track, int position);
 
+// Answers the message box that is open (shown by ShowMessageBox without a responder) by pressing the
+// button with that answer (kIdOk ...); false when no box is open.
+bool AnswerOpenMessageBox(int answer);
+// Runs the event loop (timers, posted messages, paints) for about `ms` milliseconds.
+void RunLoopFor(uint32_t ms);
+
 // The colour of a pixel of the window's retained surface (client coordinates).
 Color SurfacePixel(WindowId window, int32_t x, int32_t y);
 // Saves the window's retained surface as PNG.

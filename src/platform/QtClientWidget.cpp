@@ -1,0 +1,123 @@
+#include "platform/QtClientWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "platform/QtWidgetRecord.h"
+
+namespace plat::detail {
+
+namespace {
+
+// Key codes as the program knows them: letters and digits are their upper-case characters.
+int KeyCodeFor(const QKeyEvent* event) {
+  const int key = event->key();
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Delete: return 0x2E;
+    default: break;
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
+  return 0;
+}
+
+LParam MousePosition(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return PackPoint(p.x(), p.y());
+}
+
+bool AcceptsInput(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  return record != nullptr && !record->destroying && record->client && record->client->isEnabled();
+}
+
+}  // namespace
+
+QtClientWidget::QtClientWidget(WindowId window, QWidget* parent) : QWidget(parent), window_(window) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void QtClientWidget::paintEvent(QPaintEvent* event) {
+  WindowRecord* record = FindRecord(window_);
+  if (record == nullptr || record->surface.isNull()) return;
+  // The surface has one pixel per logical pixel; at a device pixel ratio above one QPainter scales it.
+  QPainter painter(this);
+  const QRect area = event->rect().intersected(record->surface.rect());
+  if (!area.isEmpty()) painter.drawImage(area, record->surface, area);
+}
+
+void QtClientWidget::mousePressEvent(QMouseEvent* event) {
+  if (!AcceptsInput(window_)) return;
+  if (event->button() == Qt::LeftButton) {
+    SendMessage(window_, kMsgLButtonDown, 0, MousePosition(event));
+  } else if (event->button() == Qt::RightButton) {
+    SendMessage(window_, kMsgRButtonDown, 0, MousePosition(event));
+  }
+}
+
+void QtClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (!AcceptsInput(window_)) return;
+  if (event->button() == Qt::LeftButton) SendMessage(window_, kMsgLButtonUp, 0, MousePosition(event));
+}
+
+void QtClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!AcceptsInput(window_)) return;
+  WindowRecord* record = FindRecord(window_);
+  const bool doubleClicks = record->windowClass != nullptr && (record->windowClass->info.style & kClassDoubleClicks);
+  if (event->button() == Qt::LeftButton) {
+    SendMessage(window_, doubleClicks ? kMsgLButtonDblClk : kMsgLButtonDown, 0, MousePosition(event));
+  } else if (event->button() == Qt::RightButton) {
+    SendMessage(window_, kMsgRButtonDown, 0, MousePosition(event));
+  }
+}
+
+void QtClientWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!AcceptsInput(window_)) return;
+  SendMessage(window_, kMsgMouseMove, 0, MousePosition(event));
+}
+
+void QtClientWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (WindowRecord* record = FindRecord(window_)) SyncClientSize(*record);
+}
+
+void QtClientWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  WindowRecord* record = FindRecord(window_);
+  if (record != nullptr && !record->topLevel) SyncClientOrigin(*record);
+}
+
+void QtClientWidget::keyPressEvent(QKeyEvent* event) {
+  const int code = KeyCodeFor(event);
+  if (code == 0 || !AcceptsInput(window_)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  SendMessage(window_, kMsgKeyDown, static_cast<WParam>(code), 0);
+}
+
+void QtClientWidget::closeEvent(QCloseEvent* event) {
+  // Only a child that Qt treats as a window could get here; the procedure decides about closing.
+  event->ignore();
+  SendMessage(window_, kMsgClose, 0, 0);
+}
+
+void QtClientWidget::changeEvent(QEvent* event) { QWidget::changeEvent(event); }
+
+}  // namespace plat::detail

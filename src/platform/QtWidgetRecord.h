@@ -1,0 +1,103 @@
+#pragma once
+
+// Private to the window part of the platform layer: the registry record behind a WindowId and the
+// helpers that the window, control, dialog and menu files share. Includes Qt.
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+
+class QMenuBar;
+
+namespace plat::detail {
+
+struct ClassRecord {
+  WindowClass info;
+  uint16_t atom = 0;
+  bool control = false;  // one of the built-in control classes
+};
+
+struct DialogState;
+
+struct WindowRecord {
+  WindowId id = kNoWindow;
+  const ClassRecord* windowClass = nullptr;
+  WindowProc proc = nullptr;
+  uint32_t style = 0;
+  uint32_t exStyle = 0;
+  WindowId parent = kNoWindow;  // the parent of a child, the owner of a top-level window
+  int controlId = 0;
+  void* userData = nullptr;
+  bool topLevel = false;
+  bool destroying = false;
+
+  // For top-level windows `frame` is the Qt window and `client` the widget below its menu bar; for
+  // children both name the same widget (for controls, the Qt control itself).
+  QPointer<QWidget> frame;
+  QPointer<QWidget> client;
+  QMenuBar* menuBar = nullptr;
+  uint32_t menu = 0;
+
+  // The retained picture of the client area (windows of our own classes only).
+  QImage surface;
+  QRegion invalid;
+  bool erase = false;
+  QSize lastSize{-1, -1};
+  QPoint lastOrigin{INT32_MIN, INT32_MIN};
+
+  std::map<uint32_t, QTimer*> timers;
+  std::string text;  // title or text of windows that Qt does not keep for us
+  DialogState* dialog = nullptr;  // set for modal dialogs while they run
+  bool programWrite = false;      // an edit's text is being set by the program
+};
+
+// The live record of a window, or null.
+WindowRecord* FindRecord(WindowId window);
+// Records of every live window, in creation order.
+std::vector<WindowRecord*> AllRecords();
+const ClassRecord* FindClass(const std::string& name);
+
+// Makes a control widget for a built-in control class (in Controls code); null for other classes.
+QWidget* CreateControlWidget(WindowRecord& record, const std::string& className, const std::string& text,
+                             QWidget* parentWidget);
+// Qt changes that follow SetWindowText on a control; false when `record` is no control.
+bool SetControlText(WindowRecord& record, const std::string& text);
+bool GetControlText(const WindowRecord& record, std::string* out);
+// Asks the parent for an edit's colours and applies them.
+void ApplyEditColors(WindowRecord& record);
+
+// Called by the client widget and the frame when Qt reports a change.
+void SyncClientSize(WindowRecord& record);
+void SyncClientOrigin(WindowRecord& record);
+void LayoutFrame(WindowRecord& record);
+
+// Builds the menu bar of a top-level window from its class's template (in Menu code).
+void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate);
+void ReleaseMenu(WindowRecord& record);
+
+// Painting of pending invalid regions (the loop calls it when idle).
+void SchedulePaint();
+void PaintPendingWindows();
+void PaintWindowNow(WindowRecord& record);
+
+// Qt <-> UTF-8.
+QString ToQt(const std::string& text);
+std::string FromQt(const QString& text);
+
+inline LParam PackPoint(int x, int y) {
+  return static_cast<LParam>((static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16));
+}
+inline WParam PackWord(uint32_t low, uint32_t high) {
+  return static_cast<WParam>((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,228 @@
+// Geometry, visibility, texts, enabling, activation and focus of windows.
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QWindow>
+
+#include "platform/Internal.h"
+#include "platform/QtWidgetRecord.h"
+
+namespace plat {
+
+using detail::FindRecord;
+using detail::WindowRecord;
+
+namespace detail {
+
+namespace {
+
+// The offscreen platform has no stacking order and warns about every raise.
+void Raise(QWidget* widget) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
+}
+
+bool ThinBorder(const WindowRecord& record) {
+  return (record.style & kStylePopup) && (record.style & kStyleCaption) != kStyleCaption &&
+         (record.style & kStyleBorder);
+}
+
+// Outer rectangle of a top-level window: the frame with its decorations when a window manager drew them.
+QRect OuterRect(const WindowRecord& record) {
+  if (!record.topLevel) {
+    const QWidget* w = record.frame.data();
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  }
+  return record.frame->frameGeometry();
+}
+
+}  // namespace
+
+void LayoutFrame(WindowRecord& record) {
+  if (!record.topLevel || !record.frame || !record.client) return;
+  const int width = record.frame->width();
+  const int height = record.frame->height();
+  int top = 0;
+  if (record.menuBar != nullptr) {
+    top = record.menuBar->sizeHint().height();
+    record.menuBar->setGeometry(0, 0, width, top);
+  }
+  const int border = ThinBorder(record) ? 1 : 0;
+  record.client->setGeometry(border, top + border, std::max(width - 2 * border, 0),
+                             std::max(height - top - 2 * border, 0));
+}
+
+}  // namespace detail
+
+Rect GetClientRect(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->client) return Rect{};
+  return Rect{0, 0, record->client->width(), record->client->height()};
+}
+
+bool GetWindowRect(WindowId window, Rect* out) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame || out == nullptr) return false;
+  const QRect r = detail::OuterRect(*record);
+  *out = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return true;
+}
+
+bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame) return false;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (record->topLevel) {
+    // The rectangle is the outer one: take off what a window manager adds around the geometry.
+    const QRect outer = record->frame->frameGeometry();
+    const QRect inner = record->frame->geometry();
+    const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
+    const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
+    record->frame->setGeometry(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1));
+    record = FindRecord(window);
+    if (record == nullptr) return true;
+    detail::LayoutFrame(*record);
+  } else {
+    record->frame->setGeometry(x, y, width, height);
+  }
+  // Hidden widgets get their resize event only when shown; the program expects the size message now.
+  record = FindRecord(window);
+  if (record != nullptr) detail::SyncClientSize(*record);
+  record = FindRecord(window);
+  if (record != nullptr) detail::SyncClientOrigin(*record);
+  record = FindRecord(window);
+  if (record != nullptr && repaint) InvalidateRect(window, nullptr, true);
+  return true;
+}
+
+Point ClientToScreen(WindowId window, Point p) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->client) return p;
+  const QPoint global = record->client->mapToGlobal(QPoint(p.x, p.y));
+  return Point{global.x(), global.y()};
+}
+
+void SetTopmost(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->topLevel || !record->frame) return;
+  const bool visible = record->frame->isVisible();
+  record->exStyle |= kExStyleTopmost;
+  record->frame->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Changing the flags hides the window; show it again as it was.
+  if (visible) {
+    record->frame->show();
+    detail::Raise(record->frame);
+  }
+}
+
+void ShowWindow(WindowId window, bool show) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame) return;
+  if (!show) {
+    record->frame->hide();
+    return;
+  }
+  if (record->topLevel && record->parent != kNoWindow) {
+    // An owned window stays above its owner.
+    WindowRecord* owner = FindRecord(record->parent);
+    if (owner != nullptr && owner->frame) {
+      QWidget* ownerFrame = owner->frame->window();
+      record->frame->winId();
+      ownerFrame->winId();
+      if (record->frame->windowHandle() != nullptr && ownerFrame->windowHandle() != nullptr) {
+        record->frame->windowHandle()->setTransientParent(ownerFrame->windowHandle());
+      }
+    }
+  }
+  record->frame->show();
+  if (record->topLevel) detail::Raise(record->frame);
+  record->style |= kStyleVisible;
+  // Whatever became invalid while hidden is painted now.
+  for (WindowRecord* other : detail::AllRecords()) {
+    if (!other->invalid.isEmpty() && other->client && other->client->isVisible()) {
+      detail::SchedulePaint();
+      break;
+    }
+  }
+}
+
+bool IsWindowVisible(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  return record != nullptr && record->frame && record->frame->isVisible();
+}
+
+void SetWindowText(WindowId window, const std::string& text) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr) return;
+  record->text = text;
+  if (detail::SetControlText(*record, text)) return;
+  if (record->topLevel && record->frame) record->frame->setWindowTitle(detail::ToQt(text));
+}
+
+std::string GetWindowText(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr) return std::string();
+  std::string text;
+  if (detail::GetControlText(*record, &text)) return text;
+  return record->text;
+}
+
+int GetWindowTextLength(WindowId window) { return static_cast<int>(GetWindowText(window).size()); }
+
+void EnableWindow(WindowId window, bool enable) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame) return;
+  record->frame->setEnabled(enable);
+  if (enable) {
+    record->style &= ~kStyleDisabled;
+  } else {
+    record->style |= kStyleDisabled;
+  }
+}
+
+bool IsWindowEnabled(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  return record != nullptr && record->frame && record->frame->isEnabled();
+}
+
+WindowId GetParent(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr) return kNoWindow;
+  return FindRecord(record->parent) != nullptr ? record->parent : kNoWindow;
+}
+
+void SetActiveWindow(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame) return;
+  QWidget* top = record->frame->window();
+  detail::Raise(top);
+  top->activateWindow();
+  if (QWindow* handle = top->windowHandle()) handle->requestActivate();
+}
+
+WindowId GetActiveWindow() {
+  QWidget* active = QApplication::activeWindow();
+  return detail::WindowForWidget(active);
+}
+
+void SetFocus(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->client) return;
+  record->client->setFocus(Qt::OtherFocusReason);
+}
+
+WindowId GetFocus() {
+  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+    const WindowId window = detail::WindowForWidget(w);
+    if (window != kNoWindow) return window;
+  }
+  return kNoWindow;
+}
+
+void SetWindowIcon(WindowId window, IconId icon) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->topLevel || !record->frame) return;
+  record->frame->setWindowIcon(detail::IconFor(icon));
+}
+
+}  // namespace plat

@@ -1,0 +1,168 @@
+// Painting: invalid regions, the paint message, "update now" and contexts for a window's surface.
+
+#include <QPainter>
+
+#include "platform/Internal.h"
+#include "platform/QtWidgetDispatcher.h"
+#include "platform/QtWidgetLiveContext.h"
+#include "platform/QtWidgetRecord.h"
+
+namespace plat {
+
+using detail::FindRecord;
+using detail::WindowRecord;
+
+namespace detail {
+
+namespace {
+
+QColor ToQColor(Color color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+QColor BackgroundOf(const WindowRecord& record) {
+  const WindowClass& info = record.windowClass->info;
+  return info.hasBackground ? ToQColor(info.background) : QColor(Qt::white);
+}
+
+bool HasSurface(const WindowRecord& record) { return !record.surface.isNull() && record.client; }
+
+bool IsShown(const WindowRecord& record) { return record.client && record.client->isVisible(); }
+
+// Takes the invalid region out of the record, erasing it first when that was asked for.
+QRegion TakeInvalid(WindowRecord& record) {
+  const QRegion region = record.invalid & QRegion(record.surface.rect());
+  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty()) {
+    QPainter painter(&record.surface);
+    const QColor color = BackgroundOf(record);
+    for (const QRect& r : region) painter.fillRect(r, color);
+  }
+  record.invalid = QRegion();
+  record.erase = false;
+  return region;
+}
+
+}  // namespace
+
+void SchedulePaint() { QtWidgetDispatcher::Instance().PostPaint(); }
+
+void PaintWindowNow(WindowRecord& record) {
+  const WindowId window = record.id;
+  SendMessage(window, kMsgPaint, 0, 0);
+  // A procedure that handled the message without beginning to paint must not be asked forever.
+  WindowRecord* live = FindRecord(window);
+  if (live != nullptr && HasSurface(*live) && !live->invalid.isEmpty()) {
+    const QRegion region = TakeInvalid(*live);
+    live->client->update(region);
+  }
+}
+
+void PaintPendingWindows() {
+  for (WindowRecord* record : AllRecords()) {
+    WindowRecord* live = FindRecord(record->id);
+    if (live == nullptr || !HasSurface(*live) || live->invalid.isEmpty() || !IsShown(*live)) continue;
+    PaintWindowNow(*live);
+  }
+}
+
+void SyncClientSize(WindowRecord& record) {
+  if (!record.client) return;
+  const QSize size = record.client->size();
+  if (size == record.lastSize) return;
+  const QSize before = record.lastSize;
+  record.lastSize = size;
+  if (!record.windowClass->control) {
+    QImage grown(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(BackgroundOf(record));
+    if (!record.surface.isNull()) {
+      QPainter painter(&grown);
+      painter.drawImage(0, 0, record.surface);
+    }
+    record.surface = grown;
+    if (before.width() >= 0) {
+      const uint32_t style = record.windowClass->info.style;
+      const bool redrawAll = ((style & kClassHRedraw) && before.width() != size.width()) ||
+                             ((style & kClassVRedraw) && before.height() != size.height());
+      if (redrawAll) {
+        InvalidateRect(record.id, nullptr, true);
+      } else {
+        // Only the part that came into view needs painting.
+        const QRegion exposed = QRegion(0, 0, size.width(), size.height()) - QRegion(0, 0, before.width(), before.height());
+        if (!exposed.isEmpty()) {
+          record.invalid += exposed;
+          record.erase = true;
+          SchedulePaint();
+        }
+      }
+    }
+    SendMessage(record.id, kMsgSize, 0, PackPoint(size.width(), size.height()));
+  }
+}
+
+void SyncClientOrigin(WindowRecord& record) {
+  if (!record.client || record.windowClass->control) return;
+  const QPoint origin = record.topLevel ? record.client->mapToGlobal(QPoint(0, 0)) : record.client->pos();
+  if (origin == record.lastOrigin) return;
+  record.lastOrigin = origin;
+  SendMessage(record.id, kMsgMove, 0, PackPoint(origin.x(), origin.y()));
+}
+
+}  // namespace detail
+
+void InvalidateRect(WindowId window, const Rect* rect, bool erase) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || record->destroying) return;
+  if (!detail::HasSurface(*record)) {
+    if (record->client) record->client->update();
+    return;
+  }
+  const QRect all = record->surface.rect();
+  const QRect area = rect == nullptr ? all
+                                     : QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
+                                           .intersected(all);
+  if (area.isEmpty() && rect != nullptr) return;
+  record->invalid += area;
+  if (erase) record->erase = true;
+  if (detail::IsShown(*record)) detail::SchedulePaint();
+}
+
+void UpdateWindow(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !detail::HasSurface(*record) || !detail::IsShown(*record)) return;
+  if (record->invalid.isEmpty()) return;
+  const QRect touched = record->invalid.boundingRect();
+  detail::PaintWindowNow(*record);
+  record = FindRecord(window);
+  // repaint() puts the picture on the screen before returning, also when the thread blocks next.
+  if (record != nullptr && record->client && record->client->isVisible()) record->client->repaint(touched);
+}
+
+std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !detail::HasSurface(*record)) {
+    if (paintRect != nullptr) paintRect->SetEmpty();
+    return CreateMemoryContext(1, 1);
+  }
+  const QRegion region = detail::TakeInvalid(*record);
+  const QRect box = region.boundingRect();
+  if (paintRect != nullptr) *paintRect = Rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+  // An empty clip would mean "everything" to the image context; nothing is invalid, so clip to a
+  // rectangle outside the surface.
+  const QRegion clip = region.isEmpty() ? QRegion(-2, -2, 1, 1) : region;
+  QPointer<QWidget> client = record->client;
+  return detail::MakeImageContext(&record->surface, clip, [client](const QRect& touched) {
+    if (client) client->update(touched);
+  });
+}
+
+std::unique_ptr<DrawContext> GetDC(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !detail::HasSurface(*record)) return nullptr;
+  QPointer<QWidget> client = record->client;
+  auto show = [client](const QRect& touched) {
+    if (client && client->isVisible()) client->repaint(touched);
+  };
+  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr);
+  if (inner == nullptr) return nullptr;
+  return std::make_unique<detail::QtWidgetLiveContext>(std::move(inner), record->surface.rect(), show);
+}
+
+}  // namespace plat
