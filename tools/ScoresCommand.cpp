@@ -62,14 +62,16 @@ int RunScores(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tessora-tool: out of memory\n");
     return 1;
   }
+  int result = 0;
   for (const GameRecord& r : records) {
     PlayerScores* player = FindOrAddPlayer(r.name);
     int status = player == nullptr ? kScoreOutOfMemory : RecordGame(player, r.level, r.seconds, r.mistakes);
-    if (status != kScoreOk)
+    if (status != kScoreOk) {
       std::fprintf(stderr, "tessora-tool: could not record the game of \"%s\" on level %d (status %d)\n",
                    r.name.c_str(), r.level, status);
+      result = 1;
+    }
   }
-  int result = 0;
   if (!records.empty() && SaveScoreFile() != kScoreOk) {
     std::fprintf(stderr, "tessora-tool: could not write %s; the previous file is unchanged\n", table->path.c_str());
     result = 1;

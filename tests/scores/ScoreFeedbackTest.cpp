@@ -25,7 +25,7 @@ class ScoreFeedbackTest : public ::testing::Test {
   // A player whose level 2 has the given best time and last time (-1: no such Game).
   static void Prepare(PlayerScores* player, int32_t best, int32_t last) {
     if (best >= 0) player->RecordGame(2, best, 0);
-    if (last >= 0) player->RecordGame(2, last, 5);
+    if (last >= 0) player->LevelFor(2)->lastSeconds = last;
   }
   void Prepare(int32_t best, int32_t last) { Prepare(&player_, best, last); }
   static std::string Improvement(PlayerScores* player, int32_t seconds, int* status = nullptr) {
@@ -87,7 +87,9 @@ TEST_F(ScoreFeedbackTest, TheFirstGameOnALevelGetsNoTextAndCreatesTheLevelRecord
 
 TEST_F(ScoreFeedbackTest, ASlowerGameStillBecomesTheLastTimeToBeat) {
   Prepare(30, -1);
-  player_.RecordGame(2, 90, 0);  // not a best time, but the last one
+  player_.LevelFor(2)->TruncateScores(1);
+  player_.RecordGame(2, 90, 0);  // the list is full: not entered, but the last Game
+  EXPECT_EQ(player_.LevelFor(2)->EntryCount(), 1);
   EXPECT_EQ(Improvement(60), std::string("That's 30 seconds better than last time.\n") + kGoodJob);
 }
 

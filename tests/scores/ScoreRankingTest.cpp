@@ -22,12 +22,20 @@ std::vector<Game> Descending(int32_t from, int32_t to) {
   return games;
 }
 
+std::vector<Game> Ascending(int32_t from, int32_t to) {
+  std::vector<Game> games;
+  for (int32_t s = from; s <= to; ++s) games.emplace_back(s, 0);
+  return games;
+}
+
 struct RankingCase {
   const char* name;
   int32_t maxEntries;
   std::vector<Game> games;
   std::vector<Game> expected;
 };
+
+void PrintTo(const RankingCase& c, std::ostream* os) { *os << c.name; }
 
 class InsertScoreRanking : public ::testing::TestWithParam<RankingCase> {};
 
@@ -52,9 +60,9 @@ std::vector<Game> Concat(std::vector<Game> a, const std::vector<Game>& b) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsertScoreRanking,
     ::testing::Values(
-        RankingCase{"ElevenGamesKeepTheTenFastest", 10, Descending(60, 50), Descending(59, 50)},
+        RankingCase{"ElevenGamesKeepTheTenFastest", 10, Descending(60, 50), Ascending(50, 59)},
         RankingCase{"ASlowerGameOnAFullListIsNotEntered", 10, Concat(Descending(60, 50), {{70, 0}}),
-                    Descending(59, 50)},
+                    Ascending(50, 59)},
         RankingCase{"EqualSecondsRankByMistakes", 10, {{30, 2}, {30, 1}, {30, 2}}, {{30, 1}, {30, 2}, {30, 2}}},
         RankingCase{"SecondsCountBeforeMistakes", 10, {{30, 0}, {20, 9}, {25, 5}}, {{20, 9}, {25, 5}, {30, 0}}},
         RankingCase{"ATieWithTheWorstOfAFullListReplacesIt", 3, {{10, 1}, {20, 1}, {30, 1}, {30, 1}},
@@ -177,7 +185,8 @@ TEST(FindOrAddPlayer, AppendsNewPlayersAtTheEndAndReturnsNoneWhenMemoryRunsOut) 
   EXPECT_EQ(table.FindOrAddPlayer("Eve"), nullptr);
   EXPECT_EQ(table.PlayerCount(), 4);
   EXPECT_EQ(table.FindOrAddPlayer("ann"), first);
-  EXPECT_EQ(table.FindOrAddPlayer("Eve"), table.players.At(4));
+  PlayerScores* eve = table.FindOrAddPlayer("Eve");
+  EXPECT_EQ(eve, table.players.At(4));
   EXPECT_EQ(table.players.At(3)->name, "Di");
 }
 }  // namespace

@@ -66,6 +66,14 @@ TEST_F(ScoresCommandTest, WithoutRecordsNothingIsWrittenEvenForADamagedFile) {
   EXPECT_EQ(ReadFile("Hira.SC"), damaged);
 }
 
+TEST_F(ScoresCommandTest, AGameOnLevelZeroIsNotRecordedAndFailsTheCommand) {
+  EXPECT_EQ(Tool("Hira.til --record Ann 0 42 3 --record Bob 1 42 3"), 1);
+  nlohmann::json out = Output();
+  ASSERT_EQ(out["players"].size(), 2u);
+  EXPECT_EQ(out["players"][0]["levels"].size(), 0u);
+  EXPECT_EQ(out["players"][1]["levels"][0]["best"], nlohmann::json::parse("[[42, 3]]"));
+}
+
 TEST_F(ScoresCommandTest, BadArgumentsAreRefusedWithoutTouchingTheFile) {
   WriteFile("Hira.SC", kAnnFile);
   for (const char* args : {"", "Hira.til --record Ann 1 42", "Hira.til --record Ann one 42 3",
