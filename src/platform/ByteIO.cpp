@@ -1,0 +1,165 @@
+#include "platform/ByteIO.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+namespace plat {
+
+namespace {
+
+// Fault injection for tests: the total number of bytes all writers may still write.
+size_t writeFailureAfter = SIZE_MAX;
+size_t writtenSinceFailureSet = 0;
+
+}  // namespace
+
+void SetWriteFailureAfter(size_t bytes) {
+  writeFailureAfter = bytes;
+  writtenSinceFailureSet = 0;
+}
+
+size_t MemorySource::Read(void* buffer, size_t n) {
+  const size_t left = size_ - pos_;
+  if (n > left) n = left;
+  if (n > 0) {
+    std::memcpy(buffer, data_ + pos_, n);
+    pos_ += n;
+  }
+  return n;
+}
+
+size_t MemorySink::Write(const void* buffer, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(buffer);
+  bytes_.insert(bytes_.end(), p, p + n);
+  return n;
+}
+
+FileSource::FileSource(std::FILE* file) : file_(file) {
+  if (file_ == nullptr) return;
+  const long here = std::ftell(file_);
+  if (here < 0) return;
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    if (end >= here) size_ = end;
+  }
+  if (std::fseek(file_, here, SEEK_SET) != 0) size_ = -1;
+}
+
+size_t FileSource::Read(void* buffer, size_t n) {
+  if (file_ == nullptr || n == 0) return 0;
+  return std::fread(buffer, 1, n, file_);
+}
+
+size_t FileSource::Remaining() const {
+  if (file_ == nullptr) return 0;
+  if (size_ < 0) return SIZE_MAX;
+  const long here = std::ftell(file_);
+  if (here < 0 || here > size_) return here < 0 ? SIZE_MAX : 0;
+  return static_cast<size_t>(size_ - here);
+}
+
+std::FILE* OpenForReading(const std::string& path) {
+  if (path.empty()) return nullptr;
+  return std::fopen(path.c_str(), "rb");
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+  std::FILE* file = OpenForReading(path);
+  if (file == nullptr) return false;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, file);
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n < sizeof chunk) {
+      ok = std::ferror(file) == 0;
+      break;
+    }
+  }
+  std::fclose(file);
+  if (!ok) return false;
+  if (out != nullptr) out->swap(bytes);
+  return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& target) : target_(target) {
+  if (target_.empty()) {
+    failed_ = true;
+    return;
+  }
+  // A unique name beside the target, so that the rename stays within one file system. O_EXCL keeps
+  // us from writing through a file (or link) that someone else put there.
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
+    temp_ = target_ + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+            std::to_string(random() & 0xFFFF);
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      ::close(fd);
+      ::unlink(temp_.c_str());
+    }
+  }
+  if (file_ == nullptr) {
+    temp_.clear();
+    failed_ = true;
+  }
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abort(); }
+
+size_t AtomicFileWriter::Write(const void* buffer, size_t n) {
+  if (file_ == nullptr || failed_) return 0;
+  size_t allowed = n;
+  if (writeFailureAfter != SIZE_MAX) {
+    const size_t left = writeFailureAfter > writtenSinceFailureSet ? writeFailureAfter - writtenSinceFailureSet : 0;
+    if (allowed > left) allowed = left;
+  }
+  const size_t done = allowed > 0 ? std::fwrite(buffer, 1, allowed, file_) : 0;
+  written_ += done;
+  writtenSinceFailureSet += done;
+  if (done < n) failed_ = true;
+  return done;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (file_ == nullptr || failed_) {
+    Abort();
+    return false;
+  }
+  bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp_.c_str());
+    failed_ = true;
+  }
+  temp_.clear();
+  return ok;
+}
+
+void AtomicFileWriter::Abort() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,166 @@
+// Fonts and the decoding of the program's single-byte texts.
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QString>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/Internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+// Windows-1252 for 0x80 .. 0x9F; the five unassigned bytes map to the control characters of the same value.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const unsigned char* s, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t extra;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i <= extra) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+QString FamilyIfInstalled(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const QString family = QString::fromLatin1(name);
+    if (QFontDatabase::hasFamily(family)) return family;
+  }
+  return QString();
+}
+
+QString SystemFamily() {
+  static const QString family = [] {
+    QString f = FamilyIfInstalled({"Liberation Sans", "DejaVu Sans"});
+    return f.isEmpty() ? QGuiApplication::font().family() : f;
+  }();
+  return family;
+}
+
+QString FixedFamily() {
+  static const QString family = [] {
+    QString f = FamilyIfInstalled({"Liberation Mono", "DejaVu Sans Mono"});
+    return f.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family() : f;
+  }();
+  return family;
+}
+
+// The installed family that stands in for a face name of the other platform.
+QString FamilyFor(const FontSpec& spec) {
+  const QString face = QString::fromStdString(spec.face);
+  const QString lower = face.toLower();
+  if (face.isEmpty() || lower == "ms sans serif" || lower == "ms shell dlg" || lower == "system")
+    return spec.fixedPitch ? FixedFamily() : SystemFamily();
+  if (lower == "courier new" || lower == "courier" || lower == "fixedsys") return FixedFamily();
+  if (lower == "arial" || lower == "helvetica") {
+    const QString f = FamilyIfInstalled({"Liberation Sans"});
+    return f.isEmpty() ? SystemFamily() : f;
+  }
+  if (lower == "times new roman" || lower == "times") {
+    const QString f = FamilyIfInstalled({"Liberation Serif", "DejaVu Serif"});
+    return f.isEmpty() ? SystemFamily() : f;
+  }
+  if (QFontDatabase::hasFamily(face)) return face;
+  return spec.fixedPitch ? FixedFamily() : SystemFamily();
+}
+
+constexpr int kDefaultPixelSize = 13;
+
+}  // namespace
+
+QString DecodeText(const char* text, int length) {
+  if (text == nullptr) return QString();
+  const size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  if (IsValidUtf8(bytes, n)) return QString::fromUtf8(text, static_cast<qsizetype>(n));
+  QString out;
+  out.reserve(static_cast<qsizetype>(n));
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = bytes[i];
+    out.append(c >= 0x80 && c < 0xA0 ? QChar(kCp1252High[c - 0x80]) : QChar(c));
+  }
+  return out;
+}
+
+FontSpec SystemFontSpec() {
+  FontSpec spec;
+  spec.face = SystemFamily().toStdString();
+  spec.height = 0;
+  return spec;
+}
+
+// The height of a FontSpec is the character cell (ascent + descent), as the program's font
+// requests mean it; the pixel size is the largest whose cell fits.
+QFont ResolveFont(const FontSpec& spec) {
+  using Key = std::tuple<std::string, int, int, bool, bool>;
+  static std::map<Key, QFont> cache;
+  static std::mutex mutex;
+  const Key key{spec.face, spec.height, spec.weight, spec.fixedPitch, spec.italic};
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+
+  QFont font(FamilyFor(spec));
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+  font.setStyleHint(spec.fixedPitch ? QFont::Monospace : QFont::SansSerif, font.styleStrategy());
+  font.setFixedPitch(spec.fixedPitch);
+  font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setItalic(spec.italic);
+  font.setKerning(false);
+  const int height = spec.height < 0 ? -spec.height : spec.height;
+  if (height == 0) {
+    font.setPixelSize(kDefaultPixelSize);
+  } else if (spec.height < 0) {
+    font.setPixelSize(height);  // a negative height names the character height without leading
+  } else {
+    int size = height;
+    font.setPixelSize(size);
+    while (size > 1 && QFontMetrics(font).height() > height) font.setPixelSize(--size);
+  }
+  cache.emplace(key, font);
+  return font;
+}
+
+}  // namespace plat::detail
+
+namespace plat {
+
+std::string DisplayText(const char* text, int length) { return detail::DecodeText(text, length).toStdString(); }
+
+}  // namespace plat

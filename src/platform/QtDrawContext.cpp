@@ -1,0 +1,291 @@
+#include "platform/QtDrawContext.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+Color FromQRgb(QRgb p) { return Rgb(qRed(p), qGreen(p), qBlue(p)); }
+
+bool Is32Bit(const QImage& image) {
+  const QImage::Format f = image.format();
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Left/top inside, right/bottom outside, normalised so that a reversed rectangle covers the same pixels.
+QRect ToQRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+}  // namespace
+
+QtDrawContext::QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
+                             std::unique_ptr<QImage> owned)
+    : owned_(std::move(owned)), image_(image), flush_(std::move(flush)) {
+  const QRect whole = image_ != nullptr ? image_->rect() : QRect();
+  clip_ = clip.isEmpty() ? QRegion(whole) : clip.intersected(whole);
+  for (const QRect& r : clip_) clipRects_.push_back(r);
+  clipBounds_ = clip_.boundingRect();
+}
+
+QtDrawContext::~QtDrawContext() {
+  EndPainter();
+  if (flush_ && !touched_.isEmpty()) flush_(touched_);
+}
+
+QPainter& QtDrawContext::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->setClipRegion(clip_);
+  }
+  return *painter_;
+}
+
+void QtDrawContext::EndPainter() {
+  if (painter_) {
+    painter_->end();
+    painter_.reset();
+  }
+}
+
+void QtDrawContext::Touch(const QRect& area) { touched_ |= area.intersected(clipBounds_); }
+
+bool QtDrawContext::InClip(int32_t x, int32_t y) const {
+  for (const QRect& r : clipRects_)
+    if (r.contains(x, y)) return true;
+  return false;
+}
+
+void QtDrawContext::PutPixel(int32_t x, int32_t y, Color color) {
+  if (!InClip(x, y)) return;
+  if (Is32Bit(*image_))
+    reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = ToQRgb(color);
+  else
+    image_->setPixel(x, y, ToQRgb(color));
+  touched_ |= QRect(x, y, 1, 1);
+}
+
+Pen QtDrawContext::SelectPen(const Pen& pen) {
+  const Pen old = pen_;
+  pen_ = pen;
+  return old;
+}
+
+Brush QtDrawContext::SelectBrush(const Brush& brush) {
+  const Brush old = brush_;
+  brush_ = brush;
+  return old;
+}
+
+FontSpec QtDrawContext::SelectFont(const FontSpec& font) {
+  const FontSpec old = fontSpec_;
+  fontSpec_ = font;
+  fontResolved_ = false;
+  return old;
+}
+
+const QFont& QtDrawContext::Font() {
+  if (!fontResolved_) {
+    font_ = ResolveFont(fontSpec_);
+    fontResolved_ = true;
+  }
+  return font_;
+}
+
+Color QtDrawContext::SetTextColor(Color color) {
+  std::swap(textColor_, color);
+  return color;
+}
+
+Color QtDrawContext::SetBackgroundColor(Color color) {
+  std::swap(backColor_, color);
+  return color;
+}
+
+bool QtDrawContext::SetBackgroundOpaque(bool opaque) {
+  std::swap(opaque_, opaque);
+  return opaque;
+}
+
+// Rectangle operations work on the pixels directly, so that they are exact and keep the image's
+// alpha byte intact whatever the combination.
+void QtDrawContext::FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode) {
+  if (area.isEmpty() || image_ == nullptr) return;
+  EndPainter();
+  const QRgb value = ToQRgb(color) & 0xFFFFFF;
+  for (const QRect& clipRect : clipRects_) {
+    const QRect r = area.intersected(clipRect);
+    if (r.isEmpty()) continue;
+    touched_ |= r;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      if (Is32Bit(*image_)) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+          switch (mode) {
+            case QPainter::RasterOp_SourceXorDestination: row[x] = 0xFF000000 | ((row[x] ^ value) & 0xFFFFFF); break;
+            case QPainter::RasterOp_NotDestination: row[x] = 0xFF000000 | (~row[x] & 0xFFFFFF); break;
+            default: row[x] = 0xFF000000 | value; break;
+          }
+        }
+      } else {
+        for (int x = r.left(); x <= r.right(); ++x) {
+          const QRgb p = image_->pixel(x, y);
+          QRgb n = value;
+          if (mode == QPainter::RasterOp_SourceXorDestination) n = p ^ value;
+          if (mode == QPainter::RasterOp_NotDestination) n = ~p;
+          image_->setPixel(x, y, 0xFF000000 | (n & 0xFFFFFF));
+        }
+      }
+    }
+  }
+}
+
+void QtDrawContext::FillRect(const Rect& rect, const Brush& brush) {
+  if (brush.null || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  FillWithOp(ToQRect(rect.left, rect.top, rect.right, rect.bottom), brush.color, QPainter::CompositionMode_Source);
+}
+
+void QtDrawContext::PatInvert(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (brush_.null) return;
+  FillWithOp(ToQRect(x, y, x + width, y + height), brush_.color, QPainter::RasterOp_SourceXorDestination);
+}
+
+void QtDrawContext::InvertRect(const Rect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  FillWithOp(ToQRect(rect.left, rect.top, rect.right, rect.bottom), 0, QPainter::RasterOp_NotDestination);
+}
+
+void QtDrawContext::MoveTo(int32_t x, int32_t y) { position_ = Point{x, y}; }
+
+// A one-pixel line from (x0, y0) towards (x1, y1) that stops before the end point.
+void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const int64_t dx = static_cast<int64_t>(x1) - x0;
+  const int64_t dy = static_cast<int64_t>(y1) - y0;
+  const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) return;
+  EndPainter();
+  const QRect bounds = image_->rect();
+  for (int64_t i = 0; i < steps; ++i) {
+    // Rounds the minor coordinate to the nearest pixel, halves away from the start.
+    const int64_t nx = dx * i;
+    const int64_t ny = dy * i;
+    const int64_t px = x0 + (nx >= 0 ? 1 : -1) * ((2 * std::llabs(nx) + steps) / (2 * steps));
+    const int64_t py = y0 + (ny >= 0 ? 1 : -1) * ((2 * std::llabs(ny) + steps) / (2 * steps));
+    if (px < bounds.left() || px > bounds.right() || py < bounds.top() || py > bounds.bottom()) continue;
+    PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pen_.color);
+  }
+}
+
+void QtDrawContext::LineTo(int32_t x, int32_t y) {
+  const Point from = position_;
+  position_ = Point{x, y};
+  if (pen_.null || image_ == nullptr) return;
+  if (pen_.width <= 1) {
+    ThinLine(from.x, from.y, x, y);
+    return;
+  }
+  QPainter& p = Painter();
+  p.setPen(QPen(QColor(ToQRgb(pen_.color)), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(from.x, from.y, x, y);
+  const int w = pen_.width;
+  Touch(ToQRect(from.x, from.y, x, y).adjusted(-w, -w, w + 1, w + 1));
+}
+
+void QtDrawContext::SetPixel(int32_t x, int32_t y, Color color) {
+  if (image_ == nullptr || !image_->rect().contains(x, y)) return;
+  EndPainter();
+  PutPixel(x, y, color);
+}
+
+Color QtDrawContext::GetPixel(int32_t x, int32_t y) const {
+  if (image_ == nullptr || !image_->rect().contains(x, y)) return 0xFFFFFFFF;
+  // A painter may hold unflushed work only for text and polygons, which QImage reads see anyway:
+  // the raster engine draws straight into the image's memory.
+  return FromQRgb(image_->pixel(x, y));
+}
+
+void QtDrawContext::FillPolygon(const Point* points, int count, const Brush& brush) {
+  if (brush.null || points == nullptr || count < 3 || image_ == nullptr) return;
+  QPolygon polygon;
+  polygon.reserve(count);
+  for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+  QPainter& p = Painter();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(ToQRgb(brush.color)));
+  p.drawPolygon(polygon, Qt::WindingFill);
+  Touch(polygon.boundingRect().adjusted(0, 0, 1, 1));
+}
+
+bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                                   int32_t stride, Color color0, Color color1) {
+  if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8) return false;
+  EndPainter();
+  for (int32_t row = 0; row < height; ++row) {
+    // Rows are stored bottom first.
+    const uint8_t* bits = rows + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(stride);
+    const int64_t py = static_cast<int64_t>(y) + row;
+    if (py < 0 || py >= image_->height()) continue;
+    for (int32_t col = 0; col < width; ++col) {
+      const int64_t px = static_cast<int64_t>(x) + col;
+      if (px < 0 || px >= image_->width()) continue;
+      const bool set = (bits[col / 8] >> (7 - col % 8)) & 1;
+      PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), set ? color1 : color0);
+    }
+  }
+  return true;
+}
+
+Rect QtDrawContext::ClipBox() const {
+  if (clipBounds_.isEmpty()) return Rect{};
+  return Rect{clipBounds_.left(), clipBounds_.top(), clipBounds_.right() + 1, clipBounds_.bottom() + 1};
+}
+
+std::unique_ptr<DrawContext> MakeImageContext(QImage* image, const QRegion& clip,
+                                              std::function<void(const QRect&)> flush) {
+  return std::make_unique<QtDrawContext>(image, clip, std::move(flush));
+}
+
+QImage* MemoryContextImage(DrawContext& context) {
+  auto* own = dynamic_cast<QtDrawContext*>(&context);
+  if (own == nullptr) return nullptr;
+  own->Finish();
+  return own->OwnedImage();
+}
+
+}  // namespace plat::detail
+
+namespace plat {
+
+Brush WhiteBrush() { return Brush{0xFFFFFF, false}; }
+Brush BlackBrush() { return Brush{0x000000, false}; }
+Brush LightGrayBrush() { return Brush{0xC0C0C0, false}; }
+
+std::unique_ptr<DrawContext> CreateMemoryContext(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+  if (image->isNull()) return nullptr;
+  image->fill(0xFFFFFFFF);
+  QImage* raw = image.get();
+  return std::make_unique<detail::QtDrawContext>(raw, QRegion(), nullptr, std::move(image));
+}
+
+bool SaveMemoryContext(DrawContext& context, const std::string& path) {
+  QImage* image = detail::MemoryContextImage(context);
+  if (image == nullptr || path.empty()) return false;
+  return image->save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+#pragma once
+
+// The one drawing context of the platform: draws on a QImage with Win32 drawing semantics.
+// Includes Qt.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/DrawContext.h"
+
+namespace plat::detail {
+
+class QtDrawContext : public DrawContext {
+ public:
+  // Draws on `image` (not owned unless `owned` is given), clipped to `clip` (empty: the whole image).
+  QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
+                std::unique_ptr<QImage> owned = nullptr);
+  ~QtDrawContext() override;
+
+  Pen SelectPen(const Pen& pen) override;
+  Brush SelectBrush(const Brush& brush) override;
+  FontSpec SelectFont(const FontSpec& font) override;
+  FontSpec CurrentFont() const override { return fontSpec_; }
+
+  Color SetTextColor(Color color) override;
+  Color SetBackgroundColor(Color color) override;
+  bool SetBackgroundOpaque(bool opaque) override;
+  Color TextColor() const override { return textColor_; }
+  Color BackgroundColor() const override { return backColor_; }
+  bool BackgroundOpaque() const override { return opaque_; }
+
+  void FillRect(const Rect& rect, const Brush& brush) override;
+  void MoveTo(int32_t x, int32_t y) override;
+  Point CurrentPosition() const override { return position_; }
+  void LineTo(int32_t x, int32_t y) override;
+  void SetPixel(int32_t x, int32_t y, Color color) override;
+  Color GetPixel(int32_t x, int32_t y) const override;
+  void FillPolygon(const Point* points, int count, const Brush& brush) override;
+  void PatInvert(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void InvertRect(const Rect& rect) override;
+
+  int DrawText(const char* text, int length, Rect* rect, uint32_t format) override;
+  bool TextExtent(const char* text, int length, Size* out) override;
+
+  bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows, int32_t stride,
+                      Color color0, Color color1) override;
+
+  Rect ClipBox() const override;
+
+  // Ends pending painter work so that the image can be read or written directly.
+  void Finish() { EndPainter(); }
+
+  // The image this context owns (an off-screen context), or null.
+  QImage* OwnedImage() const { return owned_.get(); }
+
+ private:
+  QPainter& Painter();
+  void EndPainter();
+  bool InClip(int32_t x, int32_t y) const;
+  void PutPixel(int32_t x, int32_t y, Color color);
+  void Touch(const QRect& area);
+  void ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode);
+  const QFont& Font();
+
+  std::unique_ptr<QImage> owned_;
+  QImage* image_;
+  QRegion clip_;                // never empty: the whole image when no clip was given
+  std::vector<QRect> clipRects_;
+  QRect clipBounds_;
+  std::function<void(const QRect&)> flush_;
+  QRect touched_;
+  std::unique_ptr<QPainter> painter_;
+
+  Pen pen_;
+  Brush brush_;
+  FontSpec fontSpec_;
+  bool fontResolved_ = false;
+  QFont font_;
+  Color textColor_ = 0x000000;
+  Color backColor_ = 0xFFFFFF;
+  bool opaque_ = true;
+  Point position_;
+};
+
+}  // namespace plat::detail

@@ -1,0 +1,196 @@
+// Start-up of the window system, ticks, key state, screen metrics, the instance lock and icons.
+
+#include "platform/System.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/Internal.h"
+
+namespace plat {
+
+namespace {
+
+std::array<bool, 256> heldKeys{};
+std::array<int, 256> keyOverrides = [] {
+  std::array<int, 256> a{};
+  a.fill(-1);
+  return a;
+}();
+
+// Follows letter keys for IsKeyDown; the modifiers come from the window system itself.
+class KeyTracker : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const int code = key->key();
+      if (code >= Qt::Key_A && code <= Qt::Key_Z && !key->isAutoRepeat())
+        heldKeys[static_cast<size_t>(code - Qt::Key_A + 'A')] = type == QEvent::KeyPress;
+    } else if (type == QEvent::ApplicationDeactivate) {
+      // Releases while another program has the keyboard never reach us.
+      heldKeys.fill(false);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+std::unique_ptr<QApplication> application;
+int testArgc = 1;
+char testProgramName[] = "tessora-tests";
+char* testArgv[] = {testProgramName, nullptr};
+
+std::function<uint32_t()> tickSource;
+
+}  // namespace
+
+void InitPlatform(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) return;
+  // The program draws without OpenGL; the X11 GL integration would only cost memory and start-up time.
+  setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+  QCoreApplication::setApplicationName(QStringLiteral("tessora"));
+  application = std::make_unique<QApplication>(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  // Windows close one by one under the program's control; it ends by posting quit.
+  QApplication::setQuitOnLastWindowClosed(false);
+  application->installEventFilter(new KeyTracker(application.get()));
+  TickCount();
+}
+
+void InitPlatformForTests() {
+  if (QCoreApplication::instance() != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  InitPlatform(testArgc, testArgv);
+}
+
+uint32_t TickCount() {
+  if (tickSource) return tickSource();
+  static QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  // Starts away from zero, like a machine that has been up a while, and wraps at 2^32.
+  return static_cast<uint32_t>(static_cast<uint64_t>(timer.elapsed()) + 1000u);
+}
+
+void SetTickSource(std::function<uint32_t()> source) { tickSource = std::move(source); }
+
+void YieldProcessor() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+int64_t TimeInSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool IsKeyDown(int key) {
+  if (key < 0 || key > 255) return false;
+  const int forced = detail::KeyStateOverride(key);
+  if (forced >= 0) return forced != 0;
+  if (key == kKeyShift || key == kKeyControl) {
+    if (QCoreApplication::instance() == nullptr) return false;
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    return (held & (key == kKeyShift ? Qt::ShiftModifier : Qt::ControlModifier)) != 0;
+  }
+  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+  return heldKeys[static_cast<size_t>(key)];
+}
+
+void SetKeyStateForTest(int key, int state) {
+  if (key < 0 || key > 255) return;
+  keyOverrides[static_cast<size_t>(key)] = state < 0 ? -1 : (state != 0 ? 1 : 0);
+}
+
+void Beep() {
+  if (QCoreApplication::instance() != nullptr) QApplication::beep();
+}
+
+bool AnotherInstanceRunning() {
+  static int state = -1;  // -1 not asked yet, 0 this process holds the lock (or none can be had), 1 another does
+  if (state >= 0) return state == 1;
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  static QLockFile lock(folder + QStringLiteral("/tessora.lock"));
+  // A lock left by a process that died is taken over; time alone never makes it stale.
+  lock.setStaleLockTime(0);
+  if (lock.tryLock(0))
+    state = 0;
+  else
+    state = lock.error() == QLockFile::LockFailedError ? 1 : 0;
+  return state == 1;
+}
+
+Size FullScreenClientSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return Size{640, 480};
+  const QRect area = screen->availableGeometry();
+  const int caption = QApplication::style() != nullptr ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+  return Size{area.width(), std::max(1, area.height() - caption)};
+}
+
+namespace {
+
+struct IconEntry {
+  std::string name;
+  QImage image;
+};
+std::vector<IconEntry> icons;  // IconId n is icons[n - 1]
+
+}  // namespace
+
+IconId RegisterIcon(const std::string& name, int width, int height, const uint32_t* argb) {
+  if (width <= 0 || height <= 0 || argb == nullptr) return 0;
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, argb[static_cast<size_t>(y) * width + x]);
+  for (size_t i = 0; i < icons.size(); ++i) {
+    if (icons[i].name == name) {
+      icons[i].image = image;
+      return static_cast<IconId>(i + 1);
+    }
+  }
+  icons.push_back(IconEntry{name, image});
+  return static_cast<IconId>(icons.size());
+}
+
+IconId FindIcon(const std::string& name) {
+  for (size_t i = 0; i < icons.size(); ++i)
+    if (icons[i].name == name) return static_cast<IconId>(i + 1);
+  return 0;
+}
+
+namespace detail {
+
+QIcon IconFor(IconId icon) {
+  if (icon == 0 || icon > icons.size()) return QIcon();
+  return QIcon(QPixmap::fromImage(icons[icon - 1].image));
+}
+
+int KeyStateOverride(int key) {
+  if (key < 0 || key > 255) return -1;
+  return keyOverrides[static_cast<size_t>(key)];
+}
+
+}  // namespace detail
+
+}  // namespace plat

@@ -1,0 +1,103 @@
+// Files of the working directory, and launching programs without a shell.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+#include "platform/ByteIO.h"
+#include "platform/System.h"
+
+namespace plat {
+
+namespace {
+
+StartObserver startObserver;
+FindProgramObserver findProgramObserver;
+
+// Launch results as the launcher expects them: above 32 is success.
+constexpr int kLaunchOk = 33;
+constexpr int kLaunchFileNotFound = 2;
+constexpr int kLaunchNoAssociation = 31;
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  std::FILE* in = OpenForReading(from);
+  if (in == nullptr) return false;
+  // The copy goes through a temporary file, so a failed copy leaves any earlier target as it was.
+  AtomicFileWriter writer(to);
+  char chunk[65536];
+  bool ok = writer.IsOpen();
+  while (ok) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, in);
+    if (n > 0 && writer.Write(chunk, n) != n) ok = false;
+    if (n < sizeof chunk) {
+      if (std::ferror(in) != 0) ok = false;
+      break;
+    }
+  }
+  std::fclose(in);
+  return ok && writer.Commit();
+}
+
+bool GetCurrentDir(std::string* out) {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return false;
+  if (out != nullptr) *out = buffer;
+  return true;
+}
+
+std::vector<std::string> ListFilesEndingWith(const std::string& ending) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() < ending.size()) continue;
+    bool same = true;
+    for (size_t i = 0; same && i < ending.size(); ++i) {
+      const unsigned char a = static_cast<unsigned char>(name[name.size() - ending.size() + i]);
+      same = std::tolower(a) == std::tolower(static_cast<unsigned char>(ending[i]));
+    }
+    if (same && FileExists(name)) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+int FindProgramForDocument(const std::string& document, std::string* program) {
+  if (findProgramObserver) return findProgramObserver(document, program);
+  if (!FileExists(document)) return kLaunchFileNotFound;
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return kLaunchNoAssociation;
+  if (program != nullptr) *program = opener.toStdString();
+  return kLaunchOk;
+}
+
+int StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  if (startObserver) return startObserver(program, arguments);
+  if (program.empty()) return kLaunchFileNotFound;
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  // Each argument reaches the program as it is: no shell sees them.
+  return QProcess::startDetached(QString::fromStdString(program), list) ? kLaunchOk : kLaunchFileNotFound;
+}
+
+void SetStartObserver(StartObserver observer) { startObserver = std::move(observer); }
+void SetFindProgramObserver(FindProgramObserver observer) { findProgramObserver = std::move(observer); }
+
+}  // namespace plat
