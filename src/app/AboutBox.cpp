@@ -50,6 +50,8 @@ intptr_t AboutBoxProc(plat::WindowId dialog, uint32_t message, plat::WParam wPar
         case kAboutNoticeButton:
           showDiagnostics = DiagnosticsKeyHeld();
           plat::RunModalDialog(IntellectualPropertyBoxTemplate(), plat::kNoWindow, &AboutBoxProc, 0);
+          // Reactivation shows the flag too, but not every desktop gives the box back its activation.
+          plat::SetWindowText(plat::GetControl(dialog, kAboutOk), OkCaption());
           return 0;
         default:
           return 0;

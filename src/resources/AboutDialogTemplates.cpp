@@ -53,9 +53,9 @@ const plat::DialogTemplate& AboutBoxTemplate() {
     plat::DialogTemplate b = BoxFrame("AboutBox");
     b.controls.push_back(CentredLine("Tessora", 6));
     b.controls.push_back(CentredLine("(version 1.02, subrelease 002-019)", 14));
-    // The icon control takes the picture's natural size; the template gives only its corner.
+    // The icon's natural 32 by 32 pixels, in dialog units of 7 by 14 pixels per 4 by 8 units.
     b.controls.push_back(
-        {plat::kStaticClass, "MozellIcon", -1, 113, 26, 0, 0, kVisibleChild | plat::kStaticIcon, 0});
+        {plat::kStaticClass, "MozellIcon", -1, 113, 26, 19, 19, kVisibleChild | plat::kStaticIcon, 0});
     b.controls.push_back({plat::kButtonClass, "Made by the Tessora developers", kAboutNoticeButton, 55, 48,
                           130, 10, kVisibleChild | plat::kStyleTabStop | plat::kButtonPush, 0});
     AddLines(b, 58,
