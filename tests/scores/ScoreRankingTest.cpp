@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
         RankingCase{"ALimitOfZeroKeepsOnlyTheLastGame", 0, {{10, 1}, {5, 0}}, {}}),
     [](const ::testing::TestParamInfo<RankingCase>& info) { return std::string(info.param.name); });
 
+TEST(InsertScore, ATieGoesBeforeTheOlderEqualEntryUnderAFilesNegativeLimit) {
+  // A negative limit read from a file truncates nothing, so a Game enters wherever it ranks before
+  // the end of the list, and a tie with the last entry ranks before it.
+  LevelScores record;
+  record.InsertScore(10, 1);
+  record.InsertScore(20, 1);
+  record.maxEntries = -1;
+  EXPECT_EQ(record.InsertScore(20, 1), kScoreOk);
+  EXPECT_EQ(record.InsertScore(20, 2), kScoreOk);
+  EXPECT_EQ(record.InsertScore(5, 0), kScoreOk);
+  EXPECT_EQ(BestList(record), (std::vector<Game>{{5, 0}, {10, 1}, {20, 1}, {20, 1}}));
+  EXPECT_EQ(record.maxEntries, -1);
+}
+
 TEST(InsertScore, OutOfMemoryLeavesTheBestListsUnchangedButSetsTheLastGame) {
   LevelScores record;
   Int32List::FailNextGrowths(1);
