@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/Instructions.h"
+#include "platform/Dialog.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+plat::WindowId MakeMainWindow() {
+  static bool registered = false;
+  if (!registered) {
+    plat::WindowClass cls;
+    cls.name = "InstructionsTestMain";
+    cls.proc = &plat::DefaultHandler;
+    plat::RegisterWindowClass(cls);
+    registered = true;
+  }
+  return plat::CreateWindow(0, "InstructionsTestMain", "Tessora", plat::kStyleOverlappedWindow, 0, 0, 640,
+                            440, plat::kNoWindow, 0, nullptr);
+}
+
+constexpr const char* kViewer = "/usr/local/bin/doc viewer";
+
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Start {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+// Runs each test in a fresh working directory, with every box, lookup and program start observed.
+class InstructionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    char pattern[] = "/tmp/tessora-instructions-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+    mainWindow_ = MakeMainWindow();
+    plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
+      boxes_.push_back(box);
+      return plat::kIdOk;
+    });
+    plat::SetFindProgramObserver([this](const std::string& document, std::string* program) {
+      lookups_.push_back(document);
+      if (association_ <= 32) return association_;
+      *program = kViewer;
+      return association_;
+    });
+    plat::SetStartObserver([this](const std::string& program, const std::vector<std::string>& arguments) {
+      starts_.push_back({program, arguments});
+      return program.empty() ? 2 : startResult_;
+    });
+  }
+  void TearDown() override {
+    plat::SetMessageBoxResponder(nullptr);
+    plat::SetFindProgramObserver(nullptr);
+    plat::SetStartObserver(nullptr);
+    showDiagnostics = false;
+    plat::DestroyWindow(mainWindow_);
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (const auto& box : boxes_) captions.push_back(box.defaultCaption ? "(default)" : box.caption);
+    return captions;
+  }
+
+  fs::path previous_;
+  fs::path dir_;
+  plat::WindowId mainWindow_ = plat::kNoWindow;  // the owner of every box
+  int association_ = 42;
+  int startResult_ = 33;
+  std::vector<plat::MessageBoxInfo> boxes_;
+  std::vector<std::string> lookups_;
+  std::vector<Start> starts_;
+};
+
+}  // namespace
+
+TEST(AddTrailingBackslash, AddsOneSeparatorToANonEmptyDirectory) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"/", "/"}, {"/home/kim", "/home/kim/"}, {"/home/kim/", "/home/kim/"}};
+  for (const auto& [given, expected] : cases) {
+    std::string directory = given;
+    AddTrailingBackslash(&directory);
+    EXPECT_EQ(directory, expected) << given;
+  }
+}
+
+TEST_F(InstructionsTest, FirstCandidatePresentIsCopiedAndOpenedWithoutABox) {
+  WriteFile(dir_ / "ReadMe.doc", "readme");
+  WriteFile(dir_ / "Instructions.wri", "write");
+  ShowInstructions(mainWindow_);
+
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(ReadFile(dir_ / "_ReadMe.doc"), "readme");
+  EXPECT_FALSE(fs::exists(dir_ / "_Instructions.wri"));
+  const std::string copy = (fs::current_path() / "_ReadMe.doc").string();
+  EXPECT_EQ(lookups_, std::vector<std::string>{copy});
+  ASSERT_EQ(starts_.size(), 1u);
+  EXPECT_EQ(starts_[0].program, kViewer);
+  EXPECT_EQ(starts_[0].arguments, std::vector<std::string>{copy});  // one argument, spaces and all
+}
+
+TEST_F(InstructionsTest, CandidatesAreTriedInOrder) {
+  const char* names[] = {"Instructions for Demo.doc", "ReadMe.wri", "Instructions.wri", "ReadMe.doc",
+                         "Instructions.doc"};
+  for (const char* name : names) {
+    WriteFile(dir_ / name, name);  // each newly written name comes earlier in the order
+    ShowInstructions(mainWindow_);
+    EXPECT_EQ(ReadFile(dir_ / (std::string("_") + name)), name);
+    ASSERT_FALSE(starts_.empty());
+    EXPECT_EQ(starts_.back().arguments.at(0), (fs::current_path() / (std::string("_") + name)).string());
+  }
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(InstructionsTest, RunningAgainReplacesTheEarlierCopy) {
+  WriteFile(dir_ / "Instructions.doc", "first");
+  ShowInstructions(mainWindow_);
+  WriteFile(dir_ / "Instructions.doc", "second, longer");
+  ShowInstructions(mainWindow_);
+  EXPECT_EQ(ReadFile(dir_ / "_Instructions.doc"), "second, longer");
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(InstructionsTest, NoDocumentSaysSoAndStartsNothing) {
+  ShowInstructions(mainWindow_);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Instructions file is missing.");
+  EXPECT_TRUE(boxes_[0].defaultCaption);
+  EXPECT_EQ(boxes_[0].owner, mainWindow_);
+  EXPECT_TRUE(starts_.empty());
+}
+
+TEST_F(InstructionsTest, CopyThatCannotBeMadeIsReported) {
+  WriteFile(dir_ / "ReadMe.wri", "x");
+  fs::create_directory(dir_ / "_ReadMe.wri");  // a directory in the copy's place
+  ShowInstructions(mainWindow_);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Insufficient available space on hard drive to format file for viewing.");
+  EXPECT_TRUE(boxes_[0].defaultCaption);
+  EXPECT_TRUE(lookups_.empty());
+  EXPECT_TRUE(starts_.empty());
+}
+
+TEST_F(InstructionsTest, NoAssociationShowsErrorClassificationAndFailedStart) {
+  WriteFile(dir_ / "ReadMe.doc", "readme");
+  association_ = 31;
+  ShowInstructions(mainWindow_);
+  ASSERT_EQ(boxes_.size(), 4u);
+  EXPECT_EQ(boxes_[0].text, "Error 31 attempting to display instructions file.");
+  EXPECT_EQ(boxes_[1].text, "\"");
+  EXPECT_EQ(boxes_[2].text, "Error 2 attempting to open instructions file.");
+  const std::string copy = (fs::current_path() / "_ReadMe.doc").string();
+  EXPECT_EQ(boxes_[3].text, " " + copy);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"(default)", "Error classification:", "(default)",
+                                                  "Command line failed:"}));
+  for (const auto& box : boxes_) {
+    EXPECT_EQ(box.owner, mainWindow_);
+    EXPECT_EQ(box.flags & 0xF, plat::kBoxOk);
+  }
+}
+
+TEST_F(InstructionsTest, DiagnosticsShowFiveBoxesOnSuccess) {
+  WriteFile(dir_ / "ReadMe.doc", "readme");
+  showDiagnostics = true;
+  ShowInstructions(mainWindow_);
+  const std::string copy = (fs::current_path() / "_ReadMe.doc").string();
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"pathname of document", "Executable", "Executable",
+                                      "Executable short filename", "Short filename command line"}));
+  ASSERT_EQ(boxes_.size(), 5u);
+  EXPECT_EQ(boxes_[0].text, copy);
+  EXPECT_EQ(boxes_[1].text, std::string("\"") + kViewer);
+  EXPECT_EQ(boxes_[2].text, std::string("\"") + kViewer);
+  EXPECT_EQ(boxes_[3].text, kViewer);
+  EXPECT_EQ(boxes_[4].text, std::string(kViewer) + " " + copy);
+  EXPECT_EQ(starts_.size(), 1u);
+}
+
+TEST_F(InstructionsTest, ProgramThatDoesNotStartShowsItsCommandLine) {
+  WriteFile(dir_ / "Instructions.doc", "doc");
+  startResult_ = 5;
+  ShowInstructions(mainWindow_);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0].text, "Error 5 attempting to open instructions file.");
+  EXPECT_EQ(boxes_[1].caption, "Command line failed:");
+  EXPECT_EQ(boxes_[1].text, std::string(kViewer) + " " + (fs::current_path() / "_Instructions.doc").string());
+}
