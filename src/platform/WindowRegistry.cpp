@@ -89,7 +89,14 @@ void PlaceTopLevel(WindowRecord& record, int32_t x, int32_t y, int32_t width, in
     x = 40 + step;
     y = 40 + step;
   }
-  record.frame->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+  // The rectangle is the outer one; the native window tells what a window manager adds around it
+  // (the offscreen platform adds a fixed margin; under X it is known once the window is mapped).
+  record.frame->winId();
+  const QRect outer = record.frame->frameGeometry();
+  const QRect inner = record.frame->geometry();
+  const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
+  const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
+  record.frame->setGeometry(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1));
   LayoutFrame(record);
 }
 

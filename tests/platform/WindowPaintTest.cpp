@@ -1,0 +1,148 @@
+// Painting: invalid regions, erasing to the class background, UpdateWindow, GetDC, resizing.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/DrawContext.h"
+#include "platform/System.h"
+#include "platform/TestDriver.h"
+#include "platform/Window.h"
+
+namespace {
+
+using namespace plat;
+
+constexpr Color kRed = Rgb(255, 0, 0);
+constexpr Color kBlue = Rgb(0, 0, 255);
+constexpr Color kGreen = Rgb(0, 128, 0);
+
+enum class PaintMode { kFillBlue, kBeginOnly, kIgnore };
+
+PaintMode paintMode = PaintMode::kFillBlue;
+std::vector<Rect> paints;
+bool insideUpdate = false;
+int paintsInsideUpdate = 0;
+
+Result PaintingProc(WindowId window, uint32_t message, WParam wParam, LParam lParam) {
+  if (message != kMsgPaint) return DefaultHandler(window, message, wParam, lParam);
+  if (insideUpdate) ++paintsInsideUpdate;
+  if (paintMode == PaintMode::kIgnore) {
+    paints.push_back(Rect{});
+    return 0;
+  }
+  Rect area;
+  auto context = BeginPaint(window, &area);
+  paints.push_back(area);
+  // Fill far more than the invalid part: the clip must hold the drawing to it.
+  if (paintMode == PaintMode::kFillBlue) context->FillRect(GetClientRect(window), Brush{kBlue});
+  return 0;
+}
+
+class WindowPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPlatformForTests();
+    if (!IsClassRegistered("PaintingWin")) {
+      WindowClass windowClass;
+      windowClass.name = "PaintingWin";
+      windowClass.proc = PaintingProc;
+      windowClass.background = kGreen;
+      windowClass.style = kClassHRedraw | kClassVRedraw;
+      ASSERT_NE(RegisterWindowClass(windowClass), 0);
+    }
+    paintMode = PaintMode::kBeginOnly;
+    window_ = CreateWindow(0, "PaintingWin", "Paint", kStyleOverlappedWindow | kStyleVisible, 0, 0, 200, 150,
+                           kNoWindow, 0, nullptr);
+    ASSERT_NE(window_, kNoWindow);
+    ProcessPendingMessages();
+    paints.clear();
+    paintMode = PaintMode::kFillBlue;
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    ProcessPendingMessages();
+  }
+  WindowId window_ = kNoWindow;
+};
+
+TEST_F(WindowPaintTest, FirstPaintErasesTheWholeClientAreaToTheClassBackground) {
+  const Rect client = GetClientRect(window_);
+  EXPECT_EQ(test::SurfacePixel(window_, 0, 0), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kGreen);
+}
+
+TEST_F(WindowPaintTest, UpdateWindowPaintsOnlyTheInvalidRectBeforeReturning) {
+  const Rect invalid{10, 20, 30, 25};
+  InvalidateRect(window_, &invalid, false);
+  EXPECT_TRUE(paints.empty()) << "invalidating alone paints nothing until the loop is idle";
+  insideUpdate = true;
+  UpdateWindow(window_);
+  insideUpdate = false;
+  EXPECT_EQ(paintsInsideUpdate, 1);
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0], invalid);
+  EXPECT_EQ(test::SurfacePixel(window_, 10, 20), kBlue);
+  EXPECT_EQ(test::SurfacePixel(window_, 29, 24), kBlue);
+  EXPECT_EQ(test::SurfacePixel(window_, 30, 24), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 10, 25), kGreen);
+  // Nothing is left to paint: neither a second update nor the loop paints again.
+  UpdateWindow(window_);
+  ProcessPendingMessages();
+  EXPECT_EQ(paints.size(), 1u);
+  paintsInsideUpdate = 0;
+}
+
+TEST_F(WindowPaintTest, InvalidRectsAccumulateAndEraseOnlyWhenAsked) {
+  paintMode = PaintMode::kBeginOnly;
+  auto context = GetDC(window_);
+  ASSERT_NE(context, nullptr);
+  context->FillRect(GetClientRect(window_), Brush{kRed});
+  context.reset();
+  EXPECT_EQ(test::SurfacePixel(window_, 50, 50), kRed) << "a window context draws at once";
+
+  const Rect keep{0, 0, 10, 10};
+  InvalidateRect(window_, &keep, false);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::SurfacePixel(window_, 5, 5), kRed);
+
+  const Rect a{0, 0, 10, 10}, b{100, 100, 110, 110};
+  InvalidateRect(window_, &a, false);
+  InvalidateRect(window_, &b, true);
+  paints.clear();
+  ProcessPendingMessages();
+  ASSERT_EQ(paints.size(), 1u) << "two invalidations give one paint";
+  EXPECT_EQ(paints[0], (Rect{0, 0, 110, 110}));
+  EXPECT_EQ(test::SurfacePixel(window_, 5, 5), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 105, 105), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 50, 50), kRed) << "only the invalid region is erased";
+}
+
+TEST_F(WindowPaintTest, PaintHandledWithoutBeginPaintIsNotRepeatedForever) {
+  paintMode = PaintMode::kIgnore;
+  InvalidateRect(window_, nullptr, true);
+  ProcessPendingMessages();
+  ProcessPendingMessages();
+  EXPECT_EQ(paints.size(), 1u);
+  EXPECT_EQ(test::SurfacePixel(window_, 3, 3), kGreen);
+}
+
+TEST_F(WindowPaintTest, ResizingARedrawClassRepaintsEverythingAndReportsTheClientSize) {
+  Rect outer;
+  ASSERT_TRUE(GetWindowRect(window_, &outer));
+  EXPECT_EQ(outer.Width(), 200);
+  EXPECT_EQ(outer.Height(), 150);
+  const Rect before = GetClientRect(window_);
+  ASSERT_TRUE(MoveWindow(window_, 5, 5, 260, 180, true));
+  ProcessPendingMessages();
+  ASSERT_TRUE(GetWindowRect(window_, &outer));
+  EXPECT_EQ(outer, (Rect{5, 5, 265, 185}));
+  const Rect client = GetClientRect(window_);
+  EXPECT_EQ(client.Width(), before.Width() + 60);
+  EXPECT_EQ(client.Height(), before.Height() + 30);
+  ASSERT_FALSE(paints.empty());
+  EXPECT_EQ(paints.back(), client);
+  EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kBlue);
+}
+
+}  // namespace
