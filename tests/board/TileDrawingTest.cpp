@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardTestSupport.h"
+#include "faces/Text_TileTopper.h"
+
+using boardtest::BoardWindow;
+using boardtest::Cell;
+
+namespace {
+
+constexpr plat::Color kWhite = plat::Rgb(255, 255, 255);
+constexpr plat::Color kBlack = plat::Rgb(0, 0, 0);
+constexpr plat::Color kBlue = plat::Rgb(0, 0, 255);
+constexpr plat::Color kYellow = plat::Rgb(255, 255, 0);
+constexpr plat::Color kShadow = plat::Rgb(129, 129, 129);
+constexpr plat::Color kSelectionFrame = plat::Rgb(121, 121, 255);
+
+std::unique_ptr<Text_TileTopper> TextFace(const char* text, plat::Color color = kBlack) {
+  auto face = std::make_unique<Text_TileTopper>();
+  face->SetText(text);
+  face->SetTextColor(color);
+  return face;
+}
+
+// Counts the pixels of one colour inside a rectangle of the board window.
+int CountPixels(const BoardWindow& window, const plat::Rect& r, plat::Color color) {
+  int count = 0;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x)
+      if (window.Pixel(x, y) == color) ++count;
+  return count;
+}
+
+class TileDrawing : public ::testing::Test {
+ protected:
+  TileDrawing() : window_(400, 300) {
+    game_.AttachWindow(window_.id());
+    screen_.SetGame(&game_);
+    window_.Route(&screen_);
+  }
+  Tile* Put(TileTopper* face, int32_t column, int32_t row) {
+    Tile* tile = boardtest::NewTile(face);
+    tile->SetRect(Cell(column, row, 84, 44));
+    screen_.AddTile(tile);
+    return tile;
+  }
+  void Repaint() {
+    plat::InvalidateRect(window_.id(), nullptr, true);
+    plat::UpdateWindow(window_.id());
+  }
+
+  boardtest::FakeTicks ticks_;
+  BoardWindow window_;
+  Game game_;
+  Screen screen_;
+};
+
+TEST_F(TileDrawing, PlainTileHasWhiteFaceShadowFrameAndBlackText) {
+  auto face = TextFace("W");
+  Tile* tile = Put(face.get(), 1, 1);
+  Repaint();
+  const plat::Rect r = tile->GetRect();
+  EXPECT_EQ(window_.Pixel(r.left + 2, r.top + 2), kWhite);
+  EXPECT_EQ(window_.Pixel(r.right - 1, r.top + 10), kShadow);
+  EXPECT_EQ(window_.Pixel(r.right - 2, r.top + 10), kShadow);
+  EXPECT_EQ(window_.Pixel(r.left + 10, r.bottom - 1), kShadow);
+  EXPECT_EQ(window_.Pixel(r.left + 10, r.bottom - 2), kShadow);
+  // The inner shadow line starts one pixel in; the corner pixel stays white.
+  EXPECT_EQ(window_.Pixel(r.left, r.bottom - 2), kWhite);
+  EXPECT_GT(CountPixels(window_, r, kBlack), 0);
+  EXPECT_EQ(CountPixels(window_, r, kYellow), 0);
+  // Outside the tile the board's own background shows.
+  EXPECT_EQ(window_.Pixel(r.right + 100, r.bottom + 100), plat::Rgb(0, 128, 0));
+}
+
+TEST_F(TileDrawing, SelectedTileTurnsBlueWithYellowTextAndABlueFrame) {
+  auto face = TextFace("W");
+  Tile* tile = Put(face.get(), 1, 1);
+  Repaint();
+  window_.ClickAt(tile);
+  plat::UpdateWindow(window_.id());
+  const plat::Rect r = tile->GetRect();
+  EXPECT_EQ(window_.Pixel(r.left + 2, r.top + 2), kBlue);
+  EXPECT_EQ(window_.Pixel(r.left + 10, r.top), kSelectionFrame);
+  EXPECT_EQ(window_.Pixel(r.left, r.top + 10), kSelectionFrame);
+  // The outer shadow lies outside the inverted area, the inner one is inverted with the face.
+  EXPECT_EQ(window_.Pixel(r.right - 1, r.top + 10), kShadow);
+  EXPECT_EQ(window_.Pixel(r.right - 2, r.top + 10), kShadow ^ kYellow);
+  EXPECT_GT(CountPixels(window_, r, kYellow), 0);
+  EXPECT_EQ(CountPixels(window_, r, kBlack), 0);
+
+  // Deselecting repaints the tile as it was.
+  window_.ClickAt(tile);
+  plat::UpdateWindow(window_.id());
+  EXPECT_EQ(window_.Pixel(r.left + 2, r.top + 2), kWhite);
+  EXPECT_EQ(CountPixels(window_, r, kYellow), 0);
+}
+
+TEST_F(TileDrawing, RemovedTileLeavesTheBackground) {
+  auto a = TextFace("A");
+  auto b = TextFace("B");
+  boardtest::Pair(a.get(), b.get());
+  Tile* ta = Put(a.get(), 0, 3);
+  Tile* tb = Put(b.get(), 1, 3);
+  Repaint();
+  const plat::Rect where = tb->GetRect();
+  window_.ClickAt(ta);
+  window_.ClickAt(tb);
+  plat::UpdateWindow(window_.id());
+  EXPECT_EQ(CountPixels(window_, where, plat::Rgb(0, 128, 0)), where.Width() * where.Height());
+}
+
+TEST_F(TileDrawing, FacelessTileSaysTile) {
+  Tile* tile = Put(nullptr, 0, 0);
+  auto dc = plat::CreateMemoryContext(200, 100);
+  EXPECT_EQ(tile->Draw(dc.get()), 0);
+  int black = 0;
+  for (int32_t y = 0; y < 44; ++y)
+    for (int32_t x = 0; x < 84; ++x)
+      if (dc->GetPixel(x, y) == kBlack) ++black;
+  EXPECT_GT(black, 0);
+}
+
+TEST_F(TileDrawing, SpokenSoundsFollowSelectionMatchAndStyleButNotMistakes) {
+  game_.speakSounds = true;
+  auto ka = TextFace("ka");
+  auto kaPartner = TextFace("KA");
+  auto ki = TextFace("ki");                   // same colours as ka: alike
+  auto sa = TextFace("sa", plat::Rgb(255, 0, 0));  // another colour: a mistake
+  boardtest::Pair(ka.get(), kaPartner.get());
+  Tile* tKa = Put(ka.get(), 0, 0);
+  Tile* tKaPartner = Put(kaPartner.get(), 1, 0);
+  Tile* tKi = Put(ki.get(), 2, 0);
+  Tile* tSa = Put(sa.get(), 0, 1);
+  boardtest::SoundLog sounds;
+
+  struct Step {
+    Tile* tile;
+    const char* expected;  // null: no sound
+  };
+  const Step steps[] = {
+      {tKa, "ka"},       // select
+      {tKa, nullptr},    // deselect
+      {tKa, "ka"},       // select again
+      {tKi, "ki"},       // alike: takes the selection
+      {tSa, nullptr},    // mistake
+      {tKa, "ka"},       // alike again
+      {tKaPartner, "KA"},  // match
+  };
+  for (const Step& step : steps) {
+    size_t before = sounds.names.size();
+    window_.ClickAt(step.tile);
+    if (step.expected == nullptr) {
+      EXPECT_EQ(sounds.names.size(), before);
+    } else {
+      ASSERT_EQ(sounds.names.size(), before + 1) << step.expected;
+      EXPECT_EQ(sounds.names.back(), step.expected);
+    }
+  }
+  EXPECT_TRUE(tKa->IsRemoved());
+  EXPECT_EQ(screen_.MistakeCount(), 1);
+}
+
+}  // namespace
