@@ -20,14 +20,17 @@ std::string EntriesJson(const std::string& path) {
   for (int32_t i = 0; i < defaults.Count(); ++i) {
     const LevelDefaultEntry* entry = defaults.At(i);
     if (i > 0) out += ", ";
-    out += "{\"key\": " + sidefile::Quoted(entry->key) + ", \"level\": " + std::to_string(entry->value & 0xFFFF) +
+    out += "{\"key\": " + sidefile::Quoted(entry->key) +
+           ", \"level\": " + std::to_string(entry->value & 0xFFFF) +
            ", \"auto\": " + ((entry->value & kAutoLevelBit) != 0 ? "true" : "false") + "}";
   }
   return out + "]";
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: tessora-tool levels TILESET [--lookup NAME DEFAULT | --fill NAME DEFAULT | --store NAME LEVEL]\n");
+  std::fprintf(stderr,
+               "usage: tessora-tool levels TILESET [--lookup NAME DEFAULT | --fill NAME DEFAULT | --store "
+               "NAME LEVEL]\n");
   return 2;
 }
 
@@ -61,11 +64,12 @@ int RunLevels(const std::vector<std::string>& args) {
   int autoLevel = 0;
   int result = AccessLevelDefault(args[2], args[0], level, &autoLevel, mode);
   plat::SetMessageBoxResponder(nullptr);
-  std::printf("{\"result\": %d, \"auto\": %d, \"entries\": %s}\n", result, autoLevel, EntriesJson(path).c_str());
+  std::printf("{\"result\": %d, \"auto\": %d, \"entries\": %s}\n", result, autoLevel,
+              EntriesJson(path).c_str());
   return boxShown ? 1 : 0;
 }
 
-ToolCommand levelsCommand("levels", "TILESET [--lookup NAME DEFAULT | --fill NAME DEFAULT | --store NAME LEVEL]",
-                          "look up or change a player's level in the TileSet's level defaults file; print it as JSON",
-                          &RunLevels);
+ToolCommand levelsCommand(
+    "levels", "TILESET [--lookup NAME DEFAULT | --fill NAME DEFAULT | --store NAME LEVEL]",
+    "look up or change a player's level in the TileSet's level defaults file; print it as JSON", &RunLevels);
 }  // namespace

@@ -73,7 +73,8 @@ int RunScores(const std::vector<std::string>& args) {
     }
   }
   if (!records.empty() && SaveScoreFile() != kScoreOk) {
-    std::fprintf(stderr, "tessora-tool: could not write %s; the previous file is unchanged\n", table->path.c_str());
+    std::fprintf(stderr, "tessora-tool: could not write %s; the previous file is unchanged\n",
+                 table->path.c_str());
     result = 1;
   }
   std::printf("%s\n", TableJson(*table).c_str());
@@ -81,7 +82,7 @@ int RunScores(const std::vector<std::string>& args) {
   return result;
 }
 
-ToolCommand scoresCommand("scores", "TILESET [--record NAME LEVEL SECONDS MISTAKES]...",
-                          "load the TileSet's score file, record the given Games and save it; print it as JSON",
-                          &RunScores);
+ToolCommand scoresCommand(
+    "scores", "TILESET [--record NAME LEVEL SECONDS MISTAKES]...",
+    "load the TileSet's score file, record the given Games and save it; print it as JSON", &RunScores);
 }  // namespace

@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace sidefile {
 

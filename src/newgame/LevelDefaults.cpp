@@ -68,7 +68,8 @@ bool LevelDefaults::WriteTo(plat::ByteSink& sink) const {
   for (int32_t k = 0; k < entries_.Count(); ++k) {
     const LevelDefaultEntry* entry = entries_.At(k);
     if (!WriteInt(sink, static_cast<int32_t>(entry->key.size()), 4)) return false;
-    if (!entry->key.empty() && sink.Write(entry->key.data(), entry->key.size()) != entry->key.size()) return false;
+    if (!entry->key.empty() && sink.Write(entry->key.data(), entry->key.size()) != entry->key.size())
+      return false;
     if (!WriteInt(sink, entry->value, 4)) return false;
   }
   return true;

@@ -33,7 +33,8 @@ class Int32List {
 
   void RemoveAt(int32_t index) {
     if (index < 0 || index >= count_) return;
-    std::memmove(items_ + index, items_ + index + 1, sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
+    std::memmove(items_ + index, items_ + index + 1,
+                 sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
     --count_;
   }
 

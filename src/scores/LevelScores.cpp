@@ -51,7 +51,8 @@ int ReadList(plat::ByteSource& source, Int32List* list) {
   int32_t count = 0;
   if (!scorefile::ReadInt16(source, &count)) return kScoreReadWriteFailure;
   if (count <= 0) return kScoreOk;
-  if (scorefile::CertainlyShorterThan(source, static_cast<uint64_t>(count) * 4)) return kScoreReadWriteFailure;
+  if (scorefile::CertainlyShorterThan(source, static_cast<uint64_t>(count) * 4))
+    return kScoreReadWriteFailure;
   for (int32_t k = 0; k < count; ++k) {
     int32_t value = 0;
     if (!scorefile::ReadInt32(source, &value)) return kScoreReadWriteFailure;

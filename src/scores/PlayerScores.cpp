@@ -46,7 +46,8 @@ int PlayerScores::ReadFrom(plat::ByteSource& source) {
 
   int32_t nameLength = 0;
   if (!scorefile::ReadInt32(source, &nameLength) || nameLength < 0) return kScoreReadWriteFailure;
-  if (scorefile::CertainlyShorterThan(source, static_cast<uint64_t>(nameLength))) return kScoreReadWriteFailure;
+  if (scorefile::CertainlyShorterThan(source, static_cast<uint64_t>(nameLength)))
+    return kScoreReadWriteFailure;
   // Read in pieces, so that a length the data does not hold never allocates more than was read.
   std::string bytes;
   char piece[4096];

@@ -31,7 +31,7 @@ class PlayerScores {
   // Writes one player record: kScoreOk, or kScoreReadWriteFailure when a write fails.
   int WriteTo(plat::ByteSink& sink) const;
 
-  std::string name;  // in the letter case of the first Game; may be empty
+  std::string name;               // in the letter case of the first Game; may be empty
   PtrVector<LevelScores> levels;  // owned
 };
 

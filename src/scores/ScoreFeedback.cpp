@@ -37,7 +37,8 @@ int BestTimeFeedback(PlayerScores* player, int32_t seconds, int32_t mistakes, in
   LevelScores* record = player->LevelFor(level);
   if (text == nullptr) return kFeedbackNothingToCompare;
   text[0] = '\0';
-  if (record == nullptr || seconds < 0 || mistakes < 0 || record->EntryCount() == 0 || record->SecondsAt(0) < 0)
+  if (record == nullptr || seconds < 0 || mistakes < 0 || record->EntryCount() == 0 ||
+      record->SecondsAt(0) < 0)
     return kFeedbackNothingToCompare;
 
   int32_t best = record->SecondsAt(0);

@@ -5,7 +5,7 @@
 #include "scores/PlayerScores.h"
 
 // Statuses of the feedback operations.
-constexpr int kFeedbackDone = 0;           // the text may still be empty
+constexpr int kFeedbackDone = 0;              // the text may still be empty
 constexpr int kFeedbackNothingToCompare = 2;  // no player, no buffer, bad argument or no record
 
 // Both read the player's record of the level (creating empty records up to it) before the Game is

@@ -12,7 +12,9 @@ ScoreTable* currentTable = nullptr;
 
 ScoreTable* CurrentScoreTable() { return currentTable; }
 
-std::string ScoreFilePath(const std::string& tileSetFileName) { return CutTilEnding(tileSetFileName) + ".SC"; }
+std::string ScoreFilePath(const std::string& tileSetFileName) {
+  return CutTilEnding(tileSetFileName) + ".SC";
+}
 
 void DiscardScoreTable() {
   delete currentTable;

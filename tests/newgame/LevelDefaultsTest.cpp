@@ -40,7 +40,8 @@ class LevelDefaultsTest : public WorkDirTest {
     LevelDefaults defaults;
     defaults.ReadFrom(source);
     std::vector<Entry> entries;
-    for (int32_t i = 0; i < defaults.Count(); ++i) entries.push_back({defaults.At(i)->key, defaults.At(i)->value});
+    for (int32_t i = 0; i < defaults.Count(); ++i)
+      entries.push_back({defaults.At(i)->key, defaults.At(i)->value});
     return entries;
   }
 
@@ -93,12 +94,12 @@ TEST_F(LevelDefaultsTest, TheAutomaticMarkLastsUntilAnotherLevelIsStored) {
     int32_t expectedValue;
   };
   const Step steps[] = {
-      {kLevelStore, 4, 4, 1, 4 | kAutoLevelBit},             // a new entry is automatic
-      {kLevelStore, 4, 4, 1, 4 | kAutoLevelBit},             // the same level keeps the mark
+      {kLevelStore, 4, 4, 1, 4 | kAutoLevelBit},  // a new entry is automatic
+      {kLevelStore, 4, 4, 1, 4 | kAutoLevelBit},  // the same level keeps the mark
       {kLevelLookupOnly, 0, 4, 1, 4 | kAutoLevelBit},
-      {kLevelStore, 5, 5, 1, 5},                             // another level drops it
+      {kLevelStore, 5, 5, 1, 5},  // another level drops it
       {kLevelLookupOnly, 0, 5, 0, 5},
-      {kLevelStore, 4, 4, 0, 4},                             // and it never comes back
+      {kLevelStore, 4, 4, 0, 4},  // and it never comes back
       {kLevelLookUpAndFillIn, 3, 4, 0, 4},
   };
   for (const Step& s : steps) {
@@ -123,9 +124,9 @@ TEST_F(LevelDefaultsTest, NamesAgreeingInTheirFirst254CharactersShareAnEntry) {
 
 TEST_F(LevelDefaultsTest, TheLastOfTwoEqualKeysCountsAndLevelsAreTheLow16Bits) {
   // "ann" at 2, "ann" at 65535 with the mark and a stray high bit, "cy" at 9.
-  WriteFile("Hira.DLE", {0x03, 0x00,                                                          //
-                         0x03, 0x00, 0x00, 0x00, 'a', 'n', 'n', 0x02, 0x00, 0x00, 0x00,       //
-                         0x03, 0x00, 0x00, 0x00, 'a', 'n', 'n', 0xFF, 0xFF, 0x01, 0x40,       //
+  WriteFile("Hira.DLE", {0x03, 0x00,                                                      //
+                         0x03, 0x00, 0x00, 0x00, 'a', 'n', 'n',  0x02, 0x00, 0x00, 0x00,  //
+                         0x03, 0x00, 0x00, 0x00, 'a', 'n', 'n',  0xFF, 0xFF, 0x01, 0x40,  //
                          0x02, 0x00, 0x00, 0x00, 'c', 'y', 0x09, 0x00, 0x00, 0x00});
   int autoLevel = 0;
   EXPECT_EQ(AccessLevelDefault("Ann", "Hira.til", 1, &autoLevel, kLevelLookupOnly), 65535);

@@ -34,7 +34,9 @@ class ScoreFeedbackTest : public ::testing::Test {
     if (status != nullptr) *status = s;
     return text;
   }
-  std::string Improvement(int32_t seconds, int* status = nullptr) { return Improvement(&player_, seconds, status); }
+  std::string Improvement(int32_t seconds, int* status = nullptr) {
+    return Improvement(&player_, seconds, status);
+  }
   static std::string Best(PlayerScores* player, int32_t seconds, int* status = nullptr) {
     char text[514] = "stale";
     int s = BestTimeFeedback(player, seconds, 0, 2, text);
@@ -54,11 +56,13 @@ TEST_F(ScoreFeedbackTest, ComparesWithTheLastTimeAndTheFastestTime) {
   };
   const Case cases[] = {
       {35, 40, 39, "That's 1 second better than last time.\n", ""},
-      {35, 40, 30, "That's 10 seconds better than last time.\n", "\nThat's the fastest you've ever done this level!\n"},
+      {35, 40, 30, "That's 10 seconds better than last time.\n",
+       "\nThat's the fastest you've ever done this level!\n"},
       {35, 30, 35, "", "\nYou've just tied your fastest time ever on this level.\n"},
       {25, 30, 31, "", ""},
       {25, 30, 30, "", ""},
-      {10, 40, 0, "That's 40 seconds better than last time.\n", "\nThat's the fastest you've ever done this level!\n"},
+      {10, 40, 0, "That's 40 seconds better than last time.\n",
+       "\nThat's the fastest you've ever done this level!\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.best) + " " + std::to_string(c.last) + " " + std::to_string(c.seconds));

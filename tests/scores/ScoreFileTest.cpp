@@ -20,7 +20,7 @@ class ScoreFileTest : public WorkDirTest {
 
 TEST_F(ScoreFileTest, ThePathDropsOnlyAFinalTilEnding) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Hira.TIL", "Hira.SC"}, {"Hira.til", "Hira.SC"},     {"Hira", "Hira.SC"},
+      {"Hira.TIL", "Hira.SC"},     {"Hira.til", "Hira.SC"}, {"Hira", "Hira.SC"},
       {"Hira.dat", "Hira.dat.SC"}, {".til", ".SC"},         {"Hira.til.til", "Hira.til.SC"},
   };
   for (const auto& c : cases) EXPECT_EQ(ScoreFilePath(c.first), c.second) << c.first;

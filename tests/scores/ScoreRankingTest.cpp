@@ -12,7 +12,8 @@ using Game = std::pair<int32_t, int32_t>;  // seconds, mistakes
 
 std::vector<Game> BestList(const LevelScores& record) {
   std::vector<Game> games;
-  for (int32_t i = 0; i < record.EntryCount(); ++i) games.emplace_back(record.SecondsAt(i), record.MistakesAt(i));
+  for (int32_t i = 0; i < record.EntryCount(); ++i)
+    games.emplace_back(record.SecondsAt(i), record.MistakesAt(i));
   return games;
 }
 
@@ -63,13 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         RankingCase{"ElevenGamesKeepTheTenFastest", 10, Descending(60, 50), Ascending(50, 59)},
         RankingCase{"ASlowerGameOnAFullListIsNotEntered", 10, Concat(Descending(60, 50), {{70, 0}}),
                     Ascending(50, 59)},
-        RankingCase{"EqualSecondsRankByMistakes", 10, {{30, 2}, {30, 1}, {30, 2}}, {{30, 1}, {30, 2}, {30, 2}}},
-        RankingCase{"SecondsCountBeforeMistakes", 10, {{30, 0}, {20, 9}, {25, 5}}, {{20, 9}, {25, 5}, {30, 0}}},
-        RankingCase{"ATieWithTheWorstOfAFullListReplacesIt", 3, {{10, 1}, {20, 1}, {30, 1}, {30, 1}},
+        RankingCase{
+            "EqualSecondsRankByMistakes", 10, {{30, 2}, {30, 1}, {30, 2}}, {{30, 1}, {30, 2}, {30, 2}}},
+        RankingCase{
+            "SecondsCountBeforeMistakes", 10, {{30, 0}, {20, 9}, {25, 5}}, {{20, 9}, {25, 5}, {30, 0}}},
+        RankingCase{"ATieWithTheWorstOfAFullListReplacesIt",
+                    3,
+                    {{10, 1}, {20, 1}, {30, 1}, {30, 1}},
                     {{10, 1}, {20, 1}, {30, 1}}},
-        RankingCase{"MoreMistakesThanTheWorstOfAFullListIsNotEntered", 3, {{10, 1}, {20, 1}, {30, 1}, {30, 2}},
+        RankingCase{"MoreMistakesThanTheWorstOfAFullListIsNotEntered",
+                    3,
+                    {{10, 1}, {20, 1}, {30, 1}, {30, 2}},
                     {{10, 1}, {20, 1}, {30, 1}}},
-        RankingCase{"FewerMistakesThanTheWorstOfAFullListPushesItOut", 3, {{10, 1}, {20, 1}, {30, 1}, {30, 0}},
+        RankingCase{"FewerMistakesThanTheWorstOfAFullListPushesItOut",
+                    3,
+                    {{10, 1}, {20, 1}, {30, 1}, {30, 0}},
                     {{10, 1}, {20, 1}, {30, 0}}},
         RankingCase{"ALimitOfZeroKeepsOnlyTheLastGame", 0, {{10, 1}, {5, 0}}, {}}),
     [](const ::testing::TestParamInfo<RankingCase>& info) { return std::string(info.param.name); });
@@ -174,9 +183,9 @@ struct NameCase {
 
 TEST(FindOrAddPlayer, FoldsOnlyTheLettersAToZAndKeepsTheFirstSpelling) {
   const NameCase cases[] = {
-      {"ANN", "ann", true},           {"Ann", "aNN", true},       {"", "", true},
-      {"Ann", "Ann ", false},         {"@", "`", false},          {"[", "{", false},
-      {"J\xC4RG", "j\xE4rg", false},  {"ann", "an", false},       {"Bob", "Rob", false},
+      {"ANN", "ann", true},          {"Ann", "aNN", true}, {"", "", true},
+      {"Ann", "Ann ", false},        {"@", "`", false},    {"[", "{", false},
+      {"J\xC4RG", "j\xE4rg", false}, {"ann", "an", false}, {"Bob", "Rob", false},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);

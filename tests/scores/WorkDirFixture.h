@@ -44,7 +44,8 @@ class WorkDirTest : public ::testing::Test {
   // Every file name in the working directory, to see that no temporary file was left behind.
   std::vector<std::string> FileNames() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -36,13 +36,17 @@ TEST_F(LevelsCommandTest, EachModeReportsItsResultTheMarkBeforeTheCallAndTheEntr
   };
   const Step steps[] = {
       {"Hira.TIL --lookup Bob 2", R"({"result": 2, "auto": 1, "entries": []})"},
-      {"Hira.TIL --fill Bob 3", R"({"result": 3, "auto": 1, "entries": [{"key": "bob", "level": 3, "auto": true}]})"},
-      {"Hira --fill BOB 7", R"({"result": 3, "auto": 1, "entries": [{"key": "bob", "level": 3, "auto": true}]})"},
+      {"Hira.TIL --fill Bob 3",
+       R"({"result": 3, "auto": 1, "entries": [{"key": "bob", "level": 3, "auto": true}]})"},
+      {"Hira --fill BOB 7",
+       R"({"result": 3, "auto": 1, "entries": [{"key": "bob", "level": 3, "auto": true}]})"},
       {"Hira --store Ann 4", R"({"result": 4, "auto": 1, "entries": [{"key": "bob", "level": 3, "auto": true},
                                                                      {"key": "ann", "level": 4, "auto": true}]})"},
-      {"Hira --store bob 5", R"({"result": 5, "auto": 1, "entries": [{"key": "bob", "level": 5, "auto": false},
+      {"Hira --store bob 5",
+       R"({"result": 5, "auto": 1, "entries": [{"key": "bob", "level": 5, "auto": false},
                                                                      {"key": "ann", "level": 4, "auto": true}]})"},
-      {"Hira --lookup Bob 1", R"({"result": 5, "auto": 0, "entries": [{"key": "bob", "level": 5, "auto": false},
+      {"Hira --lookup Bob 1",
+       R"({"result": 5, "auto": 0, "entries": [{"key": "bob", "level": 5, "auto": false},
                                                                       {"key": "ann", "level": 4, "auto": true}]})"},
   };
   for (const Step& s : steps) {
@@ -73,7 +77,8 @@ TEST_F(LevelsCommandTest, WithoutAnOperationItOnlyReads) {
 
 TEST_F(LevelsCommandTest, BadArgumentsAreRefusedWithoutTouchingTheFile) {
   WriteFile("Hira.DLE", kBobFile);
-  for (const char* args : {"", "Hira --store Bob", "Hira --store Bob x", "Hira --remove Bob 3", "Hira a b c d"}) {
+  for (const char* args :
+       {"", "Hira --store Bob", "Hira --store Bob x", "Hira --remove Bob 3", "Hira a b c d"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Tool(args), 2);
     EXPECT_EQ(ReadFile("Hira.DLE"), kBobFile);
