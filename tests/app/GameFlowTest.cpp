@@ -1,0 +1,283 @@
+// The program from start-up to scores, in-process and offscreen, through the real main window and the
+// real "Game Start" dialog: clicks go through the window system, message boxes to a responder.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/GameFlow.h"
+#include "app/Startup.h"
+#include "board/Screen.h"
+#include "board/Tile.h"
+#include "faces/Text_TileTopper.h"
+#include "game/Game.h"
+#include "newgame/LevelDefaults.h"
+#include "platform/ByteIO.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "platform/TestDriver.h"
+#include "platform/Window.h"
+#include "resources/MainResources.h"
+#include "scores/LevelScores.h"
+#include "scores/PlayerScores.h"
+#include "scores/ScoreFile.h"
+#include "scores/ScoreTable.h"
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+#include "windows/Utilities.h"
+
+namespace {
+
+uint32_t fakeTicks = 100000;
+void SkipWait(uint32_t ms) { fakeTicks += ms; }
+
+// Four groups of text faces: lower-case letters in black against capitals in red, so a letter and
+// another group's capital are neither partners nor alike.
+void WriteLetterTileSet(const std::string& path) {
+  TileSet tileSet;
+  const char* letters[][2] = {{"a", "A"}, {"i", "I"}, {"u", "U"}, {"e", "E"}};
+  for (auto& pair : letters) {
+    auto* group = new MatchGroup(2);
+    for (int side = 0; side < 2; ++side) {
+      auto* face = new Text_TileTopper();
+      face->SetText(pair[side]);
+      face->SetTextColor(side == 0 ? 0x000000 : 0x0000FF);
+      group->AddFace(side, face);
+    }
+    tileSet.AppendGroup(group);
+  }
+  plat::AtomicFileWriter out(path);
+  ASSERT_EQ(tileSet.WriteTo(out), 0);
+  ASSERT_TRUE(out.Commit());
+}
+
+const char* TextOf(const Tile* tile) {
+  auto* face = dynamic_cast<const Text_TileTopper*>(tile->Face());
+  return face && face->Text() ? face->Text() : "";
+}
+
+class GameFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/tessora-app-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    plat::SetProfileDirectory(dir_ + "/config");
+    WriteLetterTileSet("Letters.til");
+    plat::WriteProfileString("Defaults", "TileSetForDemo", "Letters.til", "TESSORA.INI");
+    plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
+
+    plat::SetTickSource([] { return fakeTicks; });
+    SetDelayHook(&SkipWait);
+    plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
+      boxes_.push_back(box);
+      if (box.text.rfind("Would you like", 0) == 0) return acceptOffer_ ? plat::kIdYes : plat::kIdNo;
+      return plat::kIdOk;
+    });
+    plat::SetDialogShownHook([this](plat::WindowId dialog) {
+      ++dialogsShown_;
+      gameWhileDialogOpen_ = currentGame != nullptr;
+      if (onDialog_) onDialog_(dialog);
+    });
+    plat::SetSoundObserver([this](const std::string& name, const std::string&) { sounds_.push_back(name); });
+  }
+
+  void TearDown() override {
+    plat::SetDialogShownHook(nullptr);
+    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
+    plat::ProcessPendingMessages();
+    EndCurrentGame();
+    delete gameChoices.loadedTileSet;
+    gameChoices = GameChoices();
+    currentTileSet = nullptr;
+    startButton = plat::kNoWindow;
+    mainWindow = plat::kNoWindow;
+    DiscardScoreTable();
+    plat::SetMessageBoxResponder(nullptr);
+    plat::SetSoundObserver(nullptr);
+    SetDelayHook(nullptr);
+    plat::SetTickSource(nullptr);
+    EXPECT_EQ(chdir(oldDir_), 0);
+    std::system(("rm -rf " + dir_).c_str());
+  }
+
+  static void PressStart(plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 1)); }
+  static void PressCancel(plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); }
+
+  // Starts the program; the posted New Game command opens the dialog, which `onDialog_` answers.
+  void Start() {
+    ASSERT_NE(StartTessora(), plat::kNoWindow);
+    plat::ProcessPendingMessages();
+  }
+
+  void ClickTile(const Tile* tile) {
+    plat::Rect r = tile->GetRect();
+    plat::test::Click(mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    fakeTicks += 1000;
+    plat::ProcessPendingMessages();
+  }
+
+  // The live tile showing `text` on the current Screen.
+  const Tile* Find(const char* text) {
+    Screen* screen = currentGame ? currentGame->CurrentScreen() : nullptr;
+    if (!screen) return nullptr;
+    for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
+      const Tile* t = screen->Tiles().At(i);
+      if (!t->IsRemoved() && std::string(TextOf(t)) == text) return t;
+    }
+    return nullptr;
+  }
+
+  // Matches every pair on the current Screen.
+  void SolveScreen() {
+    for (const char* letters : {"a", "i", "u", "e"}) {
+      const Tile* lower = Find(letters);
+      std::string capital(1, static_cast<char>(letters[0] - 'a' + 'A'));
+      const Tile* upper = Find(capital.c_str());
+      if (!lower || !upper) continue;
+      ClickTile(lower);
+      ClickTile(Find(capital.c_str()));
+    }
+  }
+
+  // One Game at level 3 with one mistake: the missed pairs come back on a second Screen.
+  void PlayWithOneMistake() {
+    ASSERT_NE(currentGame, nullptr);
+    ClickTile(Find("a"));
+    ClickTile(Find("I"));  // a mistake
+    EXPECT_EQ(currentGame->TotalMistakes(), 1);
+    SolveScreen();
+    ASSERT_FALSE(currentGame->IsFinished()) << "the missed pairs come back";
+    EXPECT_EQ(currentGame->CurrentScreenIndex(), 1);
+    EXPECT_EQ(currentGame->CurrentScreen()->Tiles().Count(), 4) << "two pairs are dealt again";
+    SolveScreen();
+    EXPECT_TRUE(currentGame->IsFinished());
+  }
+
+  std::string dir_;
+  char oldDir_[4096];
+  std::vector<plat::MessageBoxInfo> boxes_;
+  std::vector<std::string> sounds_;
+  std::function<void(plat::WindowId)> onDialog_ = &PressStart;
+  int dialogsShown_ = 0;
+  bool gameWhileDialogOpen_ = false;
+  bool acceptOffer_ = false;
+};
+
+TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
+  Start();
+  EXPECT_EQ(dialogsShown_, 1) << "start-up opens Game Start at once";
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Level 3");
+  EXPECT_EQ(startButton, plat::kNoWindow) << "no start button while a Game is in play";
+
+  PlayWithOneMistake();
+  uint32_t seconds = currentGame->seconds;
+  ASSERT_GE(boxes_.size(), 2u);
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "You completed the game at difficulty level 3 in %u seconds.\n", seconds);
+  EXPECT_EQ(boxes_[0].text, expected) << "a first Game gets the completion box";
+  EXPECT_EQ(boxes_[0].caption, "Tessora");
+  EXPECT_EQ(boxes_[1].text, "Would you like to play on a higher level with MORE vocabulary?");
+  EXPECT_NE(startButton, plat::kNoWindow) << "declining the offer shows the start button";
+
+  // The score file holds the Game; the level file still marks the level as the automatic one.
+  DiscardScoreTable();
+  LoadScoreFile("Letters.til");
+  PlayerScores* ann = FindOrAddPlayer("Ann");
+  ASSERT_NE(ann, nullptr);
+  LevelScores* level = ann->LevelFor(3);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->bestSeconds.Count(), 1);
+  EXPECT_EQ(static_cast<uint32_t>(level->bestSeconds.At(0)), seconds);
+  EXPECT_EQ(level->bestMistakes.At(0), 1);
+  int autoLevel = 0;
+  EXPECT_EQ(AccessLevelDefault("Ann", "Letters.til", 0, &autoLevel, kLevelLookupOnly), 3);
+  EXPECT_EQ(autoLevel, 1);
+
+  // A click on the finished Game repeats nothing.
+  size_t shown = boxes_.size();
+  plat::test::Click(mainWindow, 5, 5);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(boxes_.size(), shown);
+}
+
+TEST_F(GameFlowTest, AcceptingTheOfferReopensTheDialogAfterEndingTheGame) {
+  acceptOffer_ = true;
+  Start();
+  onDialog_ = &PressCancel;
+  PlayWithOneMistake();
+  plat::ProcessPendingMessages();  // the posted command reopens the dialog
+  EXPECT_EQ(dialogsShown_, 2);
+  EXPECT_FALSE(gameWhileDialogOpen_) << "the old Game is destroyed before the dialog opens";
+  EXPECT_EQ(currentGame, nullptr);
+}
+
+TEST_F(GameFlowTest, CancelAtStartUpLeavesTessoraIdleWithTheSettingsWritten) {
+  onDialog_ = &PressCancel;
+  plat::WriteProfileString("Defaults", "PlayerName", nullptr, "TESSORA.INI");
+  Start();
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora");
+  EXPECT_NE(startButton, plat::kNoWindow);
+  EXPECT_EQ(gameChoices.loadedTileSet, nullptr);
+  std::string value;
+  plat::ReadProfileString("Defaults", "TileSetForDemo", "(none)", &value, 263, "TESSORA.INI");
+  EXPECT_EQ(value, "Letters.til");
+  plat::ReadProfileString("Defaults", "PlayerName", "(none)", &value, 62, "TESSORA.INI");
+  EXPECT_EQ(value, "") << "the empty name is written too";
+}
+
+TEST_F(GameFlowTest, NewGameWhileTheDialogIsOpenOnlyActivatesIt) {
+  onDialog_ = [](plat::WindowId dialog) {
+    plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
+    PressCancel(dialog);
+  };
+  Start();
+  EXPECT_EQ(dialogsShown_, 1);
+}
+
+TEST_F(GameFlowTest, AnUpperCaseTilEndingIsCutFromTheTitle) {
+  ASSERT_EQ(std::rename("Letters.til", "Kana.TIL"), 0);
+  plat::WriteProfileString("Defaults", "TileSetForDemo", "Kana.TIL", "TESSORA.INI");
+  Start();
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Kana'' -- Level 3");
+}
+
+TEST_F(GameFlowTest, SoundMenuChoosesTheMatchSound) {
+  onDialog_ = &PressCancel;
+  Start();
+  plat::MenuId menu = plat::GetMenu(mainWindow);
+  uint32_t state = 0;
+  ASSERT_TRUE(plat::GetMenuItemState(menu, kCmdNoSound, &state));
+  EXPECT_TRUE(state & plat::kMenuStateChecked) << "every run starts with No Sound";
+
+  ASSERT_TRUE(plat::TriggerMenuCommand(menu, kCmdPopOnMatch));
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::GetMenuItemState(menu, kCmdNoSound, &state));
+  EXPECT_FALSE(state & plat::kMenuStateChecked);
+
+  onDialog_ = &PressStart;
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
+  ASSERT_NE(currentGame, nullptr);
+  sounds_.clear();
+  ClickTile(Find("a"));
+  ClickTile(Find("A"));
+  EXPECT_NE(std::find(sounds_.begin(), sounds_.end(), "pop01.wav"), sounds_.end());
+
+  // No Sound silences the Game in play at once.
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNoSound, 0);
+  sounds_.clear();
+  ClickTile(Find("i"));
+  ClickTile(Find("I"));
+  EXPECT_TRUE(sounds_.empty());
+}
+
+}  // namespace
