@@ -153,7 +153,8 @@ TEST(DibTileTopperDraw, DrawsAtNaturalSizeCentredInTheRect) {
 TEST(DibTileTopperDraw, ClearedBitmapDrawsInColourZeroAndNoImageIsStatus2) {
   std::vector<uint8_t> pixels(8, 0xFF);
   DIB_TileTopper face;
-  ASSERT_EQ(Read(RecordBytes().I16(8).I16(2).I16(1).I16(0).I16(0).I32(0x0000FF).I32(0x00FF00).Raw(
+  // Colour entries are stored blue, green, red: these are blue and green.
+  ASSERT_EQ(Read(RecordBytes().I16(8).I16(2).I16(1).I16(0).I16(0).U8(0xFF).U8(0).U8(0).U8(0).U8(0).U8(0xFF).U8(0).U8(0).Raw(
                      reinterpret_cast<const char*>(pixels.data()), pixels.size()),
                  &face),
             0);
@@ -163,7 +164,7 @@ TEST(DibTileTopperDraw, ClearedBitmapDrawsInColourZeroAndNoImageIsStatus2) {
   ASSERT_EQ(face.Clear(), 0);
   ASSERT_EQ(face.Draw(dc.get(), plat::Rect{0, 0, 8, 2}), 0);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(dc->GetPixel(x, y), 0x0000FFu);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(dc->GetPixel(x, y), 0xFF0000u);
   DIB_TileTopper empty;
   EXPECT_EQ(empty.Draw(dc.get(), plat::Rect{0, 0, 8, 2}), DIB_TileTopper::kDrawNoImage);
 }
@@ -182,7 +183,7 @@ TEST(DibTileTopperWrite, RoundTripAndCopyKeepHeaderAndPixels) {
   EXPECT_EQ(source.Remaining(), 0u);
   std::unique_ptr<TileTopper> copied(face.SmartCopy());
   ASSERT_NE(copied, nullptr);
-  for (const DIB_TileTopper* other : {&back, static_cast<const DIB_TileTopper*>(copied.get())}) {
+  for (const DIB_TileTopper* other : std::vector<const DIB_TileTopper*>{&back, static_cast<const DIB_TileTopper*>(copied.get())}) {
     ASSERT_EQ(other->PixelWordCount(), face.PixelWordCount());
     EXPECT_NE(other->Pixels(), face.Pixels());
     EXPECT_EQ(std::memcmp(other->Pixels(), face.Pixels(), 4 * static_cast<size_t>(face.PixelWordCount())), 0);

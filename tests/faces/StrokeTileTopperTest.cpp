@@ -126,7 +126,7 @@ TEST_F(StrokeAnimation, WaitsBeforeEachStrokeAndWheneverTheRunExceedsItsThreshol
   Steps sixHundred(200, {3, 0});   // path length 600: T = 8, a pause after every third step
   auto face = ReadFace(StrokeRecord(0, {{{0, 0}, twelve}, {{0, 5}, five}, {{-1, -1}, five}, {{0, 9}, sixHundred}}));
   auto dc = plat::CreateMemoryContext(700, 40);
-  ASSERT_EQ(face->DrawAnimated(dc.get(), plat::Rect{0, 0, 700, 40}), 0);
+  ASSERT_EQ(face->DrawAnimated(dc.get(), plat::Rect{0, 0, 20, 20}), 0);  // origin (0, 0)
   std::vector<uint32_t> expected = {100, 50, 50, 50, 50, 300, 50, 300, 300};
   for (int i = 0; i < 66; ++i) expected.push_back(50);
   EXPECT_EQ(waits_, expected);
@@ -155,7 +155,8 @@ TEST(StrokeTileTopperWrite, RoundTripAndCopyGiveTheSameStrokes) {
   ASSERT_EQ(back.ReadFrom(source), 0);
   EXPECT_EQ(source.Remaining(), 0u);
   std::unique_ptr<TileTopper> copy(face->SmartCopy());
-  for (const Stroke_TileTopper* other : {&back, static_cast<const Stroke_TileTopper*>(copy.get())}) {
+  for (const Stroke_TileTopper* other :
+       std::vector<const Stroke_TileTopper*>{&back, static_cast<const Stroke_TileTopper*>(copy.get())}) {
     EXPECT_EQ(other->StyleKey(), 9);
     EXPECT_EQ(other->Height(), -30);
     EXPECT_EQ(other->Width(), 40);

@@ -71,7 +71,7 @@ TEST(TextTileTopperRead, ShortHeaderKeepsTheFieldsReadSoFarAndTheOldText) {
 }
 
 TEST(TextTileTopperWrite, RoundTripGivesTheSameFace) {
-  for (const char* text : {"ka", "", "line one\nline two", nullptr}) {
+  for (const char* text : std::vector<const char*>{"ka", "", "line one\nline two", nullptr}) {
     SCOPED_TRACE(text ? text : "(no text)");
     Text_TileTopper face;
     face.SetTextColor(0x010203);

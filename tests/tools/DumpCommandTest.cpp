@@ -59,7 +59,7 @@ TEST(DumpCommand, PrintsEveryKindOfFaceInFileOrder) {
   DumpResult result = Dump(&bytes);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");
-  json expected = R"({
+  json expected = R"js({
     "status": 0, "flags": 2, "about": "About",
     "groups": [
       [[{"kind": "text", "textColor": 255, "backColor": 65280, "transparent": 0, "text": "café (x)"}],
@@ -68,7 +68,7 @@ TEST(DumpCommand, PrintsEveryKindOfFaceInFileOrder) {
       [[],
        [{"kind": "bitmap", "width": 3, "height": 2, "colors": [[255, 255, 255, 0], [0, 0, 0, 0]],
          "rows": [".#.", "#.#"]}]]
-    ]})"_json;
+    ]})js"_json;
   EXPECT_EQ(json::parse(result.out), expected);
   EXPECT_LT(result.out.find("\"status\""), result.out.find("\"groups\"")) << "keys keep the documented order";
 }
