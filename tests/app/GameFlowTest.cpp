@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -223,7 +224,11 @@ TEST_F(GameFlowTest, AcceptingTheOfferReopensTheDialogAfterEndingTheGame) {
 
 TEST_F(GameFlowTest, CancelAtStartUpLeavesTessoraIdleWithTheSettingsWritten) {
   onDialog_ = &PressCancel;
-  plat::WriteProfileString("Defaults", "PlayerName", nullptr, "TESSORA.INI");
+  // Only the TileSet is remembered: the name key appears when the dialog closes.
+  FILE* ini = std::fopen((plat::ProfileDirectory() + "/TESSORA.INI").c_str(), "wb");
+  ASSERT_NE(ini, nullptr);
+  std::fputs("[Defaults]\nTileSetForDemo=Letters.til\n", ini);
+  std::fclose(ini);
   Start();
   EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora");
   EXPECT_NE(startButton, plat::kNoWindow);
