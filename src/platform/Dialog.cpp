@@ -86,13 +86,19 @@ bool EnsureDialogClass() {
   return RegisterWindowClass(windowClass) != 0;
 }
 
-FontSpec DialogFont(const DialogTemplate& dialogTemplate) {
-  if (dialogTemplate.fontName.empty()) return detail::SystemFontSpec();
+// The dialog's font: the system's normal dialog font stands for the classic dialog faces (it is what
+// the controls show by default), any other face is resolved like a drawing font.
+QFont DialogFont(const DialogTemplate& dialogTemplate) {
+  const QString face = detail::ToQt(dialogTemplate.fontName).toLower();
+  if (face.isEmpty() || face == QLatin1String("ms sans serif") || face == QLatin1String("ms shell dlg") ||
+      face == QLatin1String("ms shell dlg 2") || face == QLatin1String("system")) {
+    return QApplication::font();
+  }
   FontSpec spec;
   spec.face = dialogTemplate.fontName;
-  // Points at the usual 96 pixels per inch.
-  spec.height = (dialogTemplate.fontPoints * 96 + 36) / 72;
-  return spec;
+  // Points at the usual 96 pixels per inch; a negative height names the character height.
+  spec.height = -((dialogTemplate.fontPoints * 96 + 36) / 72);
+  return detail::ResolveFont(spec);
 }
 
 void MeasureBaseUnits(const QFont& font, int* baseX, int* baseY) {
@@ -127,7 +133,7 @@ Rect MapDialogRect(WindowId dialog, const Rect& dialogUnits) {
     baseX = record->dialog->baseX;
     baseY = record->dialog->baseY;
   } else if (QApplication::instance() != nullptr) {
-    MeasureBaseUnits(detail::ResolveFont(detail::SystemFontSpec()), &baseX, &baseY);
+    MeasureBaseUnits(QApplication::font(), &baseX, &baseY);
   }
   return ToPixels(dialogUnits, baseX, baseY);
 }
@@ -138,7 +144,7 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
 
   DialogState state;
   state.proc = proc;
-  const QFont font = detail::ResolveFont(DialogFont(dialogTemplate));
+  const QFont font = DialogFont(dialogTemplate);
   MeasureBaseUnits(font, &state.baseX, &state.baseY);
   const Rect outer = ToPixels(Rect{dialogTemplate.x, dialogTemplate.y, dialogTemplate.x + dialogTemplate.cx,
                                    dialogTemplate.y + dialogTemplate.cy},
@@ -148,6 +154,12 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
                                        outer.Width(), outer.Height(), owner, 0, &state);
   if (dialog == kNoWindow) return -1;
   WindowRecord* record = FindRecord(dialog);
+  // The template gives the size of the client area; the frame's decorations come on top.
+  record->frame->resize(outer.Width(), outer.Height());
+  detail::LayoutFrame(*record);
+  detail::SyncClientSize(*record);
+  record = FindRecord(dialog);
+  if (record == nullptr) return -1;
   record->frame->setFont(font);
   auto* filter = new detail::QtDialogWidgetFilter(dialog, record->frame.data());
   record->frame->installEventFilter(filter);

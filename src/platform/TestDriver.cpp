@@ -76,7 +76,18 @@ void DoubleClick(WindowId window, int32_t x, int32_t y) {
 }
 
 void PressButton(WindowId button) {
-  if (auto* widget = As<QAbstractButton>(button)) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  auto* widget = As<QAbstractButton>(button);
+  if (widget == nullptr) return;
+  QWidget* top = widget->window();
+  top->winId();
+  QWindow* handle = top->windowHandle();
+  const QPoint center = widget->rect().center();
+  if (handle == nullptr || !top->isVisible()) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, center);
+    return;
+  }
+  // Through the window, so that whatever lies on top at that point gets the click, as for a user.
+  QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, center));
 }
 
 void TypeText(WindowId edit, const std::string& text) {
