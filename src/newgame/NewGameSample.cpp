@@ -1,0 +1,59 @@
+// The sample of the chosen level: the first two faces of the group that the level adds, drawn straight
+// into the dialog below the level controls.
+
+#include <memory>
+
+#include "faces/TileTopper.h"
+#include "newgame/NewGameDialog.h"
+#include "platform/Dialog.h"
+#include "platform/DrawContext.h"
+#include "resources/NewGameDialogTemplate.h"
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+
+namespace {
+
+plat::Rect DialogUnits(int left, int top, int right, int bottom) { return plat::Rect{left, top, right, bottom}; }
+
+}  // namespace
+
+void NewGameDialog::PostRefreshSample() {
+  plat::PostMessage(dialog_, plat::kMsgCommand, static_cast<plat::WParam>(kRefreshSample), 0);
+}
+
+void NewGameDialog::DrawLevelSample(bool animated) {
+  const TileSet* tileSet = setup_->loadedTileSet;
+  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(setup_->level - 1) : nullptr;
+  const plat::Rect area = plat::MapDialogRect(
+      dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleTop, kNewGameSampleRight, kNewGameSampleBottom));
+  const plat::Rect upper = plat::MapDialogRect(
+      dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleTop, kNewGameSampleRight, kNewGameSampleMiddle));
+  const plat::Rect lower = plat::MapDialogRect(
+      dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleMiddle, kNewGameSampleRight, kNewGameSampleBottom));
+
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(dialog_);
+  if (!dc) return;
+  dc->FillRect(area, plat::Brush{plat::DialogFaceColor(), false});
+  if (group == nullptr) return;
+  TileTopper* first = group->FaceAt(0);
+  TileTopper* second = group->FaceAt(1);
+  if (animated) {
+    if (first != nullptr) first->DrawAnimated(dc.get(), upper);
+    if (second != nullptr) second->DrawAnimated(dc.get(), lower);
+  } else {
+    if (first != nullptr) first->Draw(dc.get(), upper);
+    if (second != nullptr) second->Draw(dc.get(), lower);
+  }
+}
+
+void NewGameDialog::SampleDoubleClicked(int32_t x, int32_t y) {
+  const plat::Rect area = plat::MapDialogRect(
+      dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleTop, kNewGameSampleRight, kNewGameSampleBottom));
+  if (!area.Contains(x, y)) return;
+  DrawLevelSample(true);
+  const TileSet* tileSet = setup_->loadedTileSet;
+  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(setup_->level - 1) : nullptr;
+  TileTopper* second = group != nullptr ? group->FaceAt(1) : nullptr;
+  if (second != nullptr) second->PlaySound();
+  PostRefreshSample();
+}
