@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "FaceJson.h"
+#include "SourceJson.h"
+#include "platform/ByteIO.h"
+#include "support/TestPaths.h"
+#include "tileset/TileSet.h"
+
+namespace {
+using json = nlohmann::ordered_json;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> ContentSources() {
+  std::vector<std::string> files;
+  const std::string dir = SourceDir() + "/content";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") files.push_back(dir + "/" + name);
+    }
+    closedir(d);
+  }
+  return files;
+}
+
+// Key order does not matter in a source.
+nlohmann::json Unordered(const json& value) { return nlohmann::json::parse(value.dump()); }
+
+// The source built in memory, written in the file format and read back with the game's reader.
+json RoundTrip(const json& src, std::string* error) {
+  TileSet built;
+  if (!source::TileSetFromJson(src, &built, error)) return nullptr;
+  plat::MemorySink sink;
+  EXPECT_EQ(built.WriteTo(sink), 0);
+  plat::MemorySource in(sink.Bytes());
+  TileSet back;
+  EXPECT_EQ(back.ReadFrom(in), 0);
+  EXPECT_EQ(in.Remaining(), 0u);
+  return TileSetToJson(back, 0);
+}
+
+TEST(BuildCommand, EveryShippedSourceReadsBackAsItsOwnContent) {
+  std::vector<std::string> files = ContentSources();
+  ASSERT_GE(files.size(), 5u) << "content sources not found under " << SourceDir();
+  for (const std::string& file : files) {
+    json src = json::parse(ReadAll(file), nullptr, false);
+    ASSERT_FALSE(src.is_discarded()) << file;
+    std::string error;
+    json back = RoundTrip(src, &error);
+    ASSERT_TRUE(error.empty()) << file << ": " << error;
+    EXPECT_EQ(back["about"], src["about"]) << file;
+    EXPECT_EQ(back["flags"], src["soundOnClick"].get<bool>() ? 2 : 0) << file;
+    EXPECT_TRUE(Unordered(back["groups"]) == Unordered(src["groups"])) << file;
+  }
+}
+
+struct BadSource {
+  const char* what;
+  const char* json;
+  const char* message;
+};
+
+// A small source whose second group's side-2 face is given by the case.
+std::string WithFace(const char* face) {
+  return std::string(R"({"about": "", "soundOnClick": false, "groups": [)") +
+         R"([[{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "a"}],)" +
+         R"( [{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "b"}]],)" +
+         R"([[{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "c"}], [)" + face +
+         "]]]}";
+}
+
+TEST(BuildCommand, BadSourcesNameTheGroupSideAndFace) {
+  const std::string longText(125, 'x');
+  const std::string tooLong = R"({"kind": "text", "textColor": 0, "backColor": 0, "transparent": 1, "text": ")" + longText + "\"}";
+  const BadSource cases[] = {
+      {"text too long", tooLong.c_str(), "group 2, side 2, face 1: \"text\" is 125 bytes long"},
+      {"misspelt key", R"({"kind": "text", "textColour": 0, "backColor": 0, "transparent": 1, "text": "a"})",
+       "group 2, side 2, face 1: unknown key \"textColour\""},
+      {"missing colour", R"({"kind": "text", "backColor": 0, "transparent": 1, "text": "a"})",
+       "group 2, side 2, face 1: missing \"textColor\""},
+      {"unknown kind", R"({"kind": "picture"})", "group 2, side 2, face 1: unknown kind \"picture\""},
+      {"step the reader would change",
+       R"({"kind": "stroke", "styleKey": 1, "height": 20, "width": 20, "strokes": [{"start": [1, 1], "color": 0, "steps": [[300, 0]]}]})",
+       "group 2, side 2, face 1: stroke 1: \"step 1 x\" is 300, outside -256 to 255"},
+      {"end that does not follow",
+       R"({"kind": "stroke", "styleKey": 1, "height": 20, "width": 20, "strokes": [{"start": [1, 1], "end": [5, 1], "color": 0, "steps": [[3, 0]]}]})",
+       "group 2, side 2, face 1: stroke 1: \"end\" [5, 1] is not the start plus the steps, [4, 1]"},
+      {"bitmap row of the wrong width",
+       R"({"kind": "bitmap", "width": 3, "height": 2, "colors": [[255, 255, 255, 0], [0, 0, 0, 0]], "rows": ["#.#", "##"]})",
+       "group 2, side 2, face 1: row 2 must be a text of 3 '#' and '.'"},
+      {"bitmap with a third colour",
+       R"({"kind": "bitmap", "width": 2, "height": 1, "colors": [[255, 255, 255, 0], [0, 0, 0, 0]], "rows": ["#x"]})",
+       "group 2, side 2, face 1: row 1 holds 'x'"},
+      {"colour out of range", R"({"kind": "text", "textColor": -1, "backColor": 0, "transparent": 1, "text": "a"})",
+       "group 2, side 2, face 1: \"textColor\" is -1"},
+  };
+  for (const BadSource& c : cases) {
+    json src = json::parse(WithFace(c.json), nullptr, false);
+    ASSERT_FALSE(src.is_discarded()) << c.what;
+    TileSet tileSet;
+    std::string error;
+    EXPECT_FALSE(source::TileSetFromJson(src, &tileSet, &error)) << c.what;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
+  }
+}
+
+TEST(BuildCommand, BadGroupsAndHeadersAreRefused) {
+  const BadSource cases[] = {
+      {"empty side", R"({"about": "", "soundOnClick": true, "groups": [[[], [{"kind": "picture"}]]]})",
+       "group 1, side 1: a side needs at least one face"},
+      {"three sides", R"({"about": "", "soundOnClick": true, "groups": [[[], [], []]]})",
+       "group 1: a group must be a list of two sides"},
+      {"flag not a truth value", R"({"about": "", "soundOnClick": 2, "groups": []})", "\"soundOnClick\" must be"},
+      {"no groups", R"({"about": "", "soundOnClick": true})", "missing \"groups\""},
+  };
+  for (const BadSource& c : cases) {
+    TileSet tileSet;
+    std::string error;
+    EXPECT_FALSE(source::TileSetFromJson(json::parse(c.json), &tileSet, &error)) << c.what;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
+  }
+}
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string err;
+};
+
+ToolRun RunTool(const std::string& args) {
+  const std::string errPath = "/tmp/tessora-build-test-err-" + std::to_string(getpid());
+  int status = std::system(("'" + BuildDir() + "/bin/tessora-tool' " + args + " >/dev/null 2>'" + errPath + "'").c_str());
+  ToolRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = ReadAll(errPath);
+  std::remove(errPath.c_str());
+  return run;
+}
+
+TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
+  char dir[] = "/tmp/tessora-build-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string good = std::string(dir) + "/good.json", bad = std::string(dir) + "/bad.json";
+  const std::string broken = std::string(dir) + "/broken.json";
+  std::ofstream(good) << WithFace(R"({"kind": "bitmap", "width": 2, "height": 1, "colors": [[255, 255, 255, 0], [0, 0, 128, 0]], "rows": ["#."]})");
+  std::ofstream(bad) << WithFace(R"({"kind": "text"})");
+  std::ofstream(broken) << R"({"about": "", "soundOnClick": )";
+
+  ToolRun ok = RunTool("build '" + good + "' '" + dir + "/good.til'");
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  TileSet tileSet;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(std::string(dir) + "/good.til", &bytes));
+  plat::MemorySource in(bytes);
+  EXPECT_EQ(tileSet.ReadFrom(in), 0);
+  EXPECT_EQ(tileSet.GroupCount(), 2);
+  EXPECT_EQ(Unordered(TileSetToJson(tileSet, 0)["groups"]), Unordered(json::parse(ReadAll(good))["groups"]));
+
+  ToolRun failed = RunTool("build '" + bad + "' '" + dir + "/bad.til'");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find(bad + ": group 2, side 2, face 1: missing"), std::string::npos) << failed.err;
+  EXPECT_NE(access((std::string(dir) + "/bad.til").c_str(), F_OK), 0);
+
+  ToolRun unparsed = RunTool("build '" + broken + "' '" + dir + "/broken.til'");
+  EXPECT_EQ(unparsed.exitCode, 1);
+  EXPECT_NE(unparsed.err.find("not valid JSON"), std::string::npos) << unparsed.err;
+  EXPECT_NE(access((std::string(dir) + "/broken.til").c_str(), F_OK), 0);
+
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+}  // namespace

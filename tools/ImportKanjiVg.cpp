@@ -1,0 +1,147 @@
+#include "ImportKanjiVg.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "SvgPath.h"
+#include "faces/Stroke_TileTopper.h"
+
+namespace kanjivg {
+namespace {
+// The flattened curves stay this close to the true ones, in pixels of the face.
+constexpr double kTolerancePixels = 0.25;
+constexpr double kDefaultBox = 109.0;
+
+// The value of attribute `name` inside one tag, or false when the tag has none.
+bool Attribute(const std::string& tag, const std::string& name, std::string* value) {
+  size_t pos = 0;
+  while ((pos = tag.find(name, pos)) != std::string::npos) {
+    bool startsWord = pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\t' || tag[pos - 1] == '\n' ||
+                                  tag[pos - 1] == '\r');
+    size_t p = pos + name.size();
+    while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
+    if (startsWord && p < tag.size() && tag[p] == '=') {
+      ++p;
+      while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
+      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return false;
+      size_t end = tag.find(tag[p], p + 1);
+      if (end == std::string::npos) return false;
+      *value = tag.substr(p + 1, end - p - 1);
+      return true;
+    }
+    pos += name.size();
+  }
+  return false;
+}
+
+bool NextTag(const std::string& text, const std::string& element, size_t* pos, std::string* tag) {
+  const std::string open = "<" + element;
+  while ((*pos = text.find(open, *pos)) != std::string::npos) {
+    size_t after = *pos + open.size();
+    if (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' ||
+                                text[after] == '\r' || text[after] == '/' || text[after] == '>')) {
+      size_t end = text.find('>', after);
+      if (end == std::string::npos) return false;
+      *tag = text.substr(*pos, end - *pos + 1);
+      *pos = end + 1;
+      return true;
+    }
+    *pos = after;
+  }
+  return false;
+}
+}  // namespace
+
+std::string FileName(uint32_t codePoint) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%05x.svg", static_cast<unsigned>(codePoint));
+  return name;
+}
+
+bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints) {
+  codePoints->clear();
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return false;
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char d = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    codePoints->push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
+
+bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize,
+                     std::string* error) {
+  paths->clear();
+  *boxSize = kDefaultBox;
+  size_t pos = 0;
+  std::string tag;
+  if (NextTag(svgText, "svg", &pos, &tag)) {
+    std::string viewBox;
+    double x, y, w, h;
+    if (Attribute(tag, "viewBox", &viewBox) && std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 &&
+        w > 0 && h > 0)
+      *boxSize = w > h ? w : h;
+  }
+  pos = 0;
+  while (NextTag(svgText, "path", &pos, &tag)) {
+    std::string d;
+    if (!Attribute(tag, "d", &d)) {
+      *error = "a path without a \"d\" attribute";
+      return false;
+    }
+    paths->push_back(d);
+  }
+  if (paths->empty()) {
+    *error = "no stroke paths";
+    return false;
+  }
+  return true;
+}
+
+Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize, const Options& options,
+                                 std::string* error) {
+  const double scale = options.size / boxSize;
+  auto face = std::make_unique<Stroke_TileTopper>();
+  face->SetStyleKey(options.styleKey);
+  face->SetSize(options.size, options.size);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    std::vector<svgpath::Polyline> lines;
+    std::string why;
+    if (!svgpath::Flatten(paths[i], kTolerancePixels / scale, &lines, &why)) {
+      *error = "stroke " + std::to_string(i + 1) + ": " + why;
+      return nullptr;
+    }
+    for (const svgpath::Polyline& line : lines) {
+      svgpath::IntegerPath path = svgpath::ToIntegerPath(line, scale);
+      auto stroke = std::make_unique<Stroke>();
+      stroke->startX = path.startX;
+      stroke->startY = path.startY;
+      stroke->color = options.color;
+      for (const auto& step : path.steps) {
+        if (stroke->AppendStep(step.first, step.second) != 0) {
+          *error = "no memory for the steps";
+          return nullptr;
+        }
+      }
+      stroke->ComputeEnd();
+      if (face->AddStroke(stroke.get()) != 0) {
+        *error = "no memory for the strokes";
+        return nullptr;
+      }
+      stroke.release();
+    }
+  }
+  return face.release();
+}
+
+}  // namespace kanjivg

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Stroke_TileTopper;
+
+// Turning a character's KanjiVG file (one SVG path per stroke, in writing order, in a 109 x 109 box)
+// into a stroke face.
+namespace kanjivg {
+
+struct Options {
+  int32_t size = 64;     // the face's width and height in pixels
+  int32_t styleKey = 1;  // faces of one side share it, so that the game treats them as alike
+  uint32_t color = 0;    // colour of each stroke's last pixel, 0x00BBGGRR
+};
+
+// "03042.svg" for U+3042: the name KanjiVG gives a character's file.
+std::string FileName(uint32_t codePoint);
+
+// The characters of a UTF-8 text; false when it is not valid UTF-8.
+bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints);
+
+// The "d" attributes of the file's path elements in document order, and the size of its view box
+// (109 when the file names none). False with *error set when there is no path or the text is damaged.
+bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize, std::string* error);
+
+// A stroke face of options.size pixels: every path becomes strokes in its stored order and direction,
+// curves flattened to within a quarter pixel. Null with *error set on bad path data.
+Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize, const Options& options,
+                                 std::string* error);
+
+}  // namespace kanjivg

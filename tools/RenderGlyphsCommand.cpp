@@ -1,0 +1,102 @@
+// tessora-tool render-glyphs [--font FAMILY] [--size PX] [--color C] TEXT...: renders each text in an
+// installed font and prints it as a one-bit bitmap face (JSON list in the source format), cut to its ink.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FaceJson.h"
+#include "SideFileJson.h"
+#include "SourceJson.h"
+#include "ToolCommands.h"
+#include "faces/DIB_TileTopper.h"
+#include "platform/DrawContext.h"
+#include "platform/System.h"
+
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFF;
+// Pixels darker than this (sum of the three channels) count as ink; the rest as background.
+constexpr int kInkThreshold = 3 * 128;
+
+int Usage() {
+  std::fprintf(stderr, "usage: tessora-tool render-glyphs [--font FAMILY] [--size PX] [--color C] TEXT...\n");
+  return 2;
+}
+
+bool IsInk(plat::Color c) {
+  if (c == 0xFFFFFFFFu) return false;
+  return static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) < kInkThreshold;
+}
+
+// The text drawn black on white and cut to the smallest box around its ink with one pixel of margin;
+// null when it leaves no ink.
+std::unique_ptr<DIB_TileTopper> Render(const std::string& text, const plat::FontSpec& font, uint32_t color) {
+  const int32_t side = font.height * 4 + 8;
+  const int32_t width = side * static_cast<int32_t>(text.size() + 1);
+  std::unique_ptr<plat::DrawContext> dc = plat::CreateMemoryContext(width, side);
+  if (dc == nullptr) return nullptr;
+  dc->SelectFont(font);
+  dc->SetTextColor(0x000000);
+  dc->SetBackgroundOpaque(false);
+  plat::Rect rect{4, 4, width, side};
+  dc->DrawText(text.c_str(), -1, &rect, plat::kTextLeft | plat::kTextSingleLine | plat::kTextNoPrefix | plat::kTextNoClip);
+  int32_t left = width, top = side, right = -1, bottom = -1;
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      if (IsInk(dc->GetPixel(x, y))) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return nullptr;
+  --left, --top, ++right, ++bottom;
+  auto face = std::make_unique<DIB_TileTopper>();
+  if (face->CreateBlank(right - left + 1, bottom - top + 1, kWhite, color) != 0) return nullptr;
+  for (int32_t y = top; y <= bottom; ++y)
+    for (int32_t x = left; x <= right; ++x)
+      if (IsInk(dc->GetPixel(x, y))) face->PutPixel(x - left, y - top, color);
+  return face;
+}
+
+int RunRenderGlyphs(const std::vector<std::string>& args) {
+  plat::FontSpec font;
+  font.height = 32;
+  uint32_t color = 0x000000;
+  size_t i = 0;
+  for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
+    int32_t value = 0;
+    if (args[i] == "--font") {
+      font.face = args[i + 1];
+    } else if (args[i] == "--size" && sidefile::ParseInt32(args[i + 1], &value) && value >= 4 && value <= 400) {
+      font.height = value;
+    } else if (args[i] == "--color" && sidefile::ParseInt32(args[i + 1], &value) && value >= 0) {
+      color = static_cast<uint32_t>(value);
+    } else {
+      return Usage();
+    }
+  }
+  if (i >= args.size()) return Usage();
+  // Rendering needs no screen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "tessora-tool";
+  static char* argv[] = {name, nullptr};
+  plat::InitPlatform(argc, argv);
+  nlohmann::ordered_json faces = nlohmann::ordered_json::array();
+  for (; i < args.size(); ++i) {
+    std::unique_ptr<DIB_TileTopper> face = Render(args[i], font, color);
+    if (face == nullptr) {
+      std::fprintf(stderr, "tessora-tool render-glyphs: '%s' draws nothing in this font\n", args[i].c_str());
+      return 1;
+    }
+    faces.push_back(FaceToJson(*face));
+  }
+  std::fputs(source::Format(faces).c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+ToolCommand renderGlyphsCommand("render-glyphs", "[--font FAMILY] [--size PX] [--color C] TEXT...",
+                                "print texts rendered in an installed font as bitmap faces (source JSON)",
+                                &RunRenderGlyphs);
+}  // namespace

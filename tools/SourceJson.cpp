@@ -1,0 +1,299 @@
+#include "SourceJson.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "faces/DIB_TileTopper.h"
+#include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+
+namespace source {
+namespace {
+using json = nlohmann::ordered_json;
+
+// The largest count the file format stores (counts are signed 16-bit).
+constexpr int64_t kMaxCount = 32767;
+// Step components that the reader gives back unchanged.
+constexpr int64_t kMinStep = -256;
+constexpr int64_t kMaxStep = 255;
+
+bool Fail(std::string* error, const std::string& text) {
+  *error = text;
+  return false;
+}
+
+// Checks that an object has exactly the given keys, so that a misspelt key is not silently ignored.
+bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, std::string* error) {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool known = false;
+    for (const char* key : keys) known = known || it.key() == key;
+    if (!known) return Fail(error, "unknown key \"" + it.key() + "\"");
+  }
+  for (const char* key : keys)
+    if (!object.contains(key)) return Fail(error, std::string("missing \"") + key + "\"");
+  return true;
+}
+
+bool Integer(const json& value, int64_t low, int64_t high, const std::string& name, int64_t* out, std::string* error) {
+  if (!value.is_number_integer()) return Fail(error, "\"" + name + "\" must be an integer");
+  int64_t v = value.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
+                                         : value.get<int64_t>();
+  if (v < low || v > high)
+    return Fail(error, "\"" + name + "\" is " + std::to_string(v) + ", outside " + std::to_string(low) + " to " +
+                           std::to_string(high));
+  *out = v;
+  return true;
+}
+
+bool Color(const json& value, const std::string& name, uint32_t* out, std::string* error) {
+  int64_t v;
+  if (!Integer(value, 0, UINT32_MAX, name, &v, error)) return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool PointPair(const json& value, int64_t low, int64_t high, const std::string& name, int64_t* x, int64_t* y,
+               std::string* error) {
+  if (!value.is_array() || value.size() != 2) return Fail(error, "\"" + name + "\" must be a pair [x, y]");
+  return Integer(value[0], low, high, name + " x", x, error) && Integer(value[1], low, high, name + " y", y, error);
+}
+
+TileTopper* TextFace(const json& face, std::string* error) {
+  if (!HasOnlyKeys(face, {"kind", "textColor", "backColor", "transparent", "text"}, error)) return nullptr;
+  uint32_t textColor = 0, backColor = 0;
+  int64_t transparent = 1;
+  if (!Color(face["textColor"], "textColor", &textColor, error) ||
+      !Color(face["backColor"], "backColor", &backColor, error))
+    return nullptr;
+  if (face["transparent"].is_boolean()) {
+    transparent = face["transparent"].get<bool>() ? 1 : 0;
+  } else if (!Integer(face["transparent"], 0, 255, "transparent", &transparent, error)) {
+    return nullptr;
+  }
+  if (!face["text"].is_string()) return Fail(error, "\"text\" must be a string"), nullptr;
+  const std::string text = face["text"].get<std::string>();
+  if (text.find('\0') != std::string::npos) return Fail(error, "\"text\" holds a NUL character"), nullptr;
+  if (text.size() > static_cast<size_t>(Text_TileTopper::kMaxTextLength))
+    return Fail(error, "\"text\" is " + std::to_string(text.size()) + " bytes long, more than " +
+                           std::to_string(Text_TileTopper::kMaxTextLength)),
+           nullptr;
+  auto out = std::make_unique<Text_TileTopper>();
+  out->SetTextColor(textColor);
+  out->SetBackColor(backColor);
+  out->SetTransparent(static_cast<uint8_t>(transparent));
+  if (out->SetText(text.c_str()) != 0) return Fail(error, "no memory for the text"), nullptr;
+  return out.release();
+}
+
+bool ReadStroke(const json& value, Stroke* stroke, std::string* error) {
+  if (!value.is_object()) return Fail(error, "a stroke must be an object");
+  bool hasEnd = value.contains("end");
+  if (hasEnd ? !HasOnlyKeys(value, {"start", "end", "color", "steps"}, error)
+             : !HasOnlyKeys(value, {"start", "color", "steps"}, error))
+    return false;
+  int64_t x, y;
+  if (!PointPair(value["start"], INT16_MIN, INT16_MAX, "start", &x, &y, error)) return false;
+  if (!Color(value["color"], "color", &stroke->color, error)) return false;
+  stroke->startX = static_cast<int32_t>(x);
+  stroke->startY = static_cast<int32_t>(y);
+  const json& steps = value["steps"];
+  if (!steps.is_array()) return Fail(error, "\"steps\" must be a list of [dx, dy] pairs");
+  if (static_cast<int64_t>(steps.size()) > kMaxCount) return Fail(error, "more than 32767 steps");
+  for (size_t i = 0; i < steps.size(); ++i) {
+    int64_t dx, dy;
+    if (!PointPair(steps[i], kMinStep, kMaxStep, "step " + std::to_string(i + 1), &dx, &dy, error)) return false;
+    if (stroke->AppendStep(static_cast<int32_t>(dx), static_cast<int32_t>(dy)) != 0)
+      return Fail(error, "no memory for the steps");
+  }
+  stroke->ComputeEnd();
+  if (hasEnd) {
+    int64_t ex, ey;
+    if (!PointPair(value["end"], INT32_MIN, INT32_MAX, "end", &ex, &ey, error)) return false;
+    if (ex != stroke->endX || ey != stroke->endY)
+      return Fail(error, "\"end\" [" + std::to_string(ex) + ", " + std::to_string(ey) +
+                             "] is not the start plus the steps, [" + std::to_string(stroke->endX) + ", " +
+                             std::to_string(stroke->endY) + "]");
+  }
+  return true;
+}
+
+TileTopper* StrokeFace(const json& face, std::string* error) {
+  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error)) return nullptr;
+  int64_t styleKey, height, width;
+  if (!Integer(face["styleKey"], INT32_MIN, INT32_MAX, "styleKey", &styleKey, error) ||
+      !Integer(face["height"], 1, INT16_MAX, "height", &height, error) ||
+      !Integer(face["width"], 1, INT16_MAX, "width", &width, error))
+    return nullptr;
+  const json& strokes = face["strokes"];
+  if (!strokes.is_array()) return Fail(error, "\"strokes\" must be a list"), nullptr;
+  if (static_cast<int64_t>(strokes.size()) > kMaxCount) return Fail(error, "more than 32767 strokes"), nullptr;
+  auto out = std::make_unique<Stroke_TileTopper>();
+  out->SetStyleKey(static_cast<int32_t>(styleKey));
+  out->SetSize(static_cast<int32_t>(height), static_cast<int32_t>(width));
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    auto stroke = std::make_unique<Stroke>();
+    std::string why;
+    if (!ReadStroke(strokes[i], stroke.get(), &why)) return Fail(error, "stroke " + std::to_string(i + 1) + ": " + why), nullptr;
+    if (out->AddStroke(stroke.get()) != 0) return Fail(error, "no memory for the strokes"), nullptr;
+    stroke.release();
+  }
+  return out.release();
+}
+
+bool Quad(const json& value, const std::string& name, uint8_t quad[4], std::string* error) {
+  if (!value.is_array() || value.size() != 4) return Fail(error, "\"" + name + "\" must be [blue, green, red, 0]");
+  for (size_t i = 0; i < 4; ++i) {
+    int64_t v;
+    if (!Integer(value[i], 0, 255, name, &v, error)) return false;
+    quad[i] = static_cast<uint8_t>(v);
+  }
+  return true;
+}
+
+TileTopper* BitmapFace(const json& face, std::string* error) {
+  if (!HasOnlyKeys(face, {"kind", "width", "height", "colors", "rows"}, error)) return nullptr;
+  int64_t width, height;
+  if (!Integer(face["width"], 1, INT16_MAX, "width", &width, error) ||
+      !Integer(face["height"], 1, INT16_MAX, "height", &height, error))
+    return nullptr;
+  const json& colors = face["colors"];
+  uint8_t quads[2][4];
+  if (!colors.is_array() || colors.size() != 2) return Fail(error, "\"colors\" must hold two colour entries"), nullptr;
+  if (!Quad(colors[0], "colors 1", quads[0], error) || !Quad(colors[1], "colors 2", quads[1], error)) return nullptr;
+  const json& rows = face["rows"];
+  if (!rows.is_array() || static_cast<int64_t>(rows.size()) != height)
+    return Fail(error, "\"rows\" must hold " + std::to_string(height) + " rows"), nullptr;
+  auto out = std::make_unique<DIB_TileTopper>();
+  if (out->CreateBlank(static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0) != 0)
+    return Fail(error, "no memory for the bitmap"), nullptr;
+  out->SetColorEntry(0, quads[0]);
+  out->SetColorEntry(1, quads[1]);
+  for (int32_t y = 0; y < static_cast<int32_t>(height); ++y) {
+    const json& row = rows[static_cast<size_t>(y)];
+    const std::string where = "row " + std::to_string(y + 1);
+    if (!row.is_string() || static_cast<int64_t>(row.get_ref<const std::string&>().size()) != width)
+      return Fail(error, where + " must be a text of " + std::to_string(width) + " '#' and '.'"), nullptr;
+    const std::string& text = row.get_ref<const std::string&>();
+    for (int32_t x = 0; x < static_cast<int32_t>(width); ++x) {
+      char c = text[static_cast<size_t>(x)];
+      if (c == '#') {
+        out->PutPixelQuad(x, y, quads[1]);
+      } else if (c != '.') {
+        return Fail(error, where + " holds '" + std::string(1, c) + "'; only '#' and '.' may be used"), nullptr;
+      }
+    }
+  }
+  return out.release();
+}
+}  // namespace
+
+TileTopper* FaceFromJson(const json& face, std::string* error) {
+  if (!face.is_object() || !face.contains("kind") || !face["kind"].is_string())
+    return Fail(error, "a face must be an object with a \"kind\""), nullptr;
+  const std::string kind = face["kind"].get<std::string>();
+  if (kind == "text") return TextFace(face, error);
+  if (kind == "stroke") return StrokeFace(face, error);
+  if (kind == "bitmap") return BitmapFace(face, error);
+  return Fail(error, "unknown kind \"" + kind + "\" (text, stroke or bitmap)"), nullptr;
+}
+
+bool TileSetFromJson(const json& src, TileSet* tileSet, std::string* error) {
+  if (!src.is_object()) return Fail(error, "the source must be a JSON object");
+  if (!HasOnlyKeys(src, {"about", "soundOnClick", "groups"}, error)) return false;
+  if (!src["about"].is_string()) return Fail(error, "\"about\" must be a text");
+  const std::string about = src["about"].get<std::string>();
+  if (about.find('\0') != std::string::npos) return Fail(error, "\"about\" holds a NUL character");
+  if (!src["soundOnClick"].is_boolean()) return Fail(error, "\"soundOnClick\" must be true or false");
+  const json& groups = src["groups"];
+  if (!groups.is_array()) return Fail(error, "\"groups\" must be a list");
+  if (static_cast<int64_t>(groups.size()) > kMaxCount) return Fail(error, "more than 32767 groups");
+  if (tileSet->SetAboutText(about.c_str()) != 0) return Fail(error, "no memory for the about text");
+  tileSet->SetFlags(src["soundOnClick"].get<bool>() ? TileSet::kFlagSoundOnClick : 0);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const std::string where = "group " + std::to_string(g + 1);
+    const json& sides = groups[g];
+    if (!sides.is_array() || sides.size() != 2) return Fail(error, where + ": a group must be a list of two sides");
+    auto group = std::make_unique<MatchGroup>(2);
+    for (size_t s = 0; s < 2; ++s) {
+      const std::string side = where + ", side " + std::to_string(s + 1);
+      const json& faces = sides[s];
+      if (!faces.is_array()) return Fail(error, side + ": a side must be a list of faces");
+      // The game links groups through their first faces, which an empty side does not have.
+      if (faces.empty()) return Fail(error, side + ": a side needs at least one face");
+      if (static_cast<int64_t>(faces.size()) > kMaxCount) return Fail(error, side + ": more than 32767 faces");
+      for (size_t f = 0; f < faces.size(); ++f) {
+        std::string why;
+        std::unique_ptr<TileTopper> face(FaceFromJson(faces[f], &why));
+        const std::string name = side + ", face " + std::to_string(f + 1);
+        if (face == nullptr) return Fail(error, name + ": " + why);
+        if (group->AddFace(static_cast<int32_t>(s), face.get()) != 0) return Fail(error, name + ": no memory");
+        face.release();
+      }
+    }
+    if (tileSet->AppendGroup(group.get()) != 0) return Fail(error, where + ": no memory");
+    group.release();
+  }
+  return true;
+}
+
+namespace {
+bool IsScalar(const json& v) { return !v.is_array() && !v.is_object(); }
+
+bool IsFlat(const json& v) {
+  if (IsScalar(v)) return true;
+  if (v.is_object()) return false;
+  for (const json& e : v) {
+    if (e.is_string() || e.is_object()) return false;
+    if (e.is_array())
+      for (const json& inner : e)
+        if (!inner.is_number()) return false;
+  }
+  return true;
+}
+
+void FormatInto(const json& v, int indent, std::string* out) {
+  const std::string pad(static_cast<size_t>(indent), ' ');
+  const std::string inner(static_cast<size_t>(indent + 2), ' ');
+  std::string flat = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (IsFlat(v) || (flat.size() <= 72 && !(v.is_array() && !v.empty() && v[0].is_string()))) {
+    // One line, with a space after each comma and colon for reading.
+    std::string spaced;
+    bool inString = false, escaped = false;
+    for (char c : flat) {
+      spaced += c;
+      if (escaped) {
+        escaped = false;
+      } else if (inString && c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = !inString;
+      } else if (!inString && (c == ',' || c == ':')) {
+        spaced += ' ';
+      }
+    }
+    *out += spaced;
+    return;
+  }
+  bool object = v.is_object();
+  *out += object ? "{\n" : "[\n";
+  size_t i = 0;
+  for (auto it = v.begin(); it != v.end(); ++it, ++i) {
+    *out += inner;
+    if (object) *out += json(it.key()).dump() + ": ";
+    FormatInto(*it, indent + 2, out);
+    if (i + 1 < v.size()) *out += ",";
+    *out += "\n";
+  }
+  *out += pad + (object ? "}" : "]");
+}
+}  // namespace
+
+std::string Format(const json& value) {
+  std::string out;
+  FormatInto(value, 0, &out);
+  return out + "\n";
+}
+
+}  // namespace source
