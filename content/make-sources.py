@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Writes the TileSet sources of content/ (and sounds.tsv) with tessora-tool's authoring aids.
+
+Run by hand when the character lists change; the build uses only the JSON files this writes:
+    content/make-sources.py BUILD/bin/tessora-tool KANJIVG_DIR
+KANJIVG_DIR holds KanjiVG's kana files (named by code point, e.g. 03042.svg). The Greek letters are
+rendered in DejaVu Sans, which must be installed when this runs.
+"""
+import json
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STROKE_SIZE = 64
+STROKE_CREDIT = "Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0 (http://kanjivg.tagaini.net)."
+SHARE_ALIKE = "This TileSet is shared under the same licence."
+
+# Colours are 0x00BBGGRR. Every face of a side shares its colours or style key, so that the game
+# treats a click on another face of the same side as a change of mind rather than a mistake.
+HIRAGANA_STYLE = 1
+KATAKANA_STYLE = 2
+HIRAGANA_TEXT = 0x800000  # dark blue
+KATAKANA_TEXT = 0x004080  # brown
+GREEK_INK = 0x206000      # dark green
+GREEK_TEXT = 0x602000     # navy
+
+BASIC = [
+    ("あ", "ア", "a"), ("い", "イ", "i"), ("う", "ウ", "u"), ("え", "エ", "e"), ("お", "オ", "o"),
+    ("か", "カ", "ka"), ("き", "キ", "ki"), ("く", "ク", "ku"), ("け", "ケ", "ke"), ("こ", "コ", "ko"),
+    ("さ", "サ", "sa"), ("し", "シ", "shi"), ("す", "ス", "su"), ("せ", "セ", "se"), ("そ", "ソ", "so"),
+    ("た", "タ", "ta"), ("ち", "チ", "chi"), ("つ", "ツ", "tsu"), ("て", "テ", "te"), ("と", "ト", "to"),
+    ("な", "ナ", "na"), ("に", "ニ", "ni"), ("ぬ", "ヌ", "nu"), ("ね", "ネ", "ne"), ("の", "ノ", "no"),
+    ("は", "ハ", "ha"), ("ひ", "ヒ", "hi"), ("ふ", "フ", "fu"), ("へ", "ヘ", "he"), ("ほ", "ホ", "ho"),
+    ("ま", "マ", "ma"), ("み", "ミ", "mi"), ("む", "ム", "mu"), ("め", "メ", "me"), ("も", "モ", "mo"),
+    ("や", "ヤ", "ya"), ("ゆ", "ユ", "yu"), ("よ", "ヨ", "yo"),
+    ("ら", "ラ", "ra"), ("り", "リ", "ri"), ("る", "ル", "ru"), ("れ", "レ", "re"), ("ろ", "ロ", "ro"),
+    ("わ", "ワ", "wa"), ("を", "ヲ", "wo"), ("ん", "ン", "n"),
+]
+# ぢ and づ are read ji and zu like じ and ず: equal texts share one sound, and the game links equal
+# texts across groups, so either romanization tile matches either character.
+VOICED = [
+    ("が", "ガ", "ga"), ("ぎ", "ギ", "gi"), ("ぐ", "グ", "gu"), ("げ", "ゲ", "ge"), ("ご", "ゴ", "go"),
+    ("ざ", "ザ", "za"), ("じ", "ジ", "ji"), ("ず", "ズ", "zu"), ("ぜ", "ゼ", "ze"), ("ぞ", "ゾ", "zo"),
+    ("だ", "ダ", "da"), ("ぢ", "ヂ", "ji"), ("づ", "ヅ", "zu"), ("で", "デ", "de"), ("ど", "ド", "do"),
+    ("ば", "バ", "ba"), ("び", "ビ", "bi"), ("ぶ", "ブ", "bu"), ("べ", "ベ", "be"), ("ぼ", "ボ", "bo"),
+    ("ぱ", "パ", "pa"), ("ぴ", "ピ", "pi"), ("ぷ", "プ", "pu"), ("ぺ", "ペ", "pe"), ("ぽ", "ポ", "po"),
+]
+KANA = BASIC + VOICED
+
+# Capitalised names, so that their sounds never share a file with a romanization ("mu", "pi", "chi").
+GREEK = [
+    ("Αα", "Alpha", "άλφα"), ("Ββ", "Beta", "βήτα"), ("Γγ", "Gamma", "γάμμα"), ("Δδ", "Delta", "δέλτα"),
+    ("Εε", "Epsilon", "έψιλον"), ("Ζζ", "Zeta", "ζήτα"), ("Ηη", "Eta", "ήτα"), ("Θθ", "Theta", "θήτα"),
+    ("Ιι", "Iota", "γιώτα"), ("Κκ", "Kappa", "κάπα"), ("Λλ", "Lambda", "λάμδα"), ("Μμ", "Mu", "μι"),
+    ("Νν", "Nu", "νι"), ("Ξξ", "Xi", "ξι"), ("Οο", "Omicron", "όμικρον"), ("Ππ", "Pi", "πι"),
+    ("Ρρ", "Rho", "ρο"), ("Σσ", "Sigma", "σίγμα"), ("Ττ", "Tau", "ταυ"), ("Υυ", "Upsilon", "ύψιλον"),
+    ("Φφ", "Phi", "φι"), ("Χχ", "Chi", "χι"), ("Ψψ", "Psi", "ψι"), ("Ωω", "Omega", "ωμέγα"),
+]
+
+
+def tool(tool_path, *args):
+    return json.loads(subprocess.run([tool_path, *args], check=True, capture_output=True, text=True).stdout)
+
+
+def strokes(tool_path, kanjivg, chars, style):
+    faces = tool(tool_path, "import-kanjivg", "--size", str(STROKE_SIZE), "--style-key", str(style), kanjivg,
+                 "".join(chars))
+    assert len(faces) == len(chars)
+    return faces
+
+
+def text(t, color):
+    return {"kind": "text", "textColor": color, "backColor": 0xFFFFFF, "transparent": 1, "text": t}
+
+
+def about(*paragraphs):
+    return "\r\n\r\n".join(paragraphs)
+
+
+def format_json(value, indent=0):
+    """One key a line for objects; short lists, number lists and face lists of strokes kept compact."""
+    pad, inner = " " * indent, " " * (indent + 2)
+    flat = json.dumps(value, ensure_ascii=False)
+    flat_ok = (not isinstance(value, (list, dict))
+               or (isinstance(value, list) and all(isinstance(e, (int, float)) or
+                                                   (isinstance(e, list) and all(isinstance(n, (int, float)) for n in e))
+                                                   for e in value))
+               or (len(flat) <= 72 and not (isinstance(value, list) and value and isinstance(value[0], str))))
+    if flat_ok:
+        return flat
+    if isinstance(value, dict):
+        items = [inner + json.dumps(k, ensure_ascii=False) + ": " + format_json(v, indent + 2) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    items = [inner + format_json(v, indent + 2) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+
+
+def write(name, source):
+    with open(os.path.join(HERE, name), "w", encoding="utf-8") as f:
+        f.write(format_json(source) + "\n")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    tool_path, kanjivg = sys.argv[1], sys.argv[2]
+    hira = strokes(tool_path, kanjivg, [k[0] for k in KANA], HIRAGANA_STYLE)
+    kata = strokes(tool_path, kanjivg, [k[1] for k in KANA], KATAKANA_STYLE)
+
+    write("HiraDemo.json", {
+        "about": about("HiraDemo: the first 15 hiragana, a i u e o, ka ki ku ke ko, sa shi su se so, in gojuon order, "
+                       "each drawn stroke by stroke and matched with its Hepburn romanization.",
+                       "Click a tile to hear it spoken; double-click a hiragana to see its strokes "
+                       "drawn in writing order.",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": True,
+        "groups": [[[hira[i]], [text(KANA[i][2], HIRAGANA_TEXT)]] for i in range(15)],
+    })
+    write("Hiragana.json", {
+        "about": about("Hiragana: the 46 basic hiragana in gojuon order, then the 25 with dakuten and handakuten "
+                       "(ga ... po), each matched with its Hepburn romanization. The level is the number of "
+                       "characters dealt, from the start.",
+                       "ji and zu are written two ways (じ ぢ, ず づ); either romanization tile matches either "
+                       "character.",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": True,
+        "groups": [[[hira[i]], [text(KANA[i][2], HIRAGANA_TEXT)]] for i in range(len(KANA))],
+    })
+    write("Katakana.json", {
+        "about": about("Katakana: the 46 basic katakana in gojuon order, then the 25 with dakuten and handakuten "
+                       "(ga ... po), each matched with its Hepburn romanization.",
+                       "ji and zu are written two ways (ジ ヂ, ズ ヅ); either romanization tile matches either "
+                       "character.",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": True,
+        "groups": [[[kata[i]], [text(KANA[i][2], KATAKANA_TEXT)]] for i in range(len(KANA))],
+    })
+    write("KanaPairs.json", {
+        "about": about("KanaPairs: each hiragana matched with the katakana of the same sound, the 46 basic ones "
+                       "and then the 25 with dakuten and handakuten. No romanizations: read them yourself.",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": False,
+        "groups": [[[hira[i]], [kata[i]]] for i in range(len(KANA))],
+    })
+    greek = tool(tool_path, "render-glyphs", "--font", "DejaVu Sans", "--size", "30", "--color", str(GREEK_INK),
+                 *[g[0] for g in GREEK])
+    write("Greek.json", {
+        "about": about("Greek: the 24 letters of the Greek alphabet, capital and small, matched with their names, "
+                       "in alphabetical order. Click a name to hear it spoken in Greek.",
+                       "Letters drawn from the DejaVu Sans font (free licence, see dejavu-fonts.github.io)."),
+        "soundOnClick": True,
+        "groups": [[[greek[i]], [text(GREEK[i][1], GREEK_TEXT)]] for i in range(len(GREEK))],
+    })
+
+    # The sounds the text faces name, and what espeak-ng says for each: name, voice, text.
+    lines, seen = [], set()
+    for hira_char, _, name in KANA:
+        if name not in seen:
+            seen.add(name)
+            lines.append(f"{name}\tja\t{hira_char}")
+    for _, name, spoken in GREEK:
+        lines.append(f"{name}\tel\t{spoken}")
+    with open(os.path.join(HERE, "sounds.tsv"), "w", encoding="utf-8") as f:
+        f.write("# name<TAB>espeak-ng voice<TAB>text spoken; written by make-sources.py\n")
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
