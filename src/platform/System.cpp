@@ -58,7 +58,9 @@ class KeyTracker : public QObject {
   }
 };
 
-std::unique_ptr<QApplication> application;
+// Never destroyed: widgets and registries of the platform outlive main(), and Qt must not tear
+// them down after they are gone. The process exit releases everything.
+QApplication* application = nullptr;
 int testArgc = 1;
 char testProgramName[] = "tessora-tests";
 char* testArgv[] = {testProgramName, nullptr};
@@ -72,11 +74,11 @@ void InitPlatform(int& argc, char** argv) {
   // The program draws without OpenGL; the X11 GL integration would only cost memory and start-up time.
   setenv("QT_XCB_GL_INTEGRATION", "none", 0);
   QCoreApplication::setApplicationName(QStringLiteral("tessora"));
-  application = std::make_unique<QApplication>(argc, argv);
+  application = new QApplication(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   // Windows close one by one under the program's control; it ends by posting quit.
   QApplication::setQuitOnLastWindowClosed(false);
-  application->installEventFilter(new KeyTracker(application.get()));
+  application->installEventFilter(new KeyTracker(application));
   TickCount();
 }
 
