@@ -60,6 +60,8 @@ int OpenNewGameDialog(plat::WindowId owner, GameChoices* setup, bool higherLevel
   return result < 0 ? kNewGameCouldNotOpen : kNewGameClosed;
 }
 
+plat::WindowId NewGameDialogHint() { return openDialog != nullptr ? openDialog->HintWindow() : plat::kNoWindow; }
+
 NewGameDialog::NewGameDialog(GameChoices* setup, bool higherLevelHint)
     : setup_(setup), higherLevelHint_(higherLevelHint) {}
 

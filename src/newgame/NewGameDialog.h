@@ -36,6 +36,9 @@ extern const char* const kHigherLevelHintText;
 // in setup->loadedTileSet, Cancel destroys it; both return kNewGameClosed.
 int OpenNewGameDialog(plat::WindowId owner, GameChoices* setup, bool higherLevelHint);
 
+// The pointer hint of the open dialog, or none.
+plat::WindowId NewGameDialogHint();
+
 // The state of the open dialog and its handlers. Only one exists at a time.
 class NewGameDialog {
  public:

@@ -72,9 +72,11 @@ int PhPtWin::FitToText(plat::DrawContext& dc) {
   dc.DrawText(text_, -1, &rect, plat::kTextCalcRect);
   rect.top -= textOffset_;
   rect.Inflate(2, 2);
-  const plat::Point topLeft = plat::ClientToScreen(window, plat::Point{rect.left, rect.top});
-  const plat::Point bottomRight = plat::ClientToScreen(window, plat::Point{rect.right, rect.bottom});
-  plat::MoveWindow(window, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y, true);
+  // Only the size changes: the corner stays where PlaceBeside put it, so the arrow keeps pointing at
+  // its target.
+  plat::Rect outer;
+  if (!plat::GetWindowRect(window, &outer)) return kFitted;
+  plat::MoveWindow(window, outer.left, outer.top, rect.Width(), rect.Height(), true);
   return kFitted;
 }
 
