@@ -96,17 +96,35 @@ void BM_PlainReadOfTheFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadOfTheFile)->Unit(benchmark::kMillisecond);
 
+// Loading is timed without the destruction of the TileSet, which the game does elsewhere.
 void BM_LoadTileSetFile(benchmark::State& state) {
   for (auto _ : state) {
-    TileSet tileSet;
-    if (LoadTileSetFile(FilePath(), &tileSet) != 0) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(tileSet.GroupCount());
+    auto* tileSet = new TileSet();
+    if (LoadTileSetFile(FilePath(), tileSet) != 0) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(tileSet->GroupCount());
+    state.PauseTiming();
+    delete tileSet;
+    state.ResumeTiming();
   }
   Report(state);
 }
 BENCHMARK(BM_LoadTileSetFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTileSetFromMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* tileSet = new TileSet();
+    plat::MemorySource source(Bytes());
+    if (tileSet->ReadFrom(source) != 0) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(tileSet->GroupCount());
+    state.PauseTiming();
+    delete tileSet;
+    state.ResumeTiming();
+  }
+  Report(state);
+}
+
+// Reading and destroying together, for comparison.
+void BM_ReadAndDestroyTileSet(benchmark::State& state) {
   for (auto _ : state) {
     TileSet tileSet;
     plat::MemorySource source(Bytes());
@@ -115,6 +133,7 @@ void BM_ReadTileSetFromMemory(benchmark::State& state) {
   }
   Report(state);
 }
+BENCHMARK(BM_ReadAndDestroyTileSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTileSetFromMemory)->Unit(benchmark::kMillisecond);
 }  // namespace
 

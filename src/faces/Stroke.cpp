@@ -1,14 +1,33 @@
 #include "faces/Stroke.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 Stroke::~Stroke() { std::free(steps_); }
 
+int Stroke::ReserveSteps(int32_t n) {
+  if (n <= stepCapacity_) return 0;
+  int32_t capacity = steps_ == nullptr ? 4 : stepCapacity_;
+  while (capacity < n) {
+    if (capacity > INT32_MAX / 2) return 1;
+    capacity *= 2;
+  }
+  Step* grown = static_cast<Step*>(std::malloc(sizeof(Step) * static_cast<size_t>(capacity)));
+  if (grown == nullptr) return 1;
+  if (steps_ != nullptr) {
+    std::memcpy(grown, steps_, sizeof(Step) * static_cast<size_t>(stepCount_));
+    std::free(steps_);
+  }
+  steps_ = grown;
+  stepCapacity_ = capacity;
+  return 0;
+}
+
 int Stroke::AppendStep(int32_t dx, int32_t dy) {
   if (stepCount_ == stepCapacity_) {
+    if (stepCapacity_ > INT32_MAX / 2) return 1;
     int32_t capacity = steps_ == nullptr ? 4 : stepCapacity_ * 2;
-    if (capacity <= 0) return 1;
     Step* grown = static_cast<Step*>(std::malloc(sizeof(Step) * static_cast<size_t>(capacity)));
     if (grown == nullptr) return 1;
     if (steps_ != nullptr) {

@@ -18,6 +18,8 @@ class Stroke {
 
   // Appends a step (first storage 4 steps, then doubled); 0, or 1 when memory runs out.
   int AppendStep(int32_t dx, int32_t dy);
+  // Grows the step storage by the same rule until it holds at least n steps; 0, or 1.
+  int ReserveSteps(int32_t n);
   int32_t StepCount() const { return stepCount_; }
   // The step at index; the caller keeps index in 0 .. StepCount() - 1.
   const Step& StepAt(int32_t index) const { return steps_[index]; }

@@ -1,6 +1,7 @@
 #include "faces/Stroke_TileTopper.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "faces/BinaryIO.h"
@@ -19,19 +20,39 @@ int32_t ScaleValue(int32_t v, double factor) {
   return static_cast<int32_t>(scaled);
 }
 
-// Reads one stroke record into an empty stroke; false on any failure.
+int16_t I16At(const uint8_t* b) { return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8))); }
+
+uint32_t U32At(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+         (static_cast<uint32_t>(b[3]) << 24);
+}
+
+// Reads one stroke record into an empty stroke; false on any failure. The fixed fields and the steps
+// are read in blocks, as a TileSet holds many small strokes.
 bool ReadStroke(plat::ByteSource& file, Stroke* stroke) {
-  int16_t x, y, count;
-  uint32_t color;
-  if (!bio::ReadI16(file, &x) || !bio::ReadI16(file, &y) || !bio::ReadU32(file, &color) || !bio::ReadI16(file, &count))
-    return false;
-  stroke->startX = x;
-  stroke->startY = y;
-  stroke->color = color;
-  for (int32_t i = 0; i < count; ++i) {
-    int16_t dx, dy;
-    if (!bio::ReadI16(file, &dx) || !bio::ReadI16(file, &dy)) return false;
-    if (stroke->AppendStep(ReduceComponent(dx), ReduceComponent(dy)) != 0) return false;
+  uint8_t head[10];
+  if (file.Read(head, sizeof head) != sizeof head) return false;
+  stroke->startX = I16At(head);
+  stroke->startY = I16At(head + 2);
+  stroke->color = U32At(head + 4);
+  int32_t count = I16At(head + 8);
+  if (count > 0) {
+    // A count larger than what is left can only end in a short read; refuse it before allocating.
+    size_t remaining = file.Remaining();
+    if (remaining != SIZE_MAX && static_cast<size_t>(count) * 4 > remaining) return false;
+    if (stroke->ReserveSteps(count) != 0) return false;
+  }
+  constexpr int32_t kBlockSteps = 256;
+  uint8_t block[kBlockSteps * 4];
+  for (int32_t done = 0; done < count;) {
+    int32_t n = count - done < kBlockSteps ? count - done : kBlockSteps;
+    size_t bytes = static_cast<size_t>(n) * 4;
+    if (file.Read(block, bytes) != bytes) return false;
+    for (int32_t i = 0; i < n; ++i) {
+      if (stroke->AppendStep(ReduceComponent(I16At(block + 4 * i)), ReduceComponent(I16At(block + 4 * i + 2))) != 0)
+        return false;
+    }
+    done += n;
   }
   stroke->ComputeEnd();
   return true;
@@ -169,12 +190,12 @@ int Stroke_TileTopper::WriteTo(plat::ByteSink& file) const {
 
 int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) {
   DestroyStrokes();
-  int32_t key;
-  int16_t height, width, count;
-  if (!bio::ReadI32(file, &key) || !bio::ReadI16(file, &height) || !bio::ReadI16(file, &width)) return kReadFailed;
-  styleKey_ = key;
-  height_ = height;
-  width_ = width;
+  uint8_t head[8];
+  if (file.Read(head, sizeof head) != sizeof head) return kReadFailed;
+  styleKey_ = static_cast<int32_t>(U32At(head));
+  height_ = I16At(head + 4);
+  width_ = I16At(head + 6);
+  int16_t count;
   if (!bio::ReadI16(file, &count)) return kReadFailed;
   for (int32_t i = 0; i < count; ++i) {
     Stroke* stroke = new (std::nothrow) Stroke();

@@ -10,7 +10,7 @@
 #include "windows/Utilities.h"
 
 namespace {
-// Room for the longest text, its NUL and a little slack, as the record is read byte by byte.
+// Room for the longest text and its NUL, as the record is read byte by byte.
 constexpr size_t kReadBufferSize = 128;
 
 char* CopyText(const char* text) {
@@ -73,33 +73,25 @@ int Text_TileTopper::ReadFrom(plat::ByteSource& file) {
     return kReadShort;
   std::free(text_);
   text_ = nullptr;
-  char* buffer = static_cast<char*>(std::malloc(kReadBufferSize));
-  if (buffer == nullptr) return kReadNoMemory;
+  // The text is gathered in a buffer of fixed size and then kept in storage of its own size.
+  char buffer[kReadBufferSize];
   // A record with no NUL within its first kMaxTextLength + 1 bytes is refused rather than cut, so that
   // the rest of the file is not read from the middle of a text.
   size_t n = 0;
   bool terminated = false;
   while (n < static_cast<size_t>(kMaxTextLength) + 1) {
     char c;
-    if (file.Read(&c, 1) != 1) {
-      std::free(buffer);
-      return kReadEndInText;
-    }
+    if (file.Read(&c, 1) != 1) return kReadEndInText;
     buffer[n++] = c;
     if (c == '\0') {
       terminated = true;
       break;
     }
   }
-  if (!terminated) {
-    std::free(buffer);
-    return kReadShort;
-  }
-  char* text = static_cast<char*>(std::realloc(buffer, n));
-  if (text == nullptr) {
-    std::free(buffer);
-    return kReadNoMemory;
-  }
+  if (!terminated) return kReadShort;
+  char* text = static_cast<char*>(std::malloc(n));
+  if (text == nullptr) return kReadNoMemory;
+  std::memcpy(text, buffer, n);
   text_ = text;
   return 0;
 }
