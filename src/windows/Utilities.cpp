@@ -19,10 +19,11 @@ void Delay(uint32_t ms) {
     delayHook(ms);
     return;
   }
-  const uint32_t end = plat::TickCount() + ms;
-  // The wait ends at the first reading that is not below the end, as an unsigned comparison; the
-  // processor is given up between readings, and no message is handled meanwhile.
-  while (plat::TickCount() < end) plat::YieldProcessor();
+  const uint32_t start = plat::TickCount();
+  // Compares elapsed ticks, not readings with start + ms: near the counter's wrap that end would
+  // either lie below the start (ending the wait at once) or be skipped over (waiting for 49 days).
+  // The processor is given up between readings, and no message is handled meanwhile.
+  while (TickDifference(plat::TickCount(), start) < ms) plat::YieldProcessor();
 }
 
 void SetSeedClock(SeedClock clock) {
