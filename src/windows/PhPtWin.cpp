@@ -53,10 +53,15 @@ plat::Result PhPtWin::HandleMessage(plat::WindowId hwnd, uint32_t message, plat:
 }
 
 void PhPtWin::Paint(plat::WindowId hwnd) {
+  // The first paint fits the window to its text before painting begins: resizing replaces the
+  // window's surface, which a paint context must not be drawing on. A context of its own measures
+  // with the same default font.
+  if (!sized_) {
+    if (std::unique_ptr<plat::DrawContext> measure = plat::CreateMemoryContext(1, 1)) FitToText(*measure);
+  }
   plat::Rect paintRect;
   std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
   if (!dc) return;
-  if (!sized_) FitToText(*dc);
   plat::Rect client = plat::GetClientRect(hwnd);
   dc->FillPolygon(kArrow, 8, plat::BlackBrush());
   client.top += textOffset_;

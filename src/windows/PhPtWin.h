@@ -41,6 +41,7 @@ class PhPtWin : public ChildWin {
   // rectangle, shifted by dx, dy; kPlaced, kPlaceNoWindow, kPlaceTargetUnreadable or kPlaceOwnUnreadable.
   int PlaceBeside(plat::WindowId window, int32_t dx, int32_t dy);
   // Resizes the window around its text measured on `dc`, once; kFitted, or kFitNoText (size kept).
+  // `dc` only measures and must not draw on this window: the resize replaces the window's surface.
   int FitToText(plat::DrawContext& dc);
 
   const char* Text() const { return text_; }
