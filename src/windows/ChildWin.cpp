@@ -1,0 +1,80 @@
+#include "windows/ChildWin.h"
+
+#include "platform/System.h"
+
+namespace {
+
+// One class for every kind; 0 until its registration succeeded, then kept for the process's life.
+uint16_t classAtom = 0;
+
+}  // namespace
+
+plat::Result ChildWin::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+  if (message == plat::kMsgLButtonDown) plat::Beep();
+  if (message == plat::kMsgRButtonDown) plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
+  return plat::DefaultHandler(hwnd, message, wParam, lParam);
+}
+
+uint16_t ChildWin::RegisterWindowClass() {
+  if (GetClassAtom() != 0) return GetClassAtom();
+  plat::WindowClass windowClass;
+  windowClass.name = ClassName();
+  windowClass.style = ClassStyle();
+  windowClass.proc = &ChildWin::ChildWinProc;
+  windowClass.hasBackground = true;
+  windowClass.background = 0xFFFFFF;
+  const uint16_t atom = plat::RegisterWindowClass(windowClass);
+  if (atom != 0) SetClassAtom(atom);
+  return GetClassAtom();
+}
+
+const char* ChildWin::ClassName() const { return "ZT_ChildWin_124"; }
+uint32_t ChildWin::WindowStyle() const { return 0x50000000u; }
+uint32_t ChildWin::ExtendedWindowStyle() const { return 0; }
+uint32_t ChildWin::ClassStyle() const { return 11; }
+uint16_t ChildWin::GetClassAtom() const { return classAtom; }
+
+uint16_t ChildWin::SetClassAtom(uint16_t atom) {
+  if (classAtom != 0) return kChildWinAtomAlreadySet;
+  classAtom = atom;
+  return classAtom;
+}
+
+ChildWin::~ChildWin() {
+  // On the usual path the window is already gone (it deleted this object); this only matters when
+  // an object is deleted while its window lives, and the window is detached first so that the close
+  // request cannot reach the object being deleted.
+  if (window_ != plat::kNoWindow && plat::IsWindow(window_)) {
+    if (plat::GetWindowData(window_) == this) plat::SetWindowData(window_, nullptr);
+    plat::SendMessage(window_, plat::kMsgClose, 0, 0);
+  }
+}
+
+int ChildWin::Create(plat::WindowId parent, const plat::Rect& rect) {
+  window_ = plat::kNoWindow;
+  parent_ = parent;
+  if (GetClassAtom() == 0) RegisterWindowClass();
+  if (GetClassAtom() == 0) return kChildWinNoClass;
+  const plat::WindowId window =
+      plat::CreateWindow(ExtendedWindowStyle(), ClassName(), "", WindowStyle(), rect.left, rect.top,
+                         rect.right - rect.left, rect.bottom - rect.top, parent, 0, this);
+  window_ = window;
+  return plat::IsWindow(window) ? kChildWinCreated : kChildWinNoWindow;
+}
+
+plat::Result ChildWin::ChildWinProc(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+  if (message == plat::kMsgCreate) {
+    const auto* info = reinterpret_cast<const plat::CreateInfo*>(lParam);
+    plat::SetWindowData(hwnd, info != nullptr ? info->createParam : nullptr);
+  }
+  auto* object = static_cast<ChildWin*>(plat::GetWindowData(hwnd));
+  if (object == nullptr) return plat::DefaultHandler(hwnd, message, wParam, lParam);
+  if (message == plat::kMsgDestroy) {
+    plat::SetWindowData(hwnd, nullptr);
+    // The window is going already: the destructor must not ask it to close a second time.
+    object->window_ = plat::kNoWindow;
+    delete object;
+    return plat::DefaultHandler(hwnd, message, wParam, lParam);
+  }
+  return object->HandleMessage(hwnd, message, wParam, lParam);
+}
