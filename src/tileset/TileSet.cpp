@@ -166,10 +166,15 @@ int TileSet::AppendGroup(MatchGroup* group) {
 }
 
 int TileSet::HasStrokeFaces() const {
-  int32_t count = FaceCount();
-  for (int32_t i = 0; i < count; ++i) {
-    const TileTopper* face = FaceAt(i);
-    if (face != nullptr && face->TypeCode() == kTypeCodeStroke) return 1;
+  // The flat index order, walked group by group rather than through FaceAt, which starts from the
+  // first group every time.
+  for (int32_t g = 0; g < groups_.Count(); ++g) {
+    const MatchGroup* group = groups_.At(g);
+    if (group == nullptr) continue;
+    for (int32_t i = 0; i < group->FaceCount(); ++i) {
+      const TileTopper* face = group->FaceAt(i);
+      if (face != nullptr && face->TypeCode() == kTypeCodeStroke) return 1;
+    }
   }
   return 0;
 }
