@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/ByteIO.h"
+
+namespace {
+
+class AtomicFileWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tessora-byteio-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    target_ = dir_ + "/Kana.SC";
+  }
+  void TearDown() override {
+    plat::SetWriteFailureAfter(SIZE_MAX);
+    for (const std::string& name : Files()) std::remove((dir_ + "/" + name).c_str());
+    rmdir(dir_.c_str());
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir_.c_str());
+    while (const dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+    return names;
+  }
+  void WriteTarget(const std::string& text) {
+    plat::AtomicFileWriter writer(target_);
+    ASSERT_EQ(writer.Write(text.data(), text.size()), text.size());
+    ASSERT_TRUE(writer.Commit());
+  }
+  std::string ReadTarget() const {
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(target_, &bytes)) return "<missing>";
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  std::string dir_;
+  std::string target_;
+};
+
+TEST_F(AtomicFileWriterTest, CommitReplacesTheTargetAndLeavesNoTemporaryFile) {
+  WriteTarget("old scores");
+  WriteTarget("new");
+  EXPECT_EQ(ReadTarget(), "new");
+  EXPECT_EQ(Files(), std::vector<std::string>{"Kana.SC"});
+}
+
+TEST_F(AtomicFileWriterTest, FailureAfterSomeBytesKeepsTheTargetAndRemovesTheTemporaryFile) {
+  WriteTarget("old scores");
+  for (size_t failAfter : {size_t{0}, size_t{3}, size_t{9}}) {
+    plat::SetWriteFailureAfter(failAfter);
+    plat::AtomicFileWriter writer(target_);
+    ASSERT_TRUE(writer.IsOpen());
+    EXPECT_EQ(writer.Write("0123456789", 5), std::min<size_t>(5, failAfter));
+    writer.Write("56789", 5);
+    EXPECT_TRUE(writer.Failed()) << failAfter;
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(ReadTarget(), "old scores");
+    EXPECT_EQ(Files(), std::vector<std::string>{"Kana.SC"});
+  }
+}
+
+TEST_F(AtomicFileWriterTest, DestructionWithoutCommitChangesNothing) {
+  {
+    plat::AtomicFileWriter writer(target_);
+    writer.Write("abandoned", 9);
+  }
+  EXPECT_EQ(ReadTarget(), "<missing>");
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(AtomicFileWriterTest, UnwritableFolderFailsWithoutCreatingAnything) {
+  plat::AtomicFileWriter writer(dir_ + "/no such folder/x.SC");
+  EXPECT_FALSE(writer.IsOpen());
+  EXPECT_EQ(writer.Write("x", 1), 0u);
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(AtomicFileWriterTest, FileSourceReadsAndCountsWhatIsLeft) {
+  WriteTarget("abcdef");
+  std::FILE* file = plat::OpenForReading(target_);
+  ASSERT_NE(file, nullptr);
+  plat::FileSource source(file);
+  EXPECT_EQ(source.Remaining(), 6u);
+  char buffer[8] = {0};
+  EXPECT_EQ(source.Read(buffer, 4), 4u);
+  EXPECT_EQ(source.Remaining(), 2u);
+  EXPECT_EQ(source.Read(buffer, 8), 2u);
+  EXPECT_EQ(source.Remaining(), 0u);
+  std::fclose(file);
+  EXPECT_EQ(plat::OpenForReading(dir_ + "/missing"), nullptr);
+}
+
+TEST(MemorySourceTest, ReadsUpToTheEnd) {
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  plat::MemorySource source(bytes);
+  uint8_t out[4] = {0};
+  EXPECT_EQ(source.Read(out, 2), 2u);
+  EXPECT_EQ(source.Remaining(), 1u);
+  EXPECT_EQ(source.Read(out, 4), 1u);
+  EXPECT_EQ(out[0], 3);
+  EXPECT_EQ(source.Read(out, 4), 0u);
+  plat::MemorySink sink;
+  sink.Write(bytes.data(), 3);
+  sink.Write(bytes.data(), 1);
+  EXPECT_EQ(sink.Bytes(), (std::vector<uint8_t>{1, 2, 3, 1}));
+}
+
+}  // namespace
