@@ -2,7 +2,6 @@
 // group) beside a plain read of the same bytes into memory.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>

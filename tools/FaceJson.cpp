@@ -98,5 +98,8 @@ nlohmann::ordered_json TileSetToJson(const TileSet& tileSet, int status) {
     }
     groups.push_back(sides);
   }
-  return json{{"status", status}, {"flags", tileSet.Flags()}, {"about", Shown(tileSet.AboutText())}, {"groups", groups}};
+  return json{{"status", status},
+              {"flags", tileSet.Flags()},
+              {"about", Shown(tileSet.AboutText())},
+              {"groups", groups}};
 }

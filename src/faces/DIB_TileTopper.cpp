@@ -58,8 +58,8 @@ TileTopper* DIB_TileTopper::SmartCopy() const {
   if (pixels_ != nullptr) {
     int64_t words = header_ != nullptr ? PixelWords(*header_) : pixelWords_;
     if (words < 0) {
-      plat::ShowMessageBox(plat::kNoWindow, "DIB_TileTopper::SmartCopy error fewer than zero pixels.", "DIB_TileTopper",
-                           plat::kBoxOk | plat::kBoxTaskModal);
+      plat::ShowMessageBox(plat::kNoWindow, "DIB_TileTopper::SmartCopy error fewer than zero pixels.",
+                           "DIB_TileTopper", plat::kBoxOk | plat::kBoxTaskModal);
       delete copy;
       return nullptr;
     }
@@ -75,7 +75,8 @@ TileTopper* DIB_TileTopper::SmartCopy() const {
   return copy;
 }
 
-int DIB_TileTopper::Measure(plat::DrawContext*, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2) {
+int DIB_TileTopper::Measure(plat::DrawContext*, int32_t* height, int32_t* width, int32_t* height2,
+                            int32_t* width2) {
   if (header_ == nullptr || header_->width <= 0 || header_->height <= 0) return -2;
   *height = header_->height;
   *width = header_->width;
@@ -88,9 +89,9 @@ int DIB_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
   if (HasImage() == 0) return kDrawNoImage;
   int32_t x = rect.left + (rect.Width() - header_->width) / 2;
   int32_t y = rect.top + (rect.Height() - header_->height) / 2;
-  bool drawn = dc->DrawMonoBitmap(x, y, header_->width, header_->height, reinterpret_cast<const uint8_t*>(pixels_),
-                                  WordsPerRow(header_->width) * 4, QuadToColor(header_->colors[0]),
-                                  QuadToColor(header_->colors[1]));
+  bool drawn = dc->DrawMonoBitmap(x, y, header_->width, header_->height,
+                                  reinterpret_cast<const uint8_t*>(pixels_), WordsPerRow(header_->width) * 4,
+                                  QuadToColor(header_->colors[0]), QuadToColor(header_->colors[1]));
   return drawn ? 0 : kDrawFailed;
 }
 
@@ -101,8 +102,8 @@ int DIB_TileTopper::WriteTo(plat::ByteSink& file) const {
   int64_t words = PixelWords(h);
   // Only what this face can hold is written, so that the record reads back as the same face.
   if (colors < 0 || colors > kMaxColors || words < 0 || words > pixelWords_) return 2;
-  bool ok = bio::WriteI16(file, h.width) && bio::WriteI16(file, h.height) && bio::WriteI16(file, h.bitCount) &&
-            bio::WriteI16(file, 0) && bio::WriteI16(file, h.colorsUsed);
+  bool ok = bio::WriteI16(file, h.width) && bio::WriteI16(file, h.height) &&
+            bio::WriteI16(file, h.bitCount) && bio::WriteI16(file, 0) && bio::WriteI16(file, h.colorsUsed);
   for (int32_t i = 0; ok && i < colors; ++i) ok = bio::WriteBytes(file, h.colors[i], 4);
   if (ok) ok = bio::WriteBytes(file, pixels_, static_cast<size_t>(words) * sizeof(uint32_t));
   return ok ? 0 : 2;

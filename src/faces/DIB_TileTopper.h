@@ -33,7 +33,8 @@ class DIB_TileTopper final : public TileTopper {
 
   TileTopper* SmartCopy() const override;
   // -2 without a header or with a width or height of 0 or less; else the bitmap's size and 0.
-  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2) override;
+  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2,
+              int32_t* width2) override;
   // Draws at natural size centred in rect; 0, 1 when drawing failed, 2 without an image.
   int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;
   int WriteTo(plat::ByteSink& file) const override;  // 0, or 2 on a short write (or no image)

@@ -23,8 +23,8 @@ int32_t ScaleValue(int32_t v, double factor) {
 int16_t I16At(const uint8_t* b) { return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8))); }
 
 uint32_t U32At(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
 // Reads one stroke record into an empty stroke; false on any failure. The fixed fields and the steps
@@ -49,7 +49,8 @@ bool ReadStroke(plat::ByteSource& file, Stroke* stroke) {
     size_t bytes = static_cast<size_t>(n) * 4;
     if (file.Read(block, bytes) != bytes) return false;
     for (int32_t i = 0; i < n; ++i) {
-      if (stroke->AppendStep(ReduceComponent(I16At(block + 4 * i)), ReduceComponent(I16At(block + 4 * i + 2))) != 0)
+      if (stroke->AppendStep(ReduceComponent(I16At(block + 4 * i)),
+                             ReduceComponent(I16At(block + 4 * i + 2))) != 0)
         return false;
     }
     done += n;

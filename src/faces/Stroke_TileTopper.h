@@ -18,10 +18,11 @@ class Stroke_TileTopper final : public TileTopper {
   ~Stroke_TileTopper() override;
 
   TileTopper* SmartCopy() const override;
-  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2) override;
-  int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;          // 0
-  int WriteTo(plat::ByteSink& file) const override;                          // 0, or 2 on a short write
-  int ReadFrom(plat::ByteSource& file) override;                             // 0, or 2
+  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2,
+              int32_t* width2) override;
+  int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;  // 0
+  int WriteTo(plat::ByteSink& file) const override;                  // 0, or 2 on a short write
+  int ReadFrom(plat::ByteSource& file) override;                     // 0, or 2
   uint16_t TypeCode() const override { return kTypeCodeStroke; }
   int Clear() override;  // destroys the strokes; 0, or 1 when a missing stroke is met
   int Scale(double factor) override;

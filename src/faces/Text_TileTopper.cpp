@@ -60,7 +60,8 @@ int Text_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
 }
 
 int Text_TileTopper::WriteTo(plat::ByteSink& file) const {
-  bool ok = bio::WriteI32(file, textColor_) && bio::WriteI32(file, backColor_) && bio::WriteU8(file, transparent_);
+  bool ok =
+      bio::WriteI32(file, textColor_) && bio::WriteI32(file, backColor_) && bio::WriteU8(file, transparent_);
   if (ok) {
     const char* text = text_ != nullptr ? text_ : "";
     ok = bio::WriteBytes(file, text, std::strlen(text) + 1);
@@ -69,7 +70,8 @@ int Text_TileTopper::WriteTo(plat::ByteSink& file) const {
 }
 
 int Text_TileTopper::ReadFrom(plat::ByteSource& file) {
-  if (!bio::ReadU32(file, &textColor_) || !bio::ReadU32(file, &backColor_) || !bio::ReadU8(file, &transparent_))
+  if (!bio::ReadU32(file, &textColor_) || !bio::ReadU32(file, &backColor_) ||
+      !bio::ReadU8(file, &transparent_))
     return kReadShort;
   std::free(text_);
   text_ = nullptr;
@@ -112,7 +114,8 @@ int Text_TileTopper::SameContent(const TileTopper* other) const {
 int Text_TileTopper::Alike(const TileTopper* other) const {
   if (other == nullptr || other->TypeCode() != TypeCode()) return 0;
   const auto* o = static_cast<const Text_TileTopper*>(other);
-  return (o->textColor_ == textColor_ && o->backColor_ == backColor_ && o->transparent_ == transparent_) ? 1 : 0;
+  return (o->textColor_ == textColor_ && o->backColor_ == backColor_ && o->transparent_ == transparent_) ? 1
+                                                                                                         : 0;
 }
 
 int32_t Text_TileTopper::ElementCount() const {

@@ -13,7 +13,7 @@ class Text_TileTopper final : public TileTopper {
 
   // ReadFrom statuses.
   static constexpr int kReadNoMemory = 1;
-  static constexpr int kReadShort = 2;      // short read of a field, or no NUL in the first 125 bytes
+  static constexpr int kReadShort = 2;       // short read of a field, or no NUL in the first 125 bytes
   static constexpr int kReadEndInText = 16;  // the source ended inside the text
   // SetText statuses.
   static constexpr int kSetTextNoMemory = 1;
@@ -25,7 +25,8 @@ class Text_TileTopper final : public TileTopper {
 
   TileTopper* SmartCopy() const override;
   // No text: 2. Else the widest line and the sum of the line heights; -2 when measuring fails.
-  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2) override;
+  int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2,
+              int32_t* width2) override;
   // 0 when drawn, 1 when nothing was drawn (no text, or a text at most one pixel high).
   int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;
   int WriteTo(plat::ByteSink& file) const override;  // 0, or 2 on a short write

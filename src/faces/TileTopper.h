@@ -25,7 +25,8 @@ class TileTopper {
   // A new face of the same kind and content with an empty partner list, or null.
   virtual TileTopper* SmartCopy() const;
   // 0: the four sizes are valid; negative: error; positive: no size to offer. Base: 5, nothing set.
-  virtual int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2);
+  virtual int Measure(plat::DrawContext* dc, int32_t* height, int32_t* width, int32_t* height2,
+                      int32_t* width2);
   // Measure, then width and height into *size on 0; else Measure's status.
   virtual int GetSize(plat::DrawContext* dc, plat::Size* size);
   // Draws inside rect (already filled by the caller); 0 on success. Base: 2.
@@ -36,7 +37,7 @@ class TileTopper {
   virtual int HasPartner(const TileTopper* face) const;
   // The partner at index, or null outside 0 .. count - 1.
   virtual TileTopper* PartnerAt(int32_t index) const;
-  virtual int Reserved1();                    // 0
+  virtual int Reserved1();                         // 0
   virtual double Reserved2(int32_t a, int32_t b);  // -2.0
   // Writes the face's record (without the type code); 0, or 2 on a short write. Base: 2.
   virtual int WriteTo(plat::ByteSink& file) const;

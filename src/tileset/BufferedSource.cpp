@@ -3,7 +3,8 @@
 #include <cstring>
 #include <new>
 
-BufferedSource::BufferedSource(plat::ByteSource& inner) : inner_(inner), block_(new (std::nothrow) uint8_t[kBlock]) {}
+BufferedSource::BufferedSource(plat::ByteSource& inner)
+    : inner_(inner), block_(new (std::nothrow) uint8_t[kBlock]) {}
 
 size_t BufferedSource::Read(void* buffer, size_t n) {
   uint8_t* out = static_cast<uint8_t*>(buffer);

@@ -16,7 +16,7 @@ class MatchGroup {
 
   // ReadFrom statuses.
   static constexpr int kReadNoMemory = 1;
-  static constexpr int kReadError = 2;  // short read, or a face that could not be read
+  static constexpr int kReadError = 2;      // short read, or a face that could not be read
   static constexpr int kReadBadFormat = 4;  // side count not 2
   // WriteTo statuses.
   static constexpr int kWriteFailed = 2;

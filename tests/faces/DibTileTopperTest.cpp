@@ -1,11 +1,10 @@
-#include "faces/DIB_TileTopper.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "faces/DIB_TileTopper.h"
 #include "faces/RecordBytes.h"
 
 namespace {
@@ -28,7 +27,8 @@ TEST(DibTileTopperRead, PixelArraySizeFollowsWholeWordsPerRow) {
   struct Case {
     int width, height, wordsPerRow, words, measure;
   };
-  for (const Case& c : std::vector<Case>{{20, 20, 1, 20, 0}, {33, 2, 2, 4, 0}, {32, 3, 1, 3, 0}, {0, 5, 0, 0, -2}}) {
+  for (const Case& c :
+       std::vector<Case>{{20, 20, 1, 20, 0}, {33, 2, 2, 4, 0}, {32, 3, 1, 3, 0}, {0, 5, 0, 0, -2}}) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     EXPECT_EQ(DIB_TileTopper::WordsPerRow(c.width), c.wordsPerRow);
     DIB_TileTopper face;
@@ -65,7 +65,8 @@ TEST(DibTileTopperRead, RefusesRecordsItCannotHold) {
       {"short header", RecordBytes().I16(8).I16(1).I16(1), 2},
       {"short colour table", RecordBytes().I16(8).I16(1).I16(1).I16(0).I16(0).I32(0), 2},
       {"short pixel array", RecordBytes().I16(8).I16(2).I16(1).I16(0).I16(0).I32(0).I32(0).I32(0), 2},
-      {"huge size in a tiny record", RecordBytes().I16(32767).I16(32767).I16(1).I16(0).I16(0).I32(0).I32(0), 2},
+      {"huge size in a tiny record", RecordBytes().I16(32767).I16(32767).I16(1).I16(0).I16(0).I32(0).I32(0),
+       2},
       {"negative height", RecordBytes().I16(8).I16(-1).I16(1).I16(0).I16(0).I32(0).I32(0).I32(0), 1},
   };
   for (const Case& c : cases) {
@@ -154,8 +155,21 @@ TEST(DibTileTopperDraw, ClearedBitmapDrawsInColourZeroAndNoImageIsStatus2) {
   std::vector<uint8_t> pixels(8, 0xFF);
   DIB_TileTopper face;
   // Colour entries are stored blue, green, red: these are blue and green.
-  ASSERT_EQ(Read(RecordBytes().I16(8).I16(2).I16(1).I16(0).I16(0).U8(0xFF).U8(0).U8(0).U8(0).U8(0).U8(0xFF).U8(0).U8(0).Raw(
-                     reinterpret_cast<const char*>(pixels.data()), pixels.size()),
+  ASSERT_EQ(Read(RecordBytes()
+                     .I16(8)
+                     .I16(2)
+                     .I16(1)
+                     .I16(0)
+                     .I16(0)
+                     .U8(0xFF)
+                     .U8(0)
+                     .U8(0)
+                     .U8(0)
+                     .U8(0)
+                     .U8(0xFF)
+                     .U8(0)
+                     .U8(0)
+                     .Raw(reinterpret_cast<const char*>(pixels.data()), pixels.size()),
                  &face),
             0);
   auto dc = plat::CreateMemoryContext(8, 2);
@@ -183,7 +197,8 @@ TEST(DibTileTopperWrite, RoundTripAndCopyKeepHeaderAndPixels) {
   EXPECT_EQ(source.Remaining(), 0u);
   std::unique_ptr<TileTopper> copied(face.SmartCopy());
   ASSERT_NE(copied, nullptr);
-  for (const DIB_TileTopper* other : std::vector<const DIB_TileTopper*>{&back, static_cast<const DIB_TileTopper*>(copied.get())}) {
+  for (const DIB_TileTopper* other :
+       std::vector<const DIB_TileTopper*>{&back, static_cast<const DIB_TileTopper*>(copied.get())}) {
     ASSERT_EQ(other->PixelWordCount(), face.PixelWordCount());
     EXPECT_NE(other->Pixels(), face.Pixels());
     EXPECT_EQ(std::memcmp(other->Pixels(), face.Pixels(), 4 * static_cast<size_t>(face.PixelWordCount())), 0);

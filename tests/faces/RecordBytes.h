@@ -15,7 +15,9 @@ class RecordBytes {
     return *this;
   }
   RecordBytes& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-  RecordBytes& I32(int64_t v) { return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>((v >> 16) & 0xFFFF)); }
+  RecordBytes& I32(int64_t v) {
+    return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>((v >> 16) & 0xFFFF));
+  }
   // Two letters as a type code: the first letter is the low byte.
   RecordBytes& Code(const char* letters) { return U8(letters[0]).U8(letters[1]); }
   RecordBytes& Raw(const char* text, size_t n) {
@@ -29,7 +31,8 @@ class RecordBytes {
   }
 
   // A whole text face record, type code included.
-  RecordBytes& TextFace(const char* text, uint32_t textColor = 0, uint32_t backColor = 0xFFFFFF, int transparent = 1) {
+  RecordBytes& TextFace(const char* text, uint32_t textColor = 0, uint32_t backColor = 0xFFFFFF,
+                        int transparent = 1) {
     return Code("xs").I32(textColor).I32(backColor).U8(transparent).Raw(text, std::strlen(text) + 1);
   }
   // A whole stroke face record with one stroke of the given steps.

@@ -1,5 +1,3 @@
-#include "faces/Stroke_TileTopper.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "faces/RecordBytes.h"
+#include "faces/Stroke_TileTopper.h"
 #include "windows/Utilities.h"
 
 namespace {
@@ -35,8 +34,8 @@ TEST(StrokeTileTopperRead, StepComponentsKeepTheirSignAndLowEightBits) {
   struct Case {
     int stored, read;
   };
-  const std::vector<Case> cases = {{-256, -256}, {255, 255}, {256, 0}, {300, 44}, {-300, -44}, {-1, -1}, {0, 0},
-                                   {32767, 255}, {-32768, -256}};
+  const std::vector<Case> cases = {{-256, -256}, {255, 255}, {256, 0},     {300, 44},     {-300, -44},
+                                   {-1, -1},     {0, 0},     {32767, 255}, {-32768, -256}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     auto face = ReadFace(StrokeRecord(0, {{{0, 0}, {{c.stored, 1}}}}));
@@ -99,8 +98,10 @@ TEST(StrokeTileTopperDraw, OriginIsCentredOnlyWhenTheRectIsLarger) {
     plat::Rect rect;
     plat::Point origin;
   };
-  const std::vector<Case> cases = {
-      {{0, 0, 60, 40}, {20, 10}}, {{5, 0, 20, 40}, {5, 10}}, {{3, 4, 23, 24}, {3, 4}}, {{0, 0, 61, 41}, {20, 10}}};
+  const std::vector<Case> cases = {{{0, 0, 60, 40}, {20, 10}},
+                                   {{5, 0, 20, 40}, {5, 10}},
+                                   {{3, 4, 23, 24}, {3, 4}},
+                                   {{0, 0, 61, 41}, {20, 10}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rect.Width() << " x " << c.rect.Height());
     auto face = ReadFace(StrokeRecord(0, {{{0, 0}, {}}}));  // a stroke that is just its end pixel
@@ -121,10 +122,11 @@ class StrokeAnimation : public testing::Test {
 };
 
 TEST_F(StrokeAnimation, WaitsBeforeEachStrokeAndWheneverTheRunExceedsItsThreshold) {
-  Steps twelve(12, {1, 0});        // path length 12: T = 2, a pause after every third step
-  Steps five{{5, 0}};              // path length 5: T = 1
-  Steps sixHundred(200, {3, 0});   // path length 600: T = 8, a pause after every third step
-  auto face = ReadFace(StrokeRecord(0, {{{0, 0}, twelve}, {{0, 5}, five}, {{-1, -1}, five}, {{0, 9}, sixHundred}}));
+  Steps twelve(12, {1, 0});       // path length 12: T = 2, a pause after every third step
+  Steps five{{5, 0}};             // path length 5: T = 1
+  Steps sixHundred(200, {3, 0});  // path length 600: T = 8, a pause after every third step
+  auto face =
+      ReadFace(StrokeRecord(0, {{{0, 0}, twelve}, {{0, 5}, five}, {{-1, -1}, five}, {{0, 9}, sixHundred}}));
   auto dc = plat::CreateMemoryContext(700, 40);
   ASSERT_EQ(face->DrawAnimated(dc.get(), plat::Rect{0, 0, 20, 20}), 0);  // origin (0, 0)
   std::vector<uint32_t> expected = {100, 50, 50, 50, 50, 300, 50, 300, 300};

@@ -1,5 +1,3 @@
-#include "faces/Text_TileTopper.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "faces/RecordBytes.h"
+#include "faces/Text_TileTopper.h"
 #include "platform/System.h"
 
 namespace {
@@ -130,7 +129,8 @@ TEST(TextTileTopperSound, PlaysTheFirstWordOfTheText) {
     const char* sound;
   };
   const std::vector<Case> cases = {
-      {"ka", "ka"}, {"ka (ki)", "ka"}, {"ka.", "ka"}, {" ka", ""}, {"shi[x]", "shi"}, {"n,o", "n"}, {"a<b>", "a"},
+      {"ka", "ka"},      {"ka (ki)", "ka"}, {"ka.", "ka"}, {" ka", ""},
+      {"shi[x]", "shi"}, {"n,o", "n"},      {"a<b>", "a"},
   };
   std::vector<std::string> played;
   plat::SetSoundObserver([&played](const std::string& name, const std::string&) { played.push_back(name); });

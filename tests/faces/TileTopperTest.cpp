@@ -1,5 +1,3 @@
-#include "faces/TileTopper.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "faces/MessageLog.h"
 #include "faces/RecordBytes.h"
+#include "faces/TileTopper.h"
 
 namespace {
 const char* const kError2 = "TileTopper::WithTypeCodeReadFrom...() error 2";
@@ -32,8 +31,10 @@ TEST(TileTopperFactory, ReadsEachKindOrReportsWhyNot) {
       {"unknown zz", RecordBytes().Code("zz").I32(0), 0, {kError2}},
       {"ends after the type code", RecordBytes().Code("sm"), 0, {kError3}},
       {"text cut inside", RecordBytes().Code("xs").I32(0).I32(0).U8(1).Raw("ka"), 0, {kError3}},
-      {"bitmap reserved field 1", RecordBytes().Code("md").I16(8).I16(1).I16(1).I16(1).I16(0).I32(0).I32(0).I32(0),
-       0, {kError3}},
+      {"bitmap reserved field 1",
+       RecordBytes().Code("md").I16(8).I16(1).I16(1).I16(1).I16(0).I32(0).I32(0).I32(0),
+       0,
+       {kError3}},
   };
   for (const FactoryCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,3 @@
-#include "tileset/TileSet.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
 #include "game/Game.h"
+#include "tileset/TileSet.h"
 
 namespace {
 Text_TileTopper* Text(const char* text) {
@@ -88,9 +87,11 @@ TEST(TileSetDeal, SoundFlagSetsSpeakSoundsAndUnevenSidesFail) {
   EXPECT_TRUE(game.speakSounds);
   Game all;
   EXPECT_EQ(tileSet.DealLevel(-1, &all), TileSet::kDealGroupFailed);
-  EXPECT_EQ(DealtTexts(all), (std::vector<std::string>{"A", "a", "B"})) << "tiles dealt before a failure stay";
+  EXPECT_EQ(DealtTexts(all), (std::vector<std::string>{"A", "a", "B"}))
+      << "tiles dealt before a failure stay";
   Game partly;
-  EXPECT_EQ(tileSet.DealLevel(2, &partly), MatchGroup::kDealNoFace) << "the last, partly dealt group's own status";
+  EXPECT_EQ(tileSet.DealLevel(2, &partly), MatchGroup::kDealNoFace)
+      << "the last, partly dealt group's own status";
 }
 
 TEST(TileSetLink, SidesMatchEachOtherAndNotThemselves) {
@@ -128,7 +129,8 @@ TEST(TileSetLink, EqualTextsLinkAcrossGroupsOnceHoweverOftenCalled) {
   std::vector<int32_t> counts;
   for (int32_t i = 0; i < tileSet.FaceCount(); ++i) counts.push_back(tileSet.FaceAt(i)->PartnerCount());
   ASSERT_EQ(tileSet.LinkPartners(true), 0);
-  for (int32_t i = 0; i < tileSet.FaceCount(); ++i) EXPECT_EQ(tileSet.FaceAt(i)->PartnerCount(), counts[i]) << i;
+  for (int32_t i = 0; i < tileSet.FaceCount(); ++i)
+    EXPECT_EQ(tileSet.FaceAt(i)->PartnerCount(), counts[i]) << i;
   EXPECT_EQ(si1->PartnerCount(), 2);
 }
 
@@ -216,6 +218,7 @@ TEST(TileSetLifetime, DestroysGroupsAndFacesFromTheLastToTheFirst) {
       tileSet.AppendGroup(group);
     }
   }
-  EXPECT_EQ(destroyed, (std::vector<std::string>{"g1s1f0", "g1s0f1", "g1s0f0", "g0s1f0", "g0s0f1", "g0s0f0"}));
+  EXPECT_EQ(destroyed,
+            (std::vector<std::string>{"g1s1f0", "g1s0f1", "g1s0f0", "g0s1f0", "g0s0f1", "g0s0f0"}));
 }
 }  // namespace

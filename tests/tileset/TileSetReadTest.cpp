@@ -1,14 +1,13 @@
-#include "tileset/TileSet.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "faces/MessageLog.h"
 #include "faces/RecordBytes.h"
+#include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
 
 namespace {
@@ -16,12 +15,20 @@ const char* const kError2 = "TileTopper::WithTypeCodeReadFrom...() error 2";
 
 // An extended header: marker, ignored fields holding noise, flags, reserved, about text.
 RecordBytes Extended(int32_t flags, const std::string& about, int32_t reserved = 0) {
-  return RecordBytes().I16(-7).I16(0x5A5A).I32(flags).I32(0x12345678).I32(reserved).I32(static_cast<int32_t>(about.size())).Raw(
-      about.c_str(), about.size());
+  return RecordBytes()
+      .I16(-7)
+      .I16(0x5A5A)
+      .I32(flags)
+      .I32(0x12345678)
+      .I32(reserved)
+      .I32(static_cast<int32_t>(about.size()))
+      .Raw(about.c_str(), about.size());
 }
 
 // A group with one text face per side.
-RecordBytes Pair(const char* a, const char* b) { return RecordBytes().I16(2).I16(1).TextFace(a).I16(1).TextFace(b); }
+RecordBytes Pair(const char* a, const char* b) {
+  return RecordBytes().I16(2).I16(1).TextFace(a).I16(1).TextFace(b);
+}
 
 struct ReadCase {
   const char* name;
@@ -38,24 +45,58 @@ TEST(TileSetRead, StatusesAndWhatIsKept) {
       {"empty file", RecordBytes(), 2, 0, 0, "", {}},
       {"two zero bytes", RecordBytes().I16(0), 0, 0, 0, "", {}},
       {"short form", RecordBytes().I16(2).Append(Pair("a", "A")).Append(Pair("b", "B")), 0, 2, 0, "", {}},
-      {"bytes after the last group", RecordBytes().I16(1).Append(Pair("a", "A")).Raw("junk"), 0, 1, 0, "", {}},
+      {"bytes after the last group",
+       RecordBytes().I16(1).Append(Pair("a", "A")).Raw("junk"),
+       0,
+       1,
+       0,
+       "",
+       {}},
       {"extended, no groups", Extended(6, "About").I16(0), 0, 0, 6, "About", {}},
       {"extended, negative group count", Extended(2, "x").I16(-4), 0, 0, 2, "x", {}},
       {"extended, empty about text", Extended(0, "").I16(1).Append(Pair("a", "A")), 0, 1, 0, "", {}},
       {"reserved field 1", Extended(3, "About", 1).I16(0), 4, 0, 3, "", {}},
       {"cut inside the header", RecordBytes().I16(-1).I16(0).I32(5).I16(0), 2, 0, 5, "", {}},
-      {"cut inside the about text", RecordBytes().I16(-1).I16(0).I32(1).I32(0).I32(0).I32(10).Raw("abc"), 2, 0, 1, "", {}},
-      {"negative about length", RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(-1).I16(0), 2, 0, 0, "", {}},
-      {"about length beyond the file", RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Raw("abc"), 2, 0, 0,
-       "", {}},
+      {"cut inside the about text",
+       RecordBytes().I16(-1).I16(0).I32(1).I32(0).I32(0).I32(10).Raw("abc"),
+       2,
+       0,
+       1,
+       "",
+       {}},
+      {"negative about length",
+       RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(-1).I16(0),
+       2,
+       0,
+       0,
+       "",
+       {}},
+      {"about length beyond the file",
+       RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Raw("abc"),
+       2,
+       0,
+       0,
+       "",
+       {}},
       {"cut before the group count", Extended(0, "ab"), 2, 0, 0, "ab", {}},
       {"one side", RecordBytes().I16(2).Append(Pair("a", "A")).I16(1).I16(0), 4, 1, 0, "", {}},
       {"three sides", RecordBytes().I16(1).I16(3).I16(0).I16(0).I16(0), 4, 0, 0, "", {}},
       {"side count cut", RecordBytes().I16(1).U8(2), 2, 0, 0, "", {}},
-      {"negative face count is an empty side", RecordBytes().I16(1).I16(2).I16(-1).I16(1).TextFace("A"), 0, 1, 0, "", {}},
+      {"negative face count is an empty side",
+       RecordBytes().I16(1).I16(2).I16(-1).I16(1).TextFace("A"),
+       0,
+       1,
+       0,
+       "",
+       {}},
       {"type code 0", RecordBytes().I16(2).Append(Pair("a", "A")).I16(2).I16(1).I16(0), 2, 1, 0, "", {}},
-      {"unknown type code", RecordBytes().I16(2).Append(Pair("a", "A")).I16(2).I16(1).Code("zz").I16(1).Code("zz"), 2, 1,
-       0, "", {kError2}},
+      {"unknown type code",
+       RecordBytes().I16(2).Append(Pair("a", "A")).I16(2).I16(1).Code("zz").I16(1).Code("zz"),
+       2,
+       1,
+       0,
+       "",
+       {kError2}},
       {"fewer groups than counted", RecordBytes().I16(3).Append(Pair("a", "A")), 2, 1, 0, "", {}},
   };
   for (const ReadCase& c : cases) {

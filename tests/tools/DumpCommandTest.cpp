@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "faces/RecordBytes.h"
 #include "support/TestPaths.h"
@@ -36,10 +34,12 @@ DumpResult Dump(const RecordBytes* bytes) {
   std::string file = std::string(dir) + "/set.til";
   if (bytes != nullptr) {
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->Bytes().data()), static_cast<std::streamsize>(bytes->Size()));
+    out.write(reinterpret_cast<const char*>(bytes->Bytes().data()),
+              static_cast<std::streamsize>(bytes->Size()));
   }
   std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
-  std::string command = "'" + BuildDir() + "/bin/tessora-tool' dump '" + file + "' >'" + outPath + "' 2>'" + errPath + "'";
+  std::string command =
+      "'" + BuildDir() + "/bin/tessora-tool' dump '" + file + "' >'" + outPath + "' 2>'" + errPath + "'";
   DumpResult result;
   int status = std::system(command.c_str());
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,7 +54,11 @@ DumpResult Dump(const RecordBytes* bytes) {
 
 TEST(DumpCommand, PrintsEveryKindOfFaceInFileOrder) {
   RecordBytes bytes = RecordBytes().I16(-1).I16(0).I32(2).I32(0).I32(0).I32(5).Raw("About").I16(2);
-  bytes.I16(2).I16(1).TextFace("caf\xE9 (x)", 0x0000FF, 0x00FF00, 0).I16(1).StrokeFace(3, 2, 3, {{4, 0}, {0, -5}});
+  bytes.I16(2)
+      .I16(1)
+      .TextFace("caf\xE9 (x)", 0x0000FF, 0x00FF00, 0)
+      .I16(1)
+      .StrokeFace(3, 2, 3, {{4, 0}, {0, -5}});
   bytes.I16(2).I16(0).I16(1).DibFace(3, 2, {0xA0, 0, 0, 0, 0x40, 0, 0, 0});
   DumpResult result = Dump(&bytes);
   EXPECT_EQ(result.exitCode, 0);
