@@ -115,12 +115,16 @@ int Game::ReturnMissedPairs(Screen* solved) {
     copyQ->SetRemoved(false);
     copyM->SetSelected(false);
     copyQ->SetSelected(false);
-    // The copies must be owned by the Game before anything else can fail.
-    bool ownedM = tiles.Append(copyM) == 0;
-    bool ownedQ = tiles.Append(copyQ) == 0;
-    if (!ownedM) delete copyM;
-    if (!ownedQ) delete copyQ;
-    if (!ownedM || !ownedQ) return kReturnOutOfMemory;
+    // A copy the Game's list cannot take is deleted at once, so that no Tile is left without owner.
+    if (tiles.Append(copyM) != 0) {
+      delete copyM;
+      delete copyQ;
+      return kReturnOutOfMemory;
+    }
+    if (tiles.Append(copyQ) != 0) {
+      delete copyQ;
+      return kReturnOutOfMemory;
+    }
     if (inPlay.Append(copyM) != 0 || inPlay.Append(copyQ) != 0) return kReturnOutOfMemory;
   }
   Redeal(solved, inPlay);

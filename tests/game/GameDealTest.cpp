@@ -140,6 +140,20 @@ TEST(GameDeal, OneUnitKeepsItsOrder) {
   EXPECT_EQ(game.screens.At(0)->Tiles().Count(), 2);
 }
 
+TEST(GameDeal, AScreenThatCannotBeListedIsNotKept) {
+  BoardWindow window(640, 400);
+  Faces faces(6);
+  Game game;
+  faces.DealInto(game);
+  game.AttachWindow(window.id());
+  PtrVector<Screen>::FailNextGrowths(1);
+  EXPECT_EQ(game.DealAll(3, 4), 0);
+  PtrVector<Screen>::FailNextGrowths(0);
+  // The first Screen's Tiles stay undealt; the others are dealt as usual.
+  EXPECT_EQ(ScreenSizes(game), (std::vector<int32_t>{4, 4}));
+  EXPECT_EQ(game.tiles.Count(), 12);
+}
+
 TEST(GameDeal, FitTileCountCountsWholeCellsUpToTheLimit) {
   struct Case {
     int32_t limit, width, height, expected;

@@ -154,6 +154,29 @@ TEST_F(GamePlay, OneScreenWithAMistakeShowsScreenTwoAndDealsBothPairsBack) {
   EXPECT_EQ(game_.TotalMistakes(), 1);
 }
 
+TEST_F(GamePlay, OutOfMemoryWhileReturningPairsEndsTheGameWithoutDone) {
+  Start(2, 30);
+  Screen* screen = game_.CurrentScreen();
+  Tile* a = gametest::FirstLiveTile(screen);
+  window_.ClickAt(a);
+  window_.ClickAt(Stranger(a));
+  // Match the first pair (a is still selected), then make the list of Tiles in play unable to grow
+  // before the last match.
+  window_.ClickAt(screen->FindLivePartner(a));
+  Tile* c = gametest::FirstLiveTile(screen);
+  window_.ClickAt(c);
+  PtrVector<Tile>::FailNextGrowths(1);
+  ASSERT_NE(screen->FindLivePartner(c), nullptr);
+  const plat::Rect r = screen->FindLivePartner(c)->GetRect();
+  EXPECT_EQ(game_.LeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2), Game::kReturnOutOfMemory);
+  PtrVector<Tile>::FailNextGrowths(0);
+  EXPECT_TRUE(game_.IsFinished());
+  EXPECT_EQ(game_.screens.Count(), 1);
+  // The Game's full list could not take the copies, so none was kept; the clock was never stopped.
+  EXPECT_EQ(game_.tiles.Count(), 4);
+  EXPECT_EQ(game_.StopClock(), 0);
+}
+
 TEST_F(GamePlay, HintBringsThePairBackOnALaterScreenWithoutAMistake) {
   Start(4, 4);
   ASSERT_EQ(game_.screens.Count(), 2);
