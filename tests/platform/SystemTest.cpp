@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/ByteIO.h"
+#include "platform/System.h"
+
+namespace {
+
+void Touch(const std::string& path, const std::string& text = "x") {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+// Runs each test in a fresh working directory, as the program runs in its play folder.
+class WorkingDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tessora-system-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    old_ = old;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    plat::SetSoundObserver(nullptr);
+    ASSERT_EQ(chdir(old_.c_str()), 0);
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string dir_;
+  std::string old_;
+};
+
+// A valid WAV of a few milliseconds of silence.
+void WriteWav(const std::string& path) {
+  const uint32_t samples = 441;
+  std::vector<uint8_t> b;
+  auto u32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&b](uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + samples * 2);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  u32(samples * 2);
+  b.resize(b.size() + samples * 2, 0);
+  Touch(path, std::string(b.begin(), b.end()));
+}
+
+TEST_F(WorkingDirTest, SoundNamesMapToWavFilesHereThenInSounds) {
+  ASSERT_EQ(mkdir("sounds", 0755), 0);
+  WriteWav("pop01.wav");
+  WriteWav("sounds/KA.wav");
+  WriteWav("sounds/shi.wav");
+  std::vector<std::pair<std::string, std::string>> seen;
+  plat::SetSoundObserver([&seen](const std::string& name, const std::string& file) { seen.emplace_back(name, file); });
+  struct Case {
+    const char* name;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"pop01", "pop01.wav"},
+      {"pop01.wav", "pop01.wav"},
+      {"KA", "sounds/KA.wav"},
+      {"SHI", "sounds/shi.wav"},  // letter case is not significant, as on the original system
+      {"missing", ""},
+      {"", ""},
+      {"../pop01", ""},
+      {"sounds/KA", ""},
+      {"sounds\\KA", ""},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    const bool played = plat::PlaySoundAsync(c.name);
+    ASSERT_EQ(seen.size(), 1u) << c.name;
+    EXPECT_EQ(seen[0].first, c.name);
+    EXPECT_EQ(seen[0].second, c.file) << c.name;
+    EXPECT_EQ(played, c.file[0] != '\0') << c.name;
+  }
+}
+
+TEST_F(WorkingDirTest, DamagedSoundFilePlaysNothing) {
+  Touch("broken.wav", "RIFF but not really");
+  EXPECT_FALSE(plat::PlaySoundAsync("broken"));
+}
+
+TEST_F(WorkingDirTest, ListsFilesByEndingWithoutRegardToCase) {
+  Touch("Kana.til");
+  Touch("HIRA.TIL");
+  Touch("notes.txt");
+  Touch("til");
+  ASSERT_EQ(mkdir("folder.til", 0755), 0);
+  std::vector<std::string> names = plat::ListFilesEndingWith(".til");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"HIRA.TIL", "Kana.til"}));
+  EXPECT_TRUE(plat::FileExists("Kana.til"));
+  EXPECT_FALSE(plat::FileExists("folder.til"));
+  EXPECT_FALSE(plat::FileExists("nothing"));
+  std::string cwd;
+  ASSERT_TRUE(plat::GetCurrentDir(&cwd));
+  EXPECT_NE(cwd.find("tessora-system-"), std::string::npos);
+}
+
+TEST_F(WorkingDirTest, CopyReplacesTheTargetAndFailsWithoutASource) {
+  Touch("Instructions.doc", "manual");
+  Touch("copy.doc", "old");
+  EXPECT_TRUE(plat::CopyFileReplacing("Instructions.doc", "copy.doc"));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("copy.doc", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "manual");
+  EXPECT_FALSE(plat::CopyFileReplacing("missing.doc", "copy.doc"));
+  ASSERT_TRUE(plat::ReadWholeFile("copy.doc", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "manual");
+}
+
+TEST_F(WorkingDirTest, FindsTheOpenerOnlyForExistingDocuments) {
+  std::string program = "unchanged";
+  EXPECT_EQ(plat::FindProgramForDocument("ReadMe.doc", &program), 2);
+  EXPECT_EQ(program, "unchanged");
+  Touch("ReadMe.doc");
+  // No opener on an empty PATH: no program is associated.
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  setenv("PATH", dir_.c_str(), 1);
+  EXPECT_EQ(plat::FindProgramForDocument("ReadMe.doc", &program), 31);
+  // A stand-in opener on PATH is found.
+  Touch("xdg-open", "#!/bin/sh\nexit 0\n");
+  chmod("xdg-open", 0755);
+  EXPECT_GT(plat::FindProgramForDocument("ReadMe.doc", &program), 32);
+  EXPECT_EQ(program, dir_ + "/xdg-open");
+  setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(WorkingDirTest, StartsProgramsWithArgumentsUntouchedByAShell) {
+  Touch("record.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.out\"\n");
+  chmod("record.sh", 0755);
+  const std::string script = dir_ + "/record.sh";
+  EXPECT_GT(plat::StartProgram(script, {"a b", "$(touch pwned)", "x;y"}), 32);
+  std::vector<uint8_t> bytes;
+  // The program runs on its own; wait up to five seconds for what it wrote.
+  for (int i = 0; i < 500 && (bytes.empty() || bytes.back() != '|'); ++i) {
+    usleep(10000);
+    plat::ReadWholeFile(script + ".out", &bytes);
+  }
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a b|$(touch pwned)|x;y|");
+  EXPECT_FALSE(plat::FileExists("pwned"));
+  EXPECT_EQ(plat::StartProgram(dir_ + "/no-such-program", {}), 2);
+
+  std::vector<std::string> seen;
+  plat::SetStartObserver([&seen](const std::string& program, const std::vector<std::string>& args) {
+    seen.push_back(program);
+    seen.insert(seen.end(), args.begin(), args.end());
+    return 42;
+  });
+  EXPECT_EQ(plat::StartProgram("opener", {"doc"}), 42);
+  plat::SetStartObserver(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"opener", "doc"}));
+}
+
+TEST(SystemTest, TickSourceAndKeyOverridesAreForTests) {
+  plat::SetTickSource([] { return 77u; });
+  EXPECT_EQ(plat::TickCount(), 77u);
+  plat::SetTickSource(nullptr);
+  const uint32_t a = plat::TickCount();
+  plat::YieldProcessor();
+  EXPECT_GE(plat::TickCount() - a, 1u);
+
+  EXPECT_FALSE(plat::IsKeyDown(plat::kKeyShift));
+  plat::SetKeyStateForTest(plat::kKeyShift, 1);
+  plat::SetKeyStateForTest('Q', 1);
+  EXPECT_TRUE(plat::IsKeyDown(plat::kKeyShift));
+  EXPECT_TRUE(plat::IsKeyDown('Q'));
+  plat::SetKeyStateForTest(plat::kKeyShift, -1);
+  plat::SetKeyStateForTest('Q', -1);
+  EXPECT_FALSE(plat::IsKeyDown(plat::kKeyShift));
+  EXPECT_FALSE(plat::IsKeyDown('Q'));
+}
+
+TEST(SystemTest, InstanceLockIsHeldByTheFirstProcess) {
+  EXPECT_FALSE(plat::AnotherInstanceRunning());
+  EXPECT_FALSE(plat::AnotherInstanceRunning());
+  // A second process of this test program sees the lock taken.
+  const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
+  const std::string command = "'" + self + "' --gtest_filter=SystemTest.ChildSeesTheLock >/dev/null 2>&1";
+  setenv("TESSORA_LOCK_CHILD", "1", 1);
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  unsetenv("TESSORA_LOCK_CHILD");
+}
+
+TEST(SystemTest, ChildSeesTheLock) {
+  if (std::getenv("TESSORA_LOCK_CHILD") == nullptr) GTEST_SKIP() << "runs only inside the lock test";
+  EXPECT_TRUE(plat::AnotherInstanceRunning());
+}
+
+TEST(SystemTest, IconsAreFoundByName) {
+  const uint32_t pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00000000u};
+  const plat::IconId icon = plat::RegisterIcon("TestIcon", 2, 2, pixels);
+  EXPECT_NE(icon, 0u);
+  EXPECT_EQ(plat::FindIcon("TestIcon"), icon);
+  EXPECT_EQ(plat::FindIcon("Other"), 0u);
+  EXPECT_EQ(plat::RegisterIcon("Bad", 0, 2, pixels), 0u);
+  const plat::Size screen = plat::FullScreenClientSize();
+  EXPECT_GT(screen.width, 0);
+  EXPECT_GT(screen.height, 0);
+}
+
+}  // namespace
