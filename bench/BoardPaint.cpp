@@ -40,8 +40,9 @@ plat::WindowId BoardWindow() {
     windowClass.proc = &BoardProc;
     windowClass.background = plat::Rgb(0, 128, 0);
     plat::RegisterWindowClass(windowClass);
-    plat::WindowId id = plat::CreateWindow(0, windowClass.name, "bench", plat::kStylePopup | plat::kStyleVisible, 0,
-                                           0, kWidth, kHeight, plat::kNoWindow, 0, nullptr);
+    plat::WindowId id =
+        plat::CreateWindow(0, windowClass.name, "bench", plat::kStylePopup | plat::kStyleVisible, 0, 0,
+                           kWidth, kHeight, plat::kNoWindow, 0, nullptr);
     plat::ProcessPendingMessages();
     return id;
   }();

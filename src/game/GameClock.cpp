@@ -58,7 +58,8 @@ int Game::ShowTime(uint32_t now, const char* prefix) {
   return 0;
 }
 
-int Game::OnTimer(plat::WindowId /*window*/, uint32_t /*message*/, uint32_t /*timerIdentifier*/, uint32_t tick) {
+int Game::OnTimer(plat::WindowId /*window*/, uint32_t /*message*/, uint32_t /*timerIdentifier*/,
+                  uint32_t tick) {
   ShowTime(tick, nullptr);
   return 0;
 }

@@ -3,6 +3,8 @@
 // Shared by the board and game tests: faces of a known size, a board window that routes its
 // messages to a Screen or a Game, a controllable tick counter and a record of the sounds played.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,8 +21,6 @@
 #include "platform/Window.h"
 #include "windows/Utilities.h"
 
-#include <gtest/gtest.h>
-
 namespace boardtest {
 
 // A face that reports a fixed size, draws its label in black and is alike other faces of its style.
@@ -29,7 +29,8 @@ class SizedFace : public TileTopper {
   SizedFace(int32_t width, int32_t height, int style = 0, std::string label = "X")
       : width_(width), height_(height), style_(style), label_(std::move(label)) {}
 
-  int Measure(plat::DrawContext*, int32_t* height, int32_t* width, int32_t* height2, int32_t* width2) override {
+  int Measure(plat::DrawContext*, int32_t* height, int32_t* width, int32_t* height2,
+              int32_t* width2) override {
     if (measureStatus != 0) return measureStatus;
     *height = *height2 = height_;
     *width = *width2 = width_;
@@ -138,7 +139,8 @@ namespace detail {
 
 constexpr const char* kClassName = "TessoraTestBoard";
 
-inline plat::Result BoardProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+inline plat::Result BoardProc(plat::WindowId window, uint32_t message, plat::WParam wParam,
+                              plat::LParam lParam) {
   auto* target = static_cast<BoardWindow::Target*>(plat::GetWindowData(window));
   const int32_t x = static_cast<int16_t>(lParam & 0xFFFF);
   const int32_t y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
@@ -191,8 +193,8 @@ inline plat::Point Centre(const Tile* tile) {
 
 inline BoardWindow::BoardWindow(int32_t width, int32_t height) {
   detail::RegisterBoardClass();
-  id_ = plat::CreateWindow(0, detail::kClassName, "board", plat::kStylePopup | plat::kStyleVisible, 0, 0, width, height,
-                           plat::kNoWindow, 0, nullptr);
+  id_ = plat::CreateWindow(0, detail::kClassName, "board", plat::kStylePopup | plat::kStyleVisible, 0, 0,
+                           width, height, plat::kNoWindow, 0, nullptr);
   EXPECT_NE(id_, plat::kNoWindow);
   plat::SetWindowData(id_, &target_);
   plat::Rect client = plat::GetClientRect(id_);

@@ -40,7 +40,8 @@ class ScreenInteraction : public ::testing::Test {
     const plat::Rect ry = y->GetRect();
     for (int32_t dy = 0; dy < kH; ++dy)
       for (int32_t dx = 0; dx < kW; ++dx)
-        if (window_.Pixel(rx.left + dx, rx.top + dy) != window_.Pixel(ry.left + dx, ry.top + dy)) return false;
+        if (window_.Pixel(rx.left + dx, rx.top + dy) != window_.Pixel(ry.left + dx, ry.top + dy))
+          return false;
     return true;
   }
 

@@ -129,7 +129,7 @@ TEST_F(TileDrawing, SpokenSoundsFollowSelectionMatchAndStyleButNotMistakes) {
   game_.speakSounds = true;
   auto ka = TextFace("ka");
   auto kaPartner = TextFace("KA");
-  auto ki = TextFace("ki");                   // same colours as ka: alike
+  auto ki = TextFace("ki");                        // same colours as ka: alike
   auto sa = TextFace("sa", plat::Rgb(255, 0, 0));  // another colour: a mistake
   boardtest::Pair(ka.get(), kaPartner.get());
   Tile* tKa = Put(ka.get(), 0, 0);
@@ -143,12 +143,12 @@ TEST_F(TileDrawing, SpokenSoundsFollowSelectionMatchAndStyleButNotMistakes) {
     const char* expected;  // null: no sound
   };
   const Step steps[] = {
-      {tKa, "ka"},       // select
-      {tKa, nullptr},    // deselect
-      {tKa, "ka"},       // select again
-      {tKi, "ki"},       // alike: takes the selection
-      {tSa, nullptr},    // mistake
-      {tKa, "ka"},       // alike again
+      {tKa, "ka"},         // select
+      {tKa, nullptr},      // deselect
+      {tKa, "ka"},         // select again
+      {tKi, "ki"},         // alike: takes the selection
+      {tSa, nullptr},      // mistake
+      {tKa, "ka"},         // alike again
       {tKaPartner, "KA"},  // match
   };
   for (const Step& step : steps) {

@@ -115,7 +115,8 @@ void ExpectDealMatchesReference(int pairs, uint32_t seed) {
     }
     const Screen* screen = game.screens.At(s);
     ASSERT_EQ(screen->Tiles().Count(), n);
-    for (int32_t i = 0; i < n; ++i) EXPECT_EQ(screen->Tiles().At(i), expected[i]) << "screen " << s << " tile " << i;
+    for (int32_t i = 0; i < n; ++i)
+      EXPECT_EQ(screen->Tiles().At(i), expected[i]) << "screen " << s << " tile " << i;
   }
 }
 
@@ -159,7 +160,8 @@ TEST(GameDeal, FitTileCountCountsWholeCellsUpToTheLimit) {
     int32_t limit, width, height, expected;
   };
   const Case cases[] = {
-      {30, 640, 395, 30}, {30, 300, 200, 30}, {30, 200, 120, 12}, {30, 45, 400, 0}, {30, 1334, 40, 29}, {4, 92, 40, 2},
+      {30, 640, 395, 30}, {30, 300, 200, 30}, {30, 200, 120, 12},
+      {30, 45, 400, 0},   {30, 1334, 40, 29}, {4, 92, 40, 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Game::FitTileCount(c.limit, 40, 46, plat::Rect{0, 0, c.width, c.height}), c.expected)
@@ -248,7 +250,8 @@ TEST(GameSettings, SoundFileIsCopiedAndSharedWithEveryScreen) {
   name[0] = 'X';
   EXPECT_STREQ(game.soundFile, "clack01.wav");
   game.SetSoundFile("pop01.wav");
-  for (int32_t i = 0; i < game.screens.Count(); ++i) EXPECT_EQ(game.screens.At(i)->MatchSound(), game.soundFile);
+  for (int32_t i = 0; i < game.screens.Count(); ++i)
+    EXPECT_EQ(game.screens.At(i)->MatchSound(), game.soundFile);
   game.SetSoundFile(nullptr);
   EXPECT_EQ(game.soundFile, nullptr);
   EXPECT_EQ(game.screens.At(0)->MatchSound(), nullptr);

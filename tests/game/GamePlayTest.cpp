@@ -190,7 +190,8 @@ TEST_F(GamePlay, HintBringsThePairBackOnALaterScreenWithoutAMistake) {
   EXPECT_EQ(game_.screens.At(1)->Tiles().Count() + game_.screens.At(2)->Tiles().Count(), 6);
   EXPECT_EQ(game_.TotalMistakes(), 0);
   bool found = false;
-  for (int32_t s = 1; s < 3; ++s) found = found || Game::FindTileByFace(game_.screens.At(s)->Tiles(), face) >= 0;
+  for (int32_t s = 1; s < 3; ++s)
+    found = found || Game::FindTileByFace(game_.screens.At(s)->Tiles(), face) >= 0;
   EXPECT_TRUE(found);
   SolveCurrentScreen(game_, window_);
   SolveCurrentScreen(game_, window_);
