@@ -64,7 +64,8 @@ int RunBuild(const std::vector<std::string>& args) {
   if (!source::TileSetFromJson(src, &tileSet, &why)) return Fail(sourcePath, why);
 
   plat::MemorySink bytes;
-  if (tileSet.WriteTo(bytes) != 0) return Fail(sourcePath, "the TileSet cannot be written in the file format");
+  if (tileSet.WriteTo(bytes) != 0)
+    return Fail(sourcePath, "the TileSet cannot be written in the file format");
   if (!ReadsBackTheSame(tileSet, bytes.Bytes(), &why)) return Fail(sourcePath, why);
 
   plat::AtomicFileWriter out(outPath);
@@ -74,6 +75,6 @@ int RunBuild(const std::vector<std::string>& args) {
   return 0;
 }
 
-ToolCommand buildCommand("build", "SOURCE.json OUT.til", "write the TileSet of a JSON source (docs/tileset-source.md)",
-                         &RunBuild);
+ToolCommand buildCommand("build", "SOURCE.json OUT.til",
+                         "write the TileSet of a JSON source (docs/tileset-source.md)", &RunBuild);
 }  // namespace

@@ -88,8 +88,8 @@ bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths
   if (NextTag(svgText, "svg", &pos, &tag)) {
     std::string viewBox;
     double x, y, w, h;
-    if (Attribute(tag, "viewBox", &viewBox) && std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 &&
-        w > 0 && h > 0)
+    if (Attribute(tag, "viewBox", &viewBox) &&
+        std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0)
       *boxSize = w > h ? w : h;
   }
   pos = 0;
@@ -108,8 +108,8 @@ bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths
   return true;
 }
 
-Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize, const Options& options,
-                                 std::string* error) {
+Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
+                                 const Options& options, std::string* error) {
   const double scale = options.size / boxSize;
   auto face = std::make_unique<Stroke_TileTopper>();
   face->SetStyleKey(options.styleKey);

@@ -24,11 +24,12 @@ bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints);
 
 // The "d" attributes of the file's path elements in document order, and the size of its view box
 // (109 when the file names none). False with *error set when there is no path or the text is damaged.
-bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize, std::string* error);
+bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize,
+                     std::string* error);
 
 // A stroke face of options.size pixels: every path becomes strokes in its stored order and direction,
 // curves flattened to within a quarter pixel. Null with *error set on bad path data.
-Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize, const Options& options,
-                                 std::string* error);
+Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
+                                 const Options& options, std::string* error);
 
 }  // namespace kanjivg

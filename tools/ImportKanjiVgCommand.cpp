@@ -17,7 +17,8 @@
 
 namespace {
 int Usage() {
-  std::fprintf(stderr, "usage: tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] DIR CHARS...\n");
+  std::fprintf(stderr,
+               "usage: tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] DIR CHARS...\n");
   return 2;
 }
 

@@ -41,7 +41,8 @@ std::unique_ptr<DIB_TileTopper> Render(const std::string& text, const plat::Font
   dc->SetTextColor(0x000000);
   dc->SetBackgroundOpaque(false);
   plat::Rect rect{4, 4, width, side};
-  dc->DrawText(text.c_str(), -1, &rect, plat::kTextLeft | plat::kTextSingleLine | plat::kTextNoPrefix | plat::kTextNoClip);
+  dc->DrawText(text.c_str(), -1, &rect,
+               plat::kTextLeft | plat::kTextSingleLine | plat::kTextNoPrefix | plat::kTextNoClip);
   int32_t left = width, top = side, right = -1, bottom = -1;
   for (int32_t y = 0; y < side; ++y)
     for (int32_t x = 0; x < width; ++x)
@@ -68,7 +69,8 @@ int RunRenderGlyphs(const std::vector<std::string>& args) {
     int32_t value = 0;
     if (args[i] == "--font") {
       font.face = args[i + 1];
-    } else if (args[i] == "--size" && sidefile::ParseInt32(args[i + 1], &value) && value >= 4 && value <= 400) {
+    } else if (args[i] == "--size" && sidefile::ParseInt32(args[i + 1], &value) && value >= 4 &&
+               value <= 400) {
       font.height = value;
     } else if (args[i] == "--color" && sidefile::ParseInt32(args[i + 1], &value) && value >= 0) {
       color = static_cast<uint32_t>(value);

@@ -36,13 +36,15 @@ bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, st
   return true;
 }
 
-bool Integer(const json& value, int64_t low, int64_t high, const std::string& name, int64_t* out, std::string* error) {
+bool Integer(const json& value, int64_t low, int64_t high, const std::string& name, int64_t* out,
+             std::string* error) {
   if (!value.is_number_integer()) return Fail(error, "\"" + name + "\" must be an integer");
-  int64_t v = value.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
-                                         : value.get<int64_t>();
+  int64_t v = value.is_number_unsigned()
+                  ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
+                  : value.get<int64_t>();
   if (v < low || v > high)
-    return Fail(error, "\"" + name + "\" is " + std::to_string(v) + ", outside " + std::to_string(low) + " to " +
-                           std::to_string(high));
+    return Fail(error, "\"" + name + "\" is " + std::to_string(v) + ", outside " + std::to_string(low) +
+                           " to " + std::to_string(high));
   *out = v;
   return true;
 }
@@ -57,7 +59,8 @@ bool Color(const json& value, const std::string& name, uint32_t* out, std::strin
 bool PointPair(const json& value, int64_t low, int64_t high, const std::string& name, int64_t* x, int64_t* y,
                std::string* error) {
   if (!value.is_array() || value.size() != 2) return Fail(error, "\"" + name + "\" must be a pair [x, y]");
-  return Integer(value[0], low, high, name + " x", x, error) && Integer(value[1], low, high, name + " y", y, error);
+  return Integer(value[0], low, high, name + " x", x, error) &&
+         Integer(value[1], low, high, name + " y", y, error);
 }
 
 TileTopper* TextFace(const json& face, std::string* error) {
@@ -103,7 +106,8 @@ bool ReadStroke(const json& value, Stroke* stroke, std::string* error) {
   if (static_cast<int64_t>(steps.size()) > kMaxCount) return Fail(error, "more than 32767 steps");
   for (size_t i = 0; i < steps.size(); ++i) {
     int64_t dx, dy;
-    if (!PointPair(steps[i], kMinStep, kMaxStep, "step " + std::to_string(i + 1), &dx, &dy, error)) return false;
+    if (!PointPair(steps[i], kMinStep, kMaxStep, "step " + std::to_string(i + 1), &dx, &dy, error))
+      return false;
     if (stroke->AppendStep(static_cast<int32_t>(dx), static_cast<int32_t>(dy)) != 0)
       return Fail(error, "no memory for the steps");
   }
@@ -128,14 +132,16 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
     return nullptr;
   const json& strokes = face["strokes"];
   if (!strokes.is_array()) return Fail(error, "\"strokes\" must be a list"), nullptr;
-  if (static_cast<int64_t>(strokes.size()) > kMaxCount) return Fail(error, "more than 32767 strokes"), nullptr;
+  if (static_cast<int64_t>(strokes.size()) > kMaxCount)
+    return Fail(error, "more than 32767 strokes"), nullptr;
   auto out = std::make_unique<Stroke_TileTopper>();
   out->SetStyleKey(static_cast<int32_t>(styleKey));
   out->SetSize(static_cast<int32_t>(height), static_cast<int32_t>(width));
   for (size_t i = 0; i < strokes.size(); ++i) {
     auto stroke = std::make_unique<Stroke>();
     std::string why;
-    if (!ReadStroke(strokes[i], stroke.get(), &why)) return Fail(error, "stroke " + std::to_string(i + 1) + ": " + why), nullptr;
+    if (!ReadStroke(strokes[i], stroke.get(), &why))
+      return Fail(error, "stroke " + std::to_string(i + 1) + ": " + why), nullptr;
     if (out->AddStroke(stroke.get()) != 0) return Fail(error, "no memory for the strokes"), nullptr;
     stroke.release();
   }
@@ -143,7 +149,8 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
 }
 
 bool Quad(const json& value, const std::string& name, uint8_t quad[4], std::string* error) {
-  if (!value.is_array() || value.size() != 4) return Fail(error, "\"" + name + "\" must be [blue, green, red, 0]");
+  if (!value.is_array() || value.size() != 4)
+    return Fail(error, "\"" + name + "\" must be [blue, green, red, 0]");
   for (size_t i = 0; i < 4; ++i) {
     int64_t v;
     if (!Integer(value[i], 0, 255, name, &v, error)) return false;
@@ -160,8 +167,10 @@ TileTopper* BitmapFace(const json& face, std::string* error) {
     return nullptr;
   const json& colors = face["colors"];
   uint8_t quads[2][4];
-  if (!colors.is_array() || colors.size() != 2) return Fail(error, "\"colors\" must hold two colour entries"), nullptr;
-  if (!Quad(colors[0], "colors 1", quads[0], error) || !Quad(colors[1], "colors 2", quads[1], error)) return nullptr;
+  if (!colors.is_array() || colors.size() != 2)
+    return Fail(error, "\"colors\" must hold two colour entries"), nullptr;
+  if (!Quad(colors[0], "colors 1", quads[0], error) || !Quad(colors[1], "colors 2", quads[1], error))
+    return nullptr;
   const json& rows = face["rows"];
   if (!rows.is_array() || static_cast<int64_t>(rows.size()) != height)
     return Fail(error, "\"rows\" must hold " + std::to_string(height) + " rows"), nullptr;
@@ -181,7 +190,8 @@ TileTopper* BitmapFace(const json& face, std::string* error) {
       if (c == '#') {
         out->PutPixelQuad(x, y, quads[1]);
       } else if (c != '.') {
-        return Fail(error, where + " holds '" + std::string(1, c) + "'; only '#' and '.' may be used"), nullptr;
+        return Fail(error, where + " holds '" + std::string(1, c) + "'; only '#' and '.' may be used"),
+               nullptr;
       }
     }
   }
@@ -214,7 +224,8 @@ bool TileSetFromJson(const json& src, TileSet* tileSet, std::string* error) {
   for (size_t g = 0; g < groups.size(); ++g) {
     const std::string where = "group " + std::to_string(g + 1);
     const json& sides = groups[g];
-    if (!sides.is_array() || sides.size() != 2) return Fail(error, where + ": a group must be a list of two sides");
+    if (!sides.is_array() || sides.size() != 2)
+      return Fail(error, where + ": a group must be a list of two sides");
     auto group = std::make_unique<MatchGroup>(2);
     for (size_t s = 0; s < 2; ++s) {
       const std::string side = where + ", side " + std::to_string(s + 1);
@@ -222,13 +233,15 @@ bool TileSetFromJson(const json& src, TileSet* tileSet, std::string* error) {
       if (!faces.is_array()) return Fail(error, side + ": a side must be a list of faces");
       // The game links groups through their first faces, which an empty side does not have.
       if (faces.empty()) return Fail(error, side + ": a side needs at least one face");
-      if (static_cast<int64_t>(faces.size()) > kMaxCount) return Fail(error, side + ": more than 32767 faces");
+      if (static_cast<int64_t>(faces.size()) > kMaxCount)
+        return Fail(error, side + ": more than 32767 faces");
       for (size_t f = 0; f < faces.size(); ++f) {
         std::string why;
         std::unique_ptr<TileTopper> face(FaceFromJson(faces[f], &why));
         const std::string name = side + ", face " + std::to_string(f + 1);
         if (face == nullptr) return Fail(error, name + ": " + why);
-        if (group->AddFace(static_cast<int32_t>(s), face.get()) != 0) return Fail(error, name + ": no memory");
+        if (group->AddFace(static_cast<int32_t>(s), face.get()) != 0)
+          return Fail(error, name + ": no memory");
         face.release();
       }
     }

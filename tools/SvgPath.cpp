@@ -12,7 +12,8 @@ class Reader {
   explicit Reader(const std::string& d) : d_(d) {}
 
   void SkipSeparators() {
-    while (pos_ < d_.size() && (std::isspace(static_cast<unsigned char>(d_[pos_])) || d_[pos_] == ',')) ++pos_;
+    while (pos_ < d_.size() && (std::isspace(static_cast<unsigned char>(d_[pos_])) || d_[pos_] == ','))
+      ++pos_;
   }
   bool AtEnd() {
     SkipSeparators();
@@ -107,10 +108,12 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
     Point base = relative ? current : Point{0, 0};
     char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
     double v[6];
-    int needed = upper == 'M' || upper == 'L' ? 2 : upper == 'H' || upper == 'V' ? 1 : upper == 'C' ? 6
-                 : upper == 'S'                                                   ? 4
-                 : upper == 'Z'                                                   ? 0
-                                                                                  : -1;
+    int needed = upper == 'M' || upper == 'L'   ? 2
+                 : upper == 'H' || upper == 'V' ? 1
+                 : upper == 'C'                 ? 6
+                 : upper == 'S'                 ? 4
+                 : upper == 'Z'                 ? 0
+                                                : -1;
     if (needed < 0) {
       *error = At(r, std::string("unsupported path command '") + command + "'");
       return false;
@@ -148,7 +151,8 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
         line->push_back(current);
         break;
       case 'C': {
-        Point c1{base.x + v[0], base.y + v[1]}, c2{base.x + v[2], base.y + v[3]}, end{base.x + v[4], base.y + v[5]};
+        Point c1{base.x + v[0], base.y + v[1]}, c2{base.x + v[2], base.y + v[3]},
+            end{base.x + v[4], base.y + v[5]};
         AddCubic(line, current, c1, c2, end, tolerance);
         lastControl = c2;
         current = end;
@@ -157,7 +161,8 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
       }
       case 'S': {
         // The first control point mirrors the previous curve's second one, or is the current point.
-        Point c1 = previousWasCubic ? Point{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
+        Point c1 =
+            previousWasCubic ? Point{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
         Point c2{base.x + v[0], base.y + v[1]}, end{base.x + v[2], base.y + v[3]};
         AddCubic(line, current, c1, c2, end, tolerance);
         lastControl = c2;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -28,7 +27,7 @@ struct Shipped {
   bool speaks;
 };
 const Shipped kShipped[] = {
-    {"HiraDemo.til", 15, true}, {"Hiragana.til", 71, true},   {"Katakana.til", 71, true},
+    {"HiraDemo.til", 15, true},   {"Hiragana.til", 71, true}, {"Katakana.til", 71, true},
     {"KanaPairs.til", 71, false}, {"Greek.til", 24, true},
 };
 
@@ -62,7 +61,8 @@ TEST(ShippedContent, EveryTileSetLoadsWhole) {
     if (tileSet->HasStrokeFaces() != 0) {
       EXPECT_NE(std::strstr(tileSet->AboutText(), kStrokeCredit), nullptr) << s.file;
     }
-    for (int32_t g = 0; g < tileSet->GroupCount(); ++g) EXPECT_EQ(tileSet->GroupAt(g)->RowCount(), 1) << s.file;
+    for (int32_t g = 0; g < tileSet->GroupCount(); ++g)
+      EXPECT_EQ(tileSet->GroupAt(g)->RowCount(), 1) << s.file;
   }
   EXPECT_TRUE(access((Play() + "/Instructions.doc").c_str(), R_OK) == 0);
 }
@@ -70,7 +70,8 @@ TEST(ShippedContent, EveryTileSetLoadsWhole) {
 TEST(ShippedContent, HiraDemoIsTheFirstFifteenHiraganaAgainstTheirRomanizations) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   std::unique_ptr<TileSet> demo = Load("HiraDemo.til");
-  const char* romanizations[] = {"a", "i", "u", "e", "o", "ka", "ki", "ku", "ke", "ko", "sa", "shi", "su", "se", "so"};
+  const char* romanizations[] = {"a",  "i",  "u",  "e",   "o",  "ka", "ki", "ku",
+                                 "ke", "ko", "sa", "shi", "su", "se", "so"};
   ASSERT_EQ(demo->GroupCount(), 15);
   for (int32_t g = 0; g < 15; ++g) {
     const MatchGroup* group = demo->GroupAt(g);
@@ -89,7 +90,8 @@ TEST(ShippedContent, EveryTextFaceHasItsSoundAndTheGameItsOwn) {
     std::unique_ptr<TileSet> tileSet = Load(s.file);
     for (int32_t i = 0; i < tileSet->FaceCount(); ++i) {
       const TileTopper* face = tileSet->FaceAt(i);
-      if (face->TypeCode() == kTypeCodeText) names.insert(SoundName(static_cast<const Text_TileTopper*>(face)->Text()));
+      if (face->TypeCode() == kTypeCodeText)
+        names.insert(SoundName(static_cast<const Text_TileTopper*>(face)->Text()));
     }
   }
   for (const std::string& name : names) EXPECT_TRUE(IsWave(Play() + "/sounds/" + name + ".wav")) << name;
@@ -135,8 +137,8 @@ TEST(ShippedContent, AScreenOfThirtyTilesFitsA640By440Window) {
     ASSERT_GT(columns, 0) << s.file;
     int32_t rows = (tiles + columns - 1) / columns;
     EXPECT_LE(columns * cellWidth, clientWidth) << s.file;
-    EXPECT_LE(rows * cellHeight, clientHeight) << s.file << ": cells " << cellWidth << " x " << cellHeight << ", "
-                                               << columns << " columns";
+    EXPECT_LE(rows * cellHeight, clientHeight)
+        << s.file << ": cells " << cellWidth << " x " << cellHeight << ", " << columns << " columns";
   }
 }
 }  // namespace

@@ -1,16 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "FaceJson.h"
 #include "SourceJson.h"
@@ -83,13 +81,14 @@ std::string WithFace(const char* face) {
   return std::string(R"({"about": "", "soundOnClick": false, "groups": [)") +
          R"([[{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "a"}],)" +
          R"( [{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "b"}]],)" +
-         R"([[{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "c"}], [)" + face +
-         "]]]}";
+         R"([[{"kind": "text", "textColor": 0, "backColor": 16777215, "transparent": 1, "text": "c"}], [)" +
+         face + "]]]}";
 }
 
 TEST(BuildCommand, BadSourcesNameTheGroupSideAndFace) {
   const std::string longText(125, 'x');
-  const std::string tooLong = R"({"kind": "text", "textColor": 0, "backColor": 0, "transparent": 1, "text": ")" + longText + "\"}";
+  const std::string tooLong =
+      R"({"kind": "text", "textColor": 0, "backColor": 0, "transparent": 1, "text": ")" + longText + "\"}";
   const BadSource cases[] = {
       {"text too long", tooLong.c_str(), "group 2, side 2, face 1: \"text\" is 125 bytes long"},
       {"misspelt key", R"({"kind": "text", "textColour": 0, "backColor": 0, "transparent": 1, "text": "a"})",
@@ -109,7 +108,8 @@ TEST(BuildCommand, BadSourcesNameTheGroupSideAndFace) {
       {"bitmap with a third colour",
        R"({"kind": "bitmap", "width": 2, "height": 1, "colors": [[255, 255, 255, 0], [0, 0, 0, 0]], "rows": ["#x"]})",
        "group 2, side 2, face 1: row 1 holds 'x'"},
-      {"colour out of range", R"({"kind": "text", "textColor": -1, "backColor": 0, "transparent": 1, "text": "a"})",
+      {"colour out of range",
+       R"({"kind": "text", "textColor": -1, "backColor": 0, "transparent": 1, "text": "a"})",
        "group 2, side 2, face 1: \"textColor\" is -1"},
   };
   for (const BadSource& c : cases) {
@@ -128,7 +128,8 @@ TEST(BuildCommand, BadGroupsAndHeadersAreRefused) {
        "group 1, side 1: a side needs at least one face"},
       {"three sides", R"({"about": "", "soundOnClick": true, "groups": [[[], [], []]]})",
        "group 1: a group must be a list of two sides"},
-      {"flag not a truth value", R"({"about": "", "soundOnClick": 2, "groups": []})", "\"soundOnClick\" must be"},
+      {"flag not a truth value", R"({"about": "", "soundOnClick": 2, "groups": []})",
+       "\"soundOnClick\" must be"},
       {"no groups", R"({"about": "", "soundOnClick": true})", "missing \"groups\""},
   };
   for (const BadSource& c : cases) {
@@ -146,7 +147,8 @@ struct ToolRun {
 
 ToolRun RunTool(const std::string& args) {
   const std::string errPath = "/tmp/tessora-build-test-err-" + std::to_string(getpid());
-  int status = std::system(("'" + BuildDir() + "/bin/tessora-tool' " + args + " >/dev/null 2>'" + errPath + "'").c_str());
+  int status = std::system(
+      ("'" + BuildDir() + "/bin/tessora-tool' " + args + " >/dev/null 2>'" + errPath + "'").c_str());
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = ReadAll(errPath);
@@ -159,7 +161,8 @@ TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string good = std::string(dir) + "/good.json", bad = std::string(dir) + "/bad.json";
   const std::string broken = std::string(dir) + "/broken.json";
-  std::ofstream(good) << WithFace(R"({"kind": "bitmap", "width": 2, "height": 1, "colors": [[255, 255, 255, 0], [0, 0, 128, 0]], "rows": ["#."]})");
+  std::ofstream(good) << WithFace(
+      R"({"kind": "bitmap", "width": 2, "height": 1, "colors": [[255, 255, 255, 0], [0, 0, 128, 0]], "rows": ["#."]})");
   std::ofstream(bad) << WithFace(R"({"kind": "text"})");
   std::ofstream(broken) << R"({"about": "", "soundOnClick": )";
 

@@ -10,7 +10,8 @@
 namespace {
 // The strokes of hiragana "a" and katakana "a" as KanjiVG stores them.
 // Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0.
-const char kHiraganaA[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="109" height="109" viewBox="0 0 109 109">
+const char kHiraganaA[] =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="109" height="109" viewBox="0 0 109 109">
 <g id="kvg:StrokePaths_03042" style="fill:none;stroke:#000000;stroke-width:3;">
 <g id="kvg:03042" kvg:element="&#x3042;">
 	<path id="kvg:03042-s1" d="M31.01,33c0.88,0.88,2.75,1.82,5.25,1.75c8.62-0.25,20-2.12,29.5-4.25c1.51-0.34,4.62-0.88,6.62-0.5"/>
@@ -21,7 +22,8 @@ const char kHiraganaA[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1
 	<text transform="matrix(1 0 0 1 22.51 35)">1</text>
 </g>
 </svg>)svg";
-const char kKatakanaA[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="109" height="109" viewBox="0 0 109 109">
+const char kKatakanaA[] =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="109" height="109" viewBox="0 0 109 109">
 <g id="kvg:StrokePaths_030a2"><g id="kvg:030a2">
 	<path id="kvg:030a2-s1" d="M23.5,26.25c2.41,1.56,3.98,1.44,8.51,0.75c11.4-1.75,37.77-5.5,48.28-6.78c5.23-0.64,7.99,2.06,2.62,6.04c-6.75,5-13.12,9.5-23.25,16"/>
 	<path id="kvg:030a2-s2" d="M53.12,41.12c0.79,1.5,1.02,3.24,0.58,5.28c-4.04,18.48-9.92,31.85-19.92,45.48"/>
@@ -97,10 +99,11 @@ TEST(ImportKanjiVg, FilesWithoutStrokesOrWithBadPathsAreRefused) {
   std::vector<std::string> paths;
   double box = 0;
   std::string error;
-  EXPECT_FALSE(kanjivg::ReadStrokePaths("<svg viewBox=\"0 0 109 109\"><text>1</text></svg>", &paths, &box, &error));
+  EXPECT_FALSE(
+      kanjivg::ReadStrokePaths("<svg viewBox=\"0 0 109 109\"><text>1</text></svg>", &paths, &box, &error));
   EXPECT_FALSE(kanjivg::ReadStrokePaths("<svg><path id=\"x\"/></svg>", &paths, &box, &error));
-  ASSERT_TRUE(kanjivg::ReadStrokePaths("<svg viewBox=\"0 0 200 100\"><path d=\"M1,1Q3,3 4,4\"/></svg>", &paths, &box,
-                                       &error));
+  ASSERT_TRUE(kanjivg::ReadStrokePaths("<svg viewBox=\"0 0 200 100\"><path d=\"M1,1Q3,3 4,4\"/></svg>",
+                                       &paths, &box, &error));
   EXPECT_EQ(box, 200.0);
   std::unique_ptr<Stroke_TileTopper> face(kanjivg::FaceFromPaths(paths, box, kanjivg::Options(), &error));
   EXPECT_EQ(face, nullptr);
@@ -113,6 +116,7 @@ TEST(ImportKanjiVg, CharactersNameTheirFilesByCodePoint) {
   ASSERT_EQ(chars.size(), 2u);
   EXPECT_EQ(kanjivg::FileName(chars[0]), "03042.svg");
   EXPECT_EQ(kanjivg::FileName(chars[1]), "030a2.svg");
-  for (const char* bad : {"\xE3\x81", "\xC0\xAF", "\xED\xA0\x80", "\xFF"}) EXPECT_FALSE(kanjivg::DecodeUtf8(bad, &chars)) << bad;
+  for (const char* bad : {"\xE3\x81", "\xC0\xAF", "\xED\xA0\x80", "\xFF"})
+    EXPECT_FALSE(kanjivg::DecodeUtf8(bad, &chars)) << bad;
 }
 }  // namespace

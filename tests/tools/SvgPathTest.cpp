@@ -76,7 +76,8 @@ double WorstChordError(const Polyline& line, size_t from, size_t to, Point p0, P
 TEST(SvgPath, CurvesStayWithinTheToleranceAndEndOnTheirEndPoint) {
   // The first stroke of the character "a" (hiragana): relative curves.
   const double tolerance = 0.25;
-  std::vector<Polyline> lines = FlattenOk("M31,33c0.88,0.88,2.75,1.82,5.25,1.75c8.62-0.25,20-2.12,29.5-4.25", tolerance);
+  std::vector<Polyline> lines =
+      FlattenOk("M31,33c0.88,0.88,2.75,1.82,5.25,1.75c8.62-0.25,20-2.12,29.5-4.25", tolerance);
   ASSERT_EQ(lines.size(), 1u);
   const Polyline& line = lines[0];
   EXPECT_DOUBLE_EQ(line.back().x, 31 + 5.25 + 29.5);
@@ -85,12 +86,14 @@ TEST(SvgPath, CurvesStayWithinTheToleranceAndEndOnTheirEndPoint) {
   size_t joint = 0;
   while (joint < line.size() && !(line[joint].x == 36.25 && line[joint].y == 34.75)) ++joint;
   ASSERT_LT(joint, line.size());
-  EXPECT_LE(WorstChordError(line, 0, joint, {31, 33}, {31.88, 33.88}, {33.75, 34.82}, {36.25, 34.75}), tolerance);
+  EXPECT_LE(WorstChordError(line, 0, joint, {31, 33}, {31.88, 33.88}, {33.75, 34.82}, {36.25, 34.75}),
+            tolerance);
   EXPECT_LE(WorstChordError(line, joint, line.size() - 1, {36.25, 34.75}, {44.87, 34.5}, {56.25, 32.63},
                             {65.75, 30.5}),
             tolerance);
   // A finer tolerance takes more points.
-  EXPECT_GT(FlattenOk("M31,33c0.88,0.88,2.75,1.82,5.25,1.75c8.62-0.25,20-2.12,29.5-4.25", 0.01)[0].size(), line.size());
+  EXPECT_GT(FlattenOk("M31,33c0.88,0.88,2.75,1.82,5.25,1.75c8.62-0.25,20-2.12,29.5-4.25", 0.01)[0].size(),
+            line.size());
 }
 
 TEST(SvgPath, SmoothCurveMirrorsThePreviousControlPointOrUsesTheCurrentPoint) {
