@@ -154,18 +154,38 @@ TEST(TileSetRead, WriteThenReadGivesTheSameTileSet) {
   EXPECT_EQ(sink.Bytes(), expected);
 }
 
-TEST(TileSetLoader, ReadsAFileAndTellsAMissingOneApart) {
+// Writes the bytes to a new temporary file and returns its path.
+std::string TempFile(const RecordBytes& bytes) {
   char path[] = "/tmp/tessora-tileset-XXXXXX";
   int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  RecordBytes bytes = RecordBytes().I16(2).Append(Pair("a", "A")).Append(Pair("b", "B"));
-  ASSERT_EQ(write(fd, bytes.Bytes().data(), bytes.Size()), static_cast<ssize_t>(bytes.Size()));
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.Bytes().data(), bytes.Size()), static_cast<ssize_t>(bytes.Size()));
   close(fd);
+  return path;
+}
+
+TEST(TileSetLoader, ReadsAFileAndTellsAMissingOneApart) {
+  std::string path = TempFile(RecordBytes().I16(2).Append(Pair("a", "A")).Append(Pair("b", "B")));
   TileSet tileSet;
   EXPECT_EQ(LoadTileSetFile(path, &tileSet), 0);
   EXPECT_EQ(tileSet.GroupCount(), 2);
-  std::remove(path);
+  std::remove(path.c_str());
   TileSet missing;
   EXPECT_EQ(LoadTileSetFile(path, &missing), kLoadCannotOpen);
+}
+
+TEST(TileSetLoader, FieldsAcrossTheReadBlocksOfALargeFile) {
+  // About texts that put the group count and the faces on and after the loader's 64 KiB block edges.
+  for (size_t length : {size_t{65515}, size_t{65535}, size_t{200000}}) {
+    SCOPED_TRACE(length);
+    std::string about(length, 'x');
+    std::string path = TempFile(Extended(2, about).I16(2).Append(Pair("a", "A")).Append(Pair("b", "B")));
+    TileSet tileSet;
+    EXPECT_EQ(LoadTileSetFile(path, &tileSet), 0);
+    EXPECT_EQ(std::string(tileSet.AboutText()), about);
+    ASSERT_EQ(tileSet.GroupCount(), 2);
+    EXPECT_EQ(tileSet.FaceAt(3)->TypeCode(), kTypeCodeText);
+    std::remove(path.c_str());
+  }
 }
 }  // namespace
