@@ -155,8 +155,7 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
   if (dialog == kNoWindow) return -1;
   WindowRecord* record = FindRecord(dialog);
   // The template gives the size of the client area; the frame's decorations come on top.
-  record->frame->resize(outer.Width(), outer.Height());
-  detail::LayoutFrame(*record);
+  detail::SetFrameGeometry(*record, QRect(record->frame->geometry().topLeft(), QSize(outer.Width(), outer.Height())));
   detail::SyncClientSize(*record);
   record = FindRecord(dialog);
   if (record == nullptr) return -1;

@@ -79,6 +79,9 @@ void ApplyEditColors(WindowRecord& record);
 void SyncClientSize(WindowRecord& record);
 void SyncClientOrigin(WindowRecord& record);
 void LayoutFrame(WindowRecord& record);
+// Sets a top-level frame's geometry (not counting decorations); frames without a thick border keep
+// the size the program gives them, as the user cannot resize them.
+void SetFrameGeometry(WindowRecord& record, const QRect& geometry);
 
 // Builds the menu bar of a top-level window from its class's template (in Menu code).
 void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate);

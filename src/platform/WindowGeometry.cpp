@@ -51,6 +51,17 @@ void LayoutFrame(WindowRecord& record) {
                              std::max(height - top - 2 * border, 0));
 }
 
+void SetFrameGeometry(WindowRecord& record, const QRect& geometry) {
+  const bool fixed = record.topLevel && !(record.style & kStyleThickFrame);
+  if (fixed) {
+    record.frame->setMinimumSize(0, 0);
+    record.frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  record.frame->setGeometry(geometry);
+  if (fixed) record.frame->setFixedSize(record.frame->size());
+  LayoutFrame(record);
+}
+
 }  // namespace detail
 
 Rect GetClientRect(WindowId window) {
@@ -78,10 +89,8 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
     const QRect inner = record->frame->geometry();
     const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
     const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-    record->frame->setGeometry(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1));
-    record = FindRecord(window);
-    if (record == nullptr) return true;
-    detail::LayoutFrame(*record);
+    detail::SetFrameGeometry(*record,
+                             QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
   } else {
     record->frame->setGeometry(x, y, width, height);
   }

@@ -70,9 +70,13 @@ Registry& TheRegistry() {
 Qt::WindowFlags FlagsFor(uint32_t style, uint32_t exStyle) {
   Qt::WindowFlags flags = Qt::Window;
   const bool caption = (style & kStyleCaption) == kStyleCaption;
-  if ((style & kStylePopup) && !caption) flags |= Qt::FramelessWindowHint;
-  if (caption && !(style & kStyleThickFrame) && !(style & kStyleMaximizeBox) && (style & kStylePopup)) {
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (!caption && (style & kStylePopup)) {
+    flags |= Qt::FramelessWindowHint;
+  } else if (!(style & kStyleThickFrame)) {
+    // A fixed frame: a title, and a close box only with the system menu (dialogs have one, the
+    // scores window does not).
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & kStyleSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   }
   if (exStyle & kExStyleTopmost) flags |= Qt::WindowStaysOnTopHint;
   return flags;
@@ -96,8 +100,7 @@ void PlaceTopLevel(WindowRecord& record, int32_t x, int32_t y, int32_t width, in
   const QRect inner = record.frame->geometry();
   const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
   const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-  record.frame->setGeometry(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1));
-  LayoutFrame(record);
+  SetFrameGeometry(record, QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
 }
 
 void FreeWindowWidgets(WindowRecord& record) {
