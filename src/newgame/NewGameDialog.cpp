@@ -25,6 +25,10 @@ constexpr plat::Rect kHintRect{0, 0, 200, 100};
 constexpr int32_t kHintDx = 1;
 constexpr int32_t kHintDy = -3;
 
+// Posted once the hint exists: the dialog is shown after its initialisation, on top of the hint, so
+// the hint is put back above it as soon as the dialog's loop runs.
+constexpr int kRaiseHint = 4054;
+
 constexpr intptr_t kEndedByStart = 1;
 constexpr intptr_t kEndedByCancel = 2;
 
@@ -93,6 +97,7 @@ void NewGameDialog::Open(plat::WindowId dialog) {
       }
     }
     PlaceHint();
+    if (hintWindow_ != plat::kNoWindow) plat::PostMessage(dialog_, plat::kMsgCommand, kRaiseHint, 0);
   }
 }
 
@@ -129,6 +134,14 @@ intptr_t NewGameDialog::Handle(uint32_t message, plat::WParam wParam, plat::LPar
           return 1;
         case kRefreshSample:
           DrawLevelSample(false);
+          return 1;
+        case kRaiseHint:
+          if (hintWindow_ != plat::kNoWindow && plat::IsWindow(hintWindow_)) {
+            // Activating raises a window, so the dialog comes first: the player goes on typing into
+            // it while the hint stays above it.
+            plat::SetActiveWindow(dialog_);
+            plat::SetTopmost(hintWindow_);
+          }
           return 1;
         default:
           return 0;

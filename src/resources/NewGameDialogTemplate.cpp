@@ -59,7 +59,9 @@ const plat::DialogTemplate& NewGameDialogTemplate() {
         Control(plat::kButtonClass, "START GAME", kNewGameStart, 7, 7, 115, 21, kTabChild | plat::kButtonDefPush),
         Control(plat::kButtonClass, "Cancel", kNewGameCancel, 131, 7, 77, 21, kTabChild | plat::kButtonPush),
         Edit(kNewGameSelected, 13, 52, 115, 15, plat::kEditReadOnly | plat::kEditAutoHScroll),
-        Label("Selected TileSet:", kNewGameUnusedId, 43, 44, 57, 8),
+        // Wider than the classic 57 units: the system dialog font here sets this label wider, and the
+        // frame leaves room up to the TileSet group's edge.
+        Label("Selected TileSet:", kNewGameUnusedId, 43, 44, 75, 8),
         Label("To select a TileSet, click on it:", kNewGameUnusedId, 14, 72, 115, 9),
         GroupBox("About the Selected TileSet", 7, 210, 267, 84),
         Edit(kNewGameAbout, 14, 222, 253, 66,
