@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -65,13 +66,8 @@ QString FamilyIfInstalled(std::initializer_list<const char*> names) {
   return QString();
 }
 
-QString SystemFamily() {
-  static const QString family = [] {
-    QString f = FamilyIfInstalled({"Liberation Sans", "DejaVu Sans"});
-    return f.isEmpty() ? QGuiApplication::font().family() : f;
-  }();
-  return family;
-}
+// Declared below; the system font is the application's.
+QString SystemFamily();
 
 QString FixedFamily() {
   static const QString family = [] {
@@ -102,6 +98,8 @@ QString FamilyFor(const FontSpec& spec) {
 
 constexpr int kDefaultPixelSize = 13;
 
+QString SystemFamily() { return QString::fromStdString(SystemFontSpec().face); }
+
 }  // namespace
 
 QString DecodeText(const char* text, int length) {
@@ -118,16 +116,27 @@ QString DecodeText(const char* text, int length) {
   return out;
 }
 
+// The application's own font, which the dialogs and controls use too, so that text drawn by the
+// program and text in controls look alike.
 FontSpec SystemFontSpec() {
-  FontSpec spec;
-  spec.face = SystemFamily().toStdString();
-  spec.height = 0;
+  static const FontSpec spec = [] {
+    FontSpec s;
+    const QFont font = QGuiApplication::font();
+    s.face = font.family().toStdString();
+    s.height = QFontMetrics(font).height();
+    return s;
+  }();
   return spec;
 }
 
 // The height of a FontSpec is the character cell (ascent + descent), as the program's font
 // requests mean it; the pixel size is the largest whose cell fits.
-QFont ResolveFont(const FontSpec& spec) {
+QFont ResolveFont(const FontSpec& requested) {
+  FontSpec spec = requested;
+  if (spec.face.empty()) {
+    spec.face = SystemFontSpec().face;
+    if (spec.height == 0) spec.height = SystemFontSpec().height;
+  }
   using Key = std::tuple<std::string, int, int, bool, bool>;
   static std::map<Key, QFont> cache;
   static std::mutex mutex;
