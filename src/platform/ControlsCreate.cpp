@@ -113,8 +113,15 @@ QWidget* MakeStatic(WindowRecord& record, const std::string& text, QWidget* pare
   auto* label = new QLabel(parent);
   const uint32_t kind = record.style & 0x0F;
   if (kind == kStaticIcon) {
+    // Icons show at the standard icon size in the control's top-left corner.
     const QIcon icon = IconFor(FindIcon(text));
-    if (!icon.isNull()) label->setPixmap(icon.pixmap(32, 32));
+    if (!icon.isNull()) {
+      QPixmap picture = icon.pixmap(QSize(32, 32));
+      if (picture.size() != QSize(32, 32)) picture = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation);
+      label->setPixmap(picture);
+    }
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    record.text = text;
     return label;
   }
   label->setText(ToQt(text));

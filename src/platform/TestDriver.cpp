@@ -201,6 +201,15 @@ Color SurfacePixel(WindowId window, int32_t x, int32_t y) {
   return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
+Color ShownPixel(WindowId window, int32_t x, int32_t y) {
+  QWidget* widget = Widget(window);
+  if (widget == nullptr || !widget->rect().contains(x, y)) return 0xFFFFFFFF;
+  const QImage picture = widget->grab(QRect(x, y, 1, 1)).toImage();
+  if (picture.isNull()) return 0xFFFFFFFF;
+  const QRgb pixel = picture.pixel(0, 0);
+  return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
 bool SaveSurface(WindowId window, const std::string& path) {
   detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || record->surface.isNull()) return false;

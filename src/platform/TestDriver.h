@@ -37,6 +37,9 @@ void RunLoopFor(uint32_t ms);
 
 // The colour of a pixel of the window's retained surface (client coordinates).
 Color SurfacePixel(WindowId window, int32_t x, int32_t y);
+// The colour of a pixel as the window shows it, Qt controls included (client coordinates); for
+// controls, whose pictures Qt draws.
+Color ShownPixel(WindowId window, int32_t x, int32_t y);
 // Saves the window's retained surface as PNG.
 bool SaveSurface(WindowId window, const std::string& path);
 
