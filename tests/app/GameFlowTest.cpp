@@ -80,6 +80,8 @@ class GameFlowTest : public ::testing::Test {
     plat::SetTickSource([] { return fakeTicks; });
     SetDelayHook(&SkipWait);
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
+      // Other test programs running at the same time count as another copy of the program.
+      if (box.text == "'Mozell' is already running.") return plat::kIdOk;
       boxes_.push_back(box);
       if (box.text.rfind("Would you like", 0) == 0) return acceptOffer_ ? plat::kIdYes : plat::kIdNo;
       return plat::kIdOk;
@@ -156,12 +158,14 @@ class GameFlowTest : public ::testing::Test {
     ClickTile(Find("a"));
     ClickTile(Find("I"));  // a mistake
     EXPECT_EQ(currentGame->TotalMistakes(), 1);
+    ClickTile(Find("A"));  // the selection stayed on "a"
     SolveScreen();
     ASSERT_FALSE(currentGame->IsFinished()) << "the missed pairs come back";
     EXPECT_EQ(currentGame->CurrentScreenIndex(), 1);
     EXPECT_EQ(currentGame->CurrentScreen()->Tiles().Count(), 4) << "two pairs are dealt again";
     SolveScreen();
-    EXPECT_TRUE(currentGame->IsFinished());
+    // An accepted offer reopens the dialog at once, which ends the finished Game.
+    EXPECT_TRUE(currentGame == nullptr || currentGame->IsFinished());
   }
 
   std::string dir_;
