@@ -11,6 +11,14 @@
 #include "support/TestPaths.h"
 
 namespace {
+// The source tree: from the test runner's environment, else from where this file was compiled.
+std::string SourceRoot() {
+  if (std::getenv("TESSORA_SOURCE_DIR") != nullptr) return SourceDir();
+  std::string file = __FILE__;
+  for (int up = 0; up < 3; ++up) file = file.substr(0, file.find_last_of('/'));
+  return file;
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -40,7 +48,7 @@ class Launcher : public ::testing::Test {
               0);
     ASSERT_EQ(
         std::system(
-            ("cp '" + SourceDir() + "/content/tessora-launcher.sh' '" + prefix_ + "/bin/tessora'").c_str()),
+            ("cp '" + SourceRoot() + "/content/tessora-launcher.sh' '" + prefix_ + "/bin/tessora'").c_str()),
         0);
     Write(prefix_ + "/lib/tessora/tessora",
           "#!/bin/sh\npwd > \"" + root_ + "/started\"\necho \"$@\" >> \"" + root_ + "/started\"\n");
