@@ -50,10 +50,11 @@ intptr_t NewGameDialogProc(plat::WindowId dialog, uint32_t message, plat::WParam
 int OpenNewGameDialog(plat::WindowId owner, GameChoices* setup, bool higherLevelHint) {
   if (owner == plat::kNoWindow) return kNewGameNoOwner;
   if (setup == nullptr) return kNewGameNoChoices;
-  // The shell brings an open dialog to the front instead; a second one would share its state.
+  // The shell brings an open dialog to the front instead; a second one would share its state, and
+  // the caller must not start a Game while the first can still replace the TileSet.
   if (openDialog != nullptr) {
     plat::SetActiveWindow(openDialog->Dialog());
-    return kNewGameClosed;
+    return kNewGameAlreadyOpen;
   }
   NewGameDialog dialog(setup, higherLevelHint);
   // Without an owner the main window stays usable while the dialog is open.

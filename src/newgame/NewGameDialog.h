@@ -12,6 +12,7 @@ class PhPtWin;
 constexpr int kNewGameClosed = 0;         // the dialog ran and closed, by START GAME or by Cancel
 constexpr int kNewGameNoChoices = 2;      // no GameChoices to edit
 constexpr int kNewGameNoOwner = 4;        // no owner window: nothing was opened
+constexpr int kNewGameAlreadyOpen = 8;    // a dialog is open already; it was brought to the front
 constexpr int kNewGameCouldNotOpen = -1;  // the dialog window could not be made
 
 // The dialog's private command that redraws the sample faces; posted so the drawing comes after

@@ -1,9 +1,7 @@
 // The level controls and the name box of the New Game dialog.
 
-#include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <string>
 
 #include "newgame/LevelDefaults.h"

@@ -15,6 +15,18 @@ TEST_F(NewGameDialogTest, RefusesToOpenWithoutOwnerOrChoices) {
   EXPECT_FALSE(shown);
 }
 
+TEST_F(NewGameDialogTest, ASecondOpenWhileOneIsOpenIsRefused) {
+  WriteTileSet("Hira.til", 5);
+  SetFileName("Hira.til");
+  Run([&](plat::WindowId dialog) {
+    TileSet* loaded = setup_.loadedTileSet;
+    EXPECT_EQ(OpenNewGameDialog(owner_, &setup_, false), kNewGameAlreadyOpen);
+    EXPECT_EQ(setup_.newGameDialog, dialog);
+    EXPECT_EQ(setup_.loadedTileSet, loaded);
+    plat::test::PressButton(Item(dialog, kNewGameStart));
+  });
+}
+
 TEST_F(NewGameDialogTest, OpensWithTheSetupsTileSetSelectedAndLoaded) {
   WriteTileSet("Hira.til", 5);
   WriteTileSet("Kata.TIL", 4, "Katakana\nthe angular kana");
