@@ -26,9 +26,10 @@ plat::DialogControl OkButton() {
 }
 
 // Both boxes share the frame: a pop-up with a dialog frame and no title bar, in the system font.
-plat::DialogTemplate BoxFrame(const std::string& name) {
+// The title is not shown; it only names the box where the desktop lists windows.
+plat::DialogTemplate BoxFrame(const std::string& title) {
   plat::DialogTemplate box;
-  box.caption = name;
+  box.caption = title;
   box.x = 16;
   box.y = 16;
   box.cx = 240;
@@ -50,7 +51,7 @@ void AddLines(plat::DialogTemplate& box, int top, const std::vector<std::string>
 
 const plat::DialogTemplate& AboutBoxTemplate() {
   static const plat::DialogTemplate box = [] {
-    plat::DialogTemplate b = BoxFrame("AboutBox");
+    plat::DialogTemplate b = BoxFrame("About Tessora");
     b.controls.push_back(CentredLine("Tessora", 6));
     b.controls.push_back(CentredLine("(version 1.02, subrelease 002-019)", 14));
     // The icon's natural 32 by 32 pixels, in dialog units of 7 by 14 pixels per 4 by 8 units.
@@ -82,7 +83,7 @@ const plat::DialogTemplate& AboutBoxTemplate() {
 
 const plat::DialogTemplate& IntellectualPropertyBoxTemplate() {
   static const plat::DialogTemplate box = [] {
-    plat::DialogTemplate b = BoxFrame("IntellectualPropertyBox");
+    plat::DialogTemplate b = BoxFrame("Intellectual Property Information");
     b.controls.push_back(CentredLine("Intellectual Property Information", 6));
     AddLines(b, 30,
              {
