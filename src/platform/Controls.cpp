@@ -60,7 +60,10 @@ bool SetControlText(WindowRecord& record, const std::string& text) {
   } else if (auto* multi = dynamic_cast<QPlainTextEdit*>(widget)) {
     ProgramWrite(id, [multi, &qtext]() { multi->setPlainText(qtext); });
   } else if (auto* label = dynamic_cast<QLabel*>(widget)) {
-    if ((record.style & 0x0F) != kStaticIcon) label->setText(qtext);
+    if ((record.style & 0x0F) != kStaticIcon) {
+      label->setText(qtext);
+      FitStaticText(record);
+    }
   }
   return true;
 }
@@ -82,6 +85,27 @@ bool GetControlText(const WindowRecord& record, std::string* out) {
     *out = record.text;
   }
   return true;
+}
+
+void FitStaticText(WindowRecord& record) {
+  auto* label = dynamic_cast<QLabel*>(record.client.data());
+  if (label == nullptr || (record.style & 0x0F) == kStaticIcon) return;
+  if (!record.declaredGeometry.isValid()) record.declaredGeometry = label->geometry();
+  const QRect declared = record.declaredGeometry;
+  const QFontMetrics metrics(label->font());
+  const bool oneLine = declared.height() < 2 * metrics.height();
+  const int needed = metrics.horizontalAdvance(label->text()) + 1;
+  label->setWordWrap(!oneLine);
+  if (!oneLine || needed <= declared.width()) {
+    label->setGeometry(declared);
+    return;
+  }
+  const int extra = needed - declared.width();
+  const uint32_t kind = record.style & 0x0F;
+  const int left = kind == kStaticRight ? declared.left() - extra
+                   : kind == kStaticCenter ? declared.left() - extra / 2
+                                           : declared.left();
+  label->setGeometry(left, declared.top(), needed, declared.height());
 }
 
 void ApplyEditColors(WindowRecord& record) {

@@ -58,6 +58,7 @@ struct WindowRecord {
   std::string text;  // title or text of windows that Qt does not keep for us
   DialogState* dialog = nullptr;  // set for modal dialogs while they run
   bool programWrite = false;      // an edit's text is being set by the program
+  QRect declaredGeometry;         // a static's rectangle as the program gave it
 };
 
 // The live record of a window, or null.
@@ -72,6 +73,9 @@ QWidget* CreateControlWidget(WindowRecord& record, const std::string& className,
 // Qt changes that follow SetWindowText on a control; false when `record` is no control.
 bool SetControlText(WindowRecord& record, const std::string& text);
 bool GetControlText(const WindowRecord& record, std::string* out);
+// A one-line static text that is wider than its control grows to show it whole (the system font here
+// is wider than the one the layouts were made for); taller statics wrap their words instead.
+void FitStaticText(WindowRecord& record);
 // Asks the parent for an edit's colours and applies them.
 void ApplyEditColors(WindowRecord& record);
 

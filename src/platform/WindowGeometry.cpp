@@ -93,6 +93,8 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
                              QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
   } else {
     record->frame->setGeometry(x, y, width, height);
+    record->declaredGeometry = QRect();
+    detail::FitStaticText(*record);
   }
   // Hidden widgets get their resize event only when shown; the program expects the size message now.
   record = FindRecord(window);

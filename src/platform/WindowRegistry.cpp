@@ -225,6 +225,7 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     record.frame = widget;
     record.client = widget;
     widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    if (windowClass->control) detail::FitStaticText(record);
   } else {
     auto* frame = new detail::QtFrameWidget(id, detail::FlagsFor(style, exStyle));
     record.frame = frame;
