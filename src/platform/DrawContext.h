@@ -82,9 +82,12 @@ class DrawContext {
   // Destination = NOT destination.
   virtual void InvertRect(const Rect& rect) = 0;
 
-  // Draws text in the rectangle; `length` -1 for a NUL-terminated text. Line feeds start new lines
-  // (unless kTextSingleLine). Returns the height of the drawn text (0 on failure). With kTextCalcRect it
-  // only measures and sets rect->right and rect->bottom to the text's extent from rect's top-left corner.
+  // Draws text in the rectangle; `length` -1 for a NUL-terminated text. Line feeds, carriage returns
+  // and CR LF pairs start new lines (unless kTextSingleLine). Returns the height of the drawn text
+  // (0 on failure); with kTextSingleLine and kTextVCenter or kTextBottom, the distance from rect's top
+  // to the bottom of the drawn line. With kTextCalcRect it only measures and sets rect->right and
+  // rect->bottom to the text's extent from rect's top-left corner. An opaque background is painted
+  // behind each line's own extent only. Unless kTextNoPrefix, "&x" shows x underlined and "&&" one "&".
   // Text bytes are UTF-8 when valid, else Windows-1252.
   virtual int DrawText(const char* text, int length, Rect* rect, uint32_t format) = 0;
   // Width and height of one line of text in the current font; false on failure.
