@@ -173,6 +173,28 @@ TEST(DrawContextTest, CalcRectMeasuresLinesWithoutDrawing) {
   EXPECT_EQ(CountColor(*dc, Rect{0, 0, 200, 100}, kWhite), 200 * 100);
 }
 
+TEST(DrawContextTest, AmpersandsArePrefixesUnlessTurnedOff) {
+  auto dc = plat::CreateMemoryContext(10, 10);
+  struct Case {
+    const char* text;
+    uint32_t format;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"A&&B", 0, "A&B"},
+      {"&Kana", 0, "Kana"},
+      {"A&&B", plat::kTextNoPrefix, "A&&B"},
+      {"Line\r\nNext", 0, "Line\nNext"},
+  };
+  for (const Case& c : cases) {
+    Rect measured{0, 0, 1, 1};
+    Rect expected{0, 0, 1, 1};
+    dc->DrawText(c.text, -1, &measured, c.format | plat::kTextCalcRect);
+    dc->DrawText(c.shown, -1, &expected, plat::kTextNoPrefix | plat::kTextCalcRect);
+    EXPECT_EQ(measured, expected) << c.text;
+  }
+}
+
 TEST(DrawContextTest, OpaqueBackgroundFillsOnlyBehindEachLine) {
   auto dc = plat::CreateMemoryContext(200, 80);
   dc->SetBackgroundColor(0x00FF00);
