@@ -10,9 +10,11 @@ import json
 import os
 import subprocess
 import sys
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STROKE_SIZE = 64
+ABOUT_WIDTH = 58  # characters per line of an about text
 STROKE_CREDIT = "Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0 (http://kanjivg.tagaini.net)."
 SHARE_ALIKE = "This TileSet is shared under the same licence."
 
@@ -75,7 +77,8 @@ def text(t, color):
 
 
 def about(*paragraphs):
-    return "\r\n\r\n".join(paragraphs)
+    # The Game Start dialog shows the about text without word wrap: break the lines here.
+    return "\r\n\r\n".join("\r\n".join(textwrap.wrap(p, ABOUT_WIDTH)) for p in paragraphs)
 
 
 def format_json(value, indent=0):
@@ -109,7 +112,7 @@ def main():
     kata = strokes(tool_path, kanjivg, [k[1] for k in KANA], KATAKANA_STYLE)
 
     write("HiraDemo.json", {
-        "about": about("HiraDemo: the first 15 hiragana, a i u e o, ka ki ku ke ko, sa shi su se so, in gojuon order, "
+        "about": about("HiraDemo: the first 15 hiragana, a i u e o, ka ki ku ke ko, sa shi su se so, in gojūon order, "
                        "each drawn stroke by stroke and matched with its Hepburn romanization.",
                        "Click a tile to hear it spoken; double-click a hiragana to see its strokes "
                        "drawn in writing order.",
@@ -118,7 +121,7 @@ def main():
         "groups": [[[hira[i]], [text(KANA[i][2], HIRAGANA_TEXT)]] for i in range(15)],
     })
     write("Hiragana.json", {
-        "about": about("Hiragana: the 46 basic hiragana in gojuon order, then the 25 with dakuten and handakuten "
+        "about": about("Hiragana: the 46 basic hiragana in gojūon order, then the 25 with dakuten and handakuten "
                        "(ga ... po), each matched with its Hepburn romanization. The level is the number of "
                        "characters dealt, from the start.",
                        "ji and zu are written two ways (じ ぢ, ず づ); either romanization tile matches either "
@@ -128,7 +131,7 @@ def main():
         "groups": [[[hira[i]], [text(KANA[i][2], HIRAGANA_TEXT)]] for i in range(len(KANA))],
     })
     write("Katakana.json", {
-        "about": about("Katakana: the 46 basic katakana in gojuon order, then the 25 with dakuten and handakuten "
+        "about": about("Katakana: the 46 basic katakana in gojūon order, then the 25 with dakuten and handakuten "
                        "(ga ... po), each matched with its Hepburn romanization.",
                        "ji and zu are written two ways (ジ ヂ, ズ ヅ); either romanization tile matches either "
                        "character.",
