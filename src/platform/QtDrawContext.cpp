@@ -178,11 +178,12 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   EndPainter();
   const QRect bounds = image_->rect();
   for (int64_t i = 0; i < steps; ++i) {
-    // Rounds the minor coordinate to the nearest pixel, halves away from the start.
+    // Rounds the minor coordinate to the nearest pixel, halves towards the start (as Bresenham's
+    // algorithm does).
     const int64_t nx = dx * i;
     const int64_t ny = dy * i;
-    const int64_t px = x0 + (nx >= 0 ? 1 : -1) * ((2 * std::llabs(nx) + steps) / (2 * steps));
-    const int64_t py = y0 + (ny >= 0 ? 1 : -1) * ((2 * std::llabs(ny) + steps) / (2 * steps));
+    const int64_t px = x0 + (nx >= 0 ? 1 : -1) * ((2 * std::llabs(nx) + steps - 1) / (2 * steps));
+    const int64_t py = y0 + (ny >= 0 ? 1 : -1) * ((2 * std::llabs(ny) + steps - 1) / (2 * steps));
     if (px < bounds.left() || px > bounds.right() || py < bounds.top() || py > bounds.bottom()) continue;
     PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pen_.color);
   }

@@ -58,6 +58,8 @@ TEST(DrawContextTest, LinesLeaveOutTheirEndPointWithAOnePixelPen) {
       {16, 13, 12, 13, {{16, 13}, {15, 13}, {14, 13}, {13, 13}}},
       {3, 2, 3, 5, {{3, 2}, {3, 3}, {3, 4}}},
       {1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}}},
+      {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},  // halfway steps stay on the start's side
+      {0, 5, 3, 4, {{0, 5}, {1, 5}, {2, 4}}},
       {5, 5, 5, 5, {}},
   };
   for (const Case& c : cases) {
