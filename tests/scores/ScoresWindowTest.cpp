@@ -178,9 +178,13 @@ TEST_F(ScoresWindowTest, BoxCannotBeEditedAndNeverKeepsTheFocus) {
   plat::test::Click(win->TextBox(), 40, 40);
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetFocus(), OkButton());
+
+  // Each change is undone as it is made, before the focus moves away again.
   plat::test::TypeText(win->TextBox(), "cheat");
+  EXPECT_EQ(plat::GetWindowText(win->TextBox()), shown);
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetWindowText(win->TextBox()), shown);
+  EXPECT_EQ(plat::GetFocus(), OkButton());
   EXPECT_TRUE(sounds_.empty());
 }
 
