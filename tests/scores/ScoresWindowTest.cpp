@@ -7,6 +7,8 @@
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "platform/TestDriver.h"
+#include "scores/PlayerScores.h"
+#include "scores/ScoreStatus.h"
 #include "scores/ScoreTable.h"
 #include "scores/ScoresWindow.h"
 #include "scores/ScoresWindowText.h"
@@ -108,6 +110,18 @@ TEST_F(ScoresWindowTest, NoTableShowsTheSorryBox) {
   EXPECT_EQ(boxes_[0].caption, "Sorry");
   EXPECT_EQ(boxes_[0].owner, owner_);
   EXPECT_TRUE(boxes_[0].flags & plat::kBoxTaskModal);
+}
+
+TEST_F(ScoresWindowTest, PlayerRecordThatCannotBeMadeShowsTheOutOfMemoryBox) {
+  // A table that holds as many players as a score file can store takes no new one.
+  for (int32_t i = 0; i < kMaxScoreListCount; ++i) table_.players.Append(new PlayerScores());
+  EXPECT_EQ(ShowScores(owner_, &table_, "Newcomer", 1, "HiraDemo.til"), kShowScoresOk);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Out of memory?  Well, you could always buy more RAM.");
+  EXPECT_EQ(boxes_[0].caption, "Sorry, this is an error message");
+  EXPECT_EQ(boxes_[0].owner, owner_);
+  EXPECT_TRUE(boxes_[0].flags & plat::kBoxTaskModal);
+  EXPECT_TRUE(plat::IsWindowEnabled(owner_));
 }
 
 TEST_F(ScoresWindowTest, LevelWithoutRecordShowsTheRestartBoxAndNoWindow) {
