@@ -58,7 +58,10 @@ bool SetControlText(WindowRecord& record, const std::string& text) {
   } else if (auto* line = dynamic_cast<QLineEdit*>(widget)) {
     ProgramWrite(id, [line, &qtext]() { line->setText(qtext); });
   } else if (auto* multi = dynamic_cast<QPlainTextEdit*>(widget)) {
-    ProgramWrite(id, [multi, &qtext]() { multi->setPlainText(qtext); });
+    // Lines of a multi-line box end with CR LF in the program's texts.
+    QString lines = qtext;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ProgramWrite(id, [multi, &lines]() { multi->setPlainText(lines); });
   } else if (auto* label = dynamic_cast<QLabel*>(widget)) {
     if ((record.style & 0x0F) != kStaticIcon) {
       label->setText(qtext);

@@ -72,7 +72,7 @@ QWidget* MakeEdit(WindowRecord& record, const QString& text, QWidget* parent) {
     edit->setVerticalScrollBarPolicy((style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy((style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (!(style & kStyleBorder) && !(record.exStyle & kExStyleClientEdge)) edit->setFrameShape(QFrame::NoFrame);
-    edit->setPlainText(text);
+    edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QObject::connect(edit, &QPlainTextEdit::textChanged, [id]() { EditTextChanged(id); });
     widget = edit;
   } else {

@@ -20,6 +20,8 @@ constexpr Color kBlack = Rgb(0, 0, 0);
 
 std::vector<WParam> commands;
 bool destroyOnClick = false;
+bool restoreOnUpdate = false;
+const char* const kScoresText = "Best Scores\nline two\n";
 
 Result ControlHostProc(WindowId window, uint32_t message, WParam wParam, LParam lParam) {
   if (message == kMsgCtlColorEdit) {
@@ -30,6 +32,10 @@ Result ControlHostProc(WindowId window, uint32_t message, WParam wParam, LParam 
   }
   if (message == kMsgCommand) {
     commands.push_back(wParam);
+    // As the scores window does: the user may not change the box, so each of their edits is undone.
+    if (restoreOnUpdate && ((wParam >> 16) & 0xFFFF) == kEditUpdate) {
+      SetWindowText(static_cast<WindowId>(lParam), kScoresText);
+    }
     // As the start button does: the click's handler destroys the button that was clicked.
     if (destroyOnClick) DestroyWindow(static_cast<WindowId>(lParam));
     return 0;
@@ -52,6 +58,7 @@ class ControlsTest : public ::testing::Test {
     ASSERT_NE(host_, kNoWindow);
     commands.clear();
     destroyOnClick = false;
+    restoreOnUpdate = false;
   }
   void TearDown() override {
     DestroyWindow(host_);
@@ -143,6 +150,19 @@ TEST_F(ControlsTest, ABoxWithoutHorizontalScrollingTakesOnlyWhatFits) {
   // A program write is not limited.
   SetWindowText(fixed, longName);
   EXPECT_EQ(GetWindowText(fixed), longName);
+}
+
+TEST_F(ControlsTest, ABoxWhoseParentUndoesEveryUserEditStaysUnchanged) {
+  const WindowId box = Child(kEditClass, kScoresText, kEditMultiLine | kEditAutoVScroll | kEditWantReturn, 10, 10, 200,
+                             100, 140);
+  restoreOnUpdate = true;
+  test::TypeText(box, "typed over");
+  test::PressKey(box, 0x0D);
+  test::PressKey(box, 0x08);
+  EXPECT_EQ(GetWindowText(box), kScoresText);
+  restoreOnUpdate = false;
+  SetWindowText(box, "changed\r\nby the program");
+  EXPECT_EQ(GetWindowText(box), "changed\nby the program") << "a CR LF is one line break";
 }
 
 TEST_F(ControlsTest, StaticIconShowsTheRegisteredPicture) {
