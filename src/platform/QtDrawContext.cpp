@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Internal.h"
@@ -24,6 +25,21 @@ QRect ToQRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   return QRect(left, top, right - left, bottom - top);
+}
+
+// delta * i / steps rounded to the nearest integer, halves towards zero. The product can need 65
+// bits, as coordinates are 32-bit.
+int64_t RoundedStep(int64_t delta, int64_t i, int64_t steps) {
+  const uint64_t magnitude = static_cast<uint64_t>(delta < 0 ? -delta : delta);
+#ifdef __SIZEOF_INT128__
+  using Wide = unsigned __int128;
+  const Wide twice = static_cast<Wide>(magnitude) * static_cast<Wide>(i) * 2;
+  const int64_t value = static_cast<int64_t>((twice + static_cast<Wide>(steps - 1)) / (static_cast<Wide>(steps) * 2));
+#else
+  const long double twice = static_cast<long double>(magnitude) * static_cast<long double>(i) * 2;
+  const int64_t value = static_cast<int64_t>(std::floor((twice + (steps - 1)) / (2.0L * steps)));
+#endif
+  return delta < 0 ? -value : value;
 }
 
 }  // namespace
@@ -177,13 +193,33 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (steps == 0) return;
   EndPainter();
   const QRect bounds = image_->rect();
-  for (int64_t i = 0; i < steps; ++i) {
+  // Only the steps that can land on the image are walked, so a line with far-away ends (from a
+  // damaged file, say) costs no more than one across the image.
+  double first = 0;
+  double last = static_cast<double>(steps - 1);
+  const auto limit = [&](int64_t start, int64_t delta, int size) {
+    const double lo = -1.0 - static_cast<double>(start);
+    const double hi = static_cast<double>(size) - static_cast<double>(start);
+    if (delta == 0) {
+      if (lo > 0 || hi < 0) last = -1;
+      return;
+    }
+    double a = lo * static_cast<double>(steps) / static_cast<double>(delta);
+    double b = hi * static_cast<double>(steps) / static_cast<double>(delta);
+    if (a > b) std::swap(a, b);
+    first = std::max(first, a - 2);
+    last = std::min(last, b + 2);
+  };
+  limit(x0, dx, bounds.width());
+  limit(y0, dy, bounds.height());
+  if (last < first) return;
+  const int64_t from = static_cast<int64_t>(first);
+  const int64_t to = static_cast<int64_t>(last);
+  for (int64_t i = from; i <= to; ++i) {
     // Rounds the minor coordinate to the nearest pixel, halves towards the start (as Bresenham's
     // algorithm does).
-    const int64_t nx = dx * i;
-    const int64_t ny = dy * i;
-    const int64_t px = x0 + (nx >= 0 ? 1 : -1) * ((2 * std::llabs(nx) + steps - 1) / (2 * steps));
-    const int64_t py = y0 + (ny >= 0 ? 1 : -1) * ((2 * std::llabs(ny) + steps - 1) / (2 * steps));
+    const int64_t px = x0 + RoundedStep(dx, i, steps);
+    const int64_t py = y0 + RoundedStep(dy, i, steps);
     if (px < bounds.left() || px > bounds.right() || py < bounds.top() || py > bounds.bottom()) continue;
     PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pen_.color);
   }

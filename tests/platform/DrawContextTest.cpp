@@ -75,6 +75,18 @@ TEST(DrawContextTest, LinesLeaveOutTheirEndPointWithAOnePixelPen) {
   }
 }
 
+TEST(DrawContextTest, LinesFromFarOutsideDrawOnlyTheirVisiblePart) {
+  auto dc = plat::CreateMemoryContext(20, 20);
+  dc->MoveTo(-2000000000, 10);
+  dc->LineTo(2000000000, 10);
+  EXPECT_EQ(CountColor(*dc, Rect{0, 10, 20, 11}, kBlack), 20);
+  dc->MoveTo(5, -2000000000);
+  dc->LineTo(5, 5);
+  EXPECT_EQ(CountColor(*dc, Rect{5, 0, 6, 10}, kBlack), 5);
+  EXPECT_EQ(dc->GetPixel(5, 5), kWhite);
+  EXPECT_EQ(CountColor(*dc, Rect{0, 0, 20, 20}, kBlack), 25);
+}
+
 TEST(DrawContextTest, NullPenOnlyMovesAndSetPixelIsExact) {
   auto dc = plat::CreateMemoryContext(10, 10);
   dc->SelectPen(plat::Pen{kBlack, 0, true});
