@@ -270,14 +270,17 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
                                    int32_t stride, Color color0, Color color1) {
   if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8) return false;
   EndPainter();
-  for (int32_t row = 0; row < height; ++row) {
+  // Only the part that lands on the image is visited.
+  const int64_t rowFrom = std::max<int64_t>(0, -static_cast<int64_t>(y));
+  const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(image_->height()) - y);
+  const int64_t colFrom = std::max<int64_t>(0, -static_cast<int64_t>(x));
+  const int64_t colTo = std::min<int64_t>(width, static_cast<int64_t>(image_->width()) - x);
+  for (int64_t row = rowFrom; row < rowTo; ++row) {
     // Rows are stored bottom first.
     const uint8_t* bits = rows + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(stride);
     const int64_t py = static_cast<int64_t>(y) + row;
-    if (py < 0 || py >= image_->height()) continue;
-    for (int32_t col = 0; col < width; ++col) {
+    for (int64_t col = colFrom; col < colTo; ++col) {
       const int64_t px = static_cast<int64_t>(x) + col;
-      if (px < 0 || px >= image_->width()) continue;
       const bool set = (bits[col / 8] >> (7 - col % 8)) & 1;
       PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), set ? color1 : color0);
     }

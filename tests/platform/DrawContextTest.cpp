@@ -168,6 +168,11 @@ TEST(DrawContextTest, DrawMonoBitmapReadsRowsBottomUpAndBitsFromTheTop) {
   EXPECT_EQ(dc->GetPixel(11, 3), 0x0000FFu);
   EXPECT_EQ(dc->GetPixel(3, 4), 0x0000FFu);
   EXPECT_EQ(CountColor(*dc, Rect{0, 0, 16, 8}, 0x0000FF), 3);
+  // Partly off the image: only the pixels that land on it are drawn.
+  auto edge = plat::CreateMemoryContext(16, 8);
+  ASSERT_TRUE(edge->DrawMonoBitmap(-2, 7, 10, 2, rows, 4, kWhite, 0x0000FF));
+  EXPECT_EQ(edge->GetPixel(7, 7), 0x0000FFu);
+  EXPECT_EQ(CountColor(*edge, Rect{0, 0, 16, 8}, 0x0000FF), 1);
   EXPECT_FALSE(dc->DrawMonoBitmap(0, 0, 10, 2, rows, 1, kWhite, kBlack));
   EXPECT_FALSE(dc->DrawMonoBitmap(0, 0, 10, 2, nullptr, 4, kWhite, kBlack));
 }
