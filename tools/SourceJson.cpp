@@ -24,6 +24,11 @@ bool Fail(std::string* error, const std::string& text) {
   return false;
 }
 
+TileTopper* FailFace(std::string* error, const std::string& text) {
+  *error = text;
+  return nullptr;
+}
+
 // Checks that an object has exactly the given keys, so that a misspelt key is not silently ignored.
 bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, std::string* error) {
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -75,18 +80,17 @@ TileTopper* TextFace(const json& face, std::string* error) {
   } else if (!Integer(face["transparent"], 0, 255, "transparent", &transparent, error)) {
     return nullptr;
   }
-  if (!face["text"].is_string()) return Fail(error, "\"text\" must be a string"), nullptr;
+  if (!face["text"].is_string()) return FailFace(error, "\"text\" must be a string");
   const std::string text = face["text"].get<std::string>();
-  if (text.find('\0') != std::string::npos) return Fail(error, "\"text\" holds a NUL character"), nullptr;
+  if (text.find('\0') != std::string::npos) return FailFace(error, "\"text\" holds a NUL character");
   if (text.size() > static_cast<size_t>(Text_TileTopper::kMaxTextLength))
-    return Fail(error, "\"text\" is " + std::to_string(text.size()) + " bytes long, more than " +
-                           std::to_string(Text_TileTopper::kMaxTextLength)),
-           nullptr;
+    return FailFace(error, "\"text\" is " + std::to_string(text.size()) + " bytes long, more than " +
+                               std::to_string(Text_TileTopper::kMaxTextLength));
   auto out = std::make_unique<Text_TileTopper>();
   out->SetTextColor(textColor);
   out->SetBackColor(backColor);
   out->SetTransparent(static_cast<uint8_t>(transparent));
-  if (out->SetText(text.c_str()) != 0) return Fail(error, "no memory for the text"), nullptr;
+  if (out->SetText(text.c_str()) != 0) return FailFace(error, "no memory for the text");
   return out.release();
 }
 
@@ -131,9 +135,8 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
       !Integer(face["width"], 1, INT16_MAX, "width", &width, error))
     return nullptr;
   const json& strokes = face["strokes"];
-  if (!strokes.is_array()) return Fail(error, "\"strokes\" must be a list"), nullptr;
-  if (static_cast<int64_t>(strokes.size()) > kMaxCount)
-    return Fail(error, "more than 32767 strokes"), nullptr;
+  if (!strokes.is_array()) return FailFace(error, "\"strokes\" must be a list");
+  if (static_cast<int64_t>(strokes.size()) > kMaxCount) return FailFace(error, "more than 32767 strokes");
   auto out = std::make_unique<Stroke_TileTopper>();
   out->SetStyleKey(static_cast<int32_t>(styleKey));
   out->SetSize(static_cast<int32_t>(height), static_cast<int32_t>(width));
@@ -141,8 +144,8 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
     auto stroke = std::make_unique<Stroke>();
     std::string why;
     if (!ReadStroke(strokes[i], stroke.get(), &why))
-      return Fail(error, "stroke " + std::to_string(i + 1) + ": " + why), nullptr;
-    if (out->AddStroke(stroke.get()) != 0) return Fail(error, "no memory for the strokes"), nullptr;
+      return FailFace(error, "stroke " + std::to_string(i + 1) + ": " + why);
+    if (out->AddStroke(stroke.get()) != 0) return FailFace(error, "no memory for the strokes");
     stroke.release();
   }
   return out.release();
@@ -168,30 +171,29 @@ TileTopper* BitmapFace(const json& face, std::string* error) {
   const json& colors = face["colors"];
   uint8_t quads[2][4];
   if (!colors.is_array() || colors.size() != 2)
-    return Fail(error, "\"colors\" must hold two colour entries"), nullptr;
+    return FailFace(error, "\"colors\" must hold two colour entries");
   if (!Quad(colors[0], "colors 1", quads[0], error) || !Quad(colors[1], "colors 2", quads[1], error))
     return nullptr;
   const json& rows = face["rows"];
   if (!rows.is_array() || static_cast<int64_t>(rows.size()) != height)
-    return Fail(error, "\"rows\" must hold " + std::to_string(height) + " rows"), nullptr;
+    return FailFace(error, "\"rows\" must hold " + std::to_string(height) + " rows");
   auto out = std::make_unique<DIB_TileTopper>();
   if (out->CreateBlank(static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0) != 0)
-    return Fail(error, "no memory for the bitmap"), nullptr;
+    return FailFace(error, "no memory for the bitmap");
   out->SetColorEntry(0, quads[0]);
   out->SetColorEntry(1, quads[1]);
   for (int32_t y = 0; y < static_cast<int32_t>(height); ++y) {
     const json& row = rows[static_cast<size_t>(y)];
     const std::string where = "row " + std::to_string(y + 1);
     if (!row.is_string() || static_cast<int64_t>(row.get_ref<const std::string&>().size()) != width)
-      return Fail(error, where + " must be a text of " + std::to_string(width) + " '#' and '.'"), nullptr;
+      return FailFace(error, where + " must be a text of " + std::to_string(width) + " '#' and '.'");
     const std::string& text = row.get_ref<const std::string&>();
     for (int32_t x = 0; x < static_cast<int32_t>(width); ++x) {
       char c = text[static_cast<size_t>(x)];
       if (c == '#') {
         out->PutPixelQuad(x, y, quads[1]);
       } else if (c != '.') {
-        return Fail(error, where + " holds '" + std::string(1, c) + "'; only '#' and '.' may be used"),
-               nullptr;
+        return FailFace(error, where + " holds '" + std::string(1, c) + "'; only '#' and '.' may be used");
       }
     }
   }
@@ -201,12 +203,12 @@ TileTopper* BitmapFace(const json& face, std::string* error) {
 
 TileTopper* FaceFromJson(const json& face, std::string* error) {
   if (!face.is_object() || !face.contains("kind") || !face["kind"].is_string())
-    return Fail(error, "a face must be an object with a \"kind\""), nullptr;
+    return FailFace(error, "a face must be an object with a \"kind\"");
   const std::string kind = face["kind"].get<std::string>();
   if (kind == "text") return TextFace(face, error);
   if (kind == "stroke") return StrokeFace(face, error);
   if (kind == "bitmap") return BitmapFace(face, error);
-  return Fail(error, "unknown kind \"" + kind + "\" (text, stroke or bitmap)"), nullptr;
+  return FailFace(error, "unknown kind \"" + kind + "\" (text, stroke or bitmap)");
 }
 
 bool TileSetFromJson(const json& src, TileSet* tileSet, std::string* error) {
