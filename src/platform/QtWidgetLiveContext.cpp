@@ -31,7 +31,7 @@ void QtWidgetLiveContext::LineTo(int32_t x, int32_t y) {
   const int top = std::min(from.y, y), bottom = std::max(from.y, y);
   // Wide pens reach beyond the line's own box.
   QRect area(left, top, right - left + 1, bottom - top + 1);
-  const int margin = 8;
+  const int margin = penWidth_ / 2 + 2;
   Show(area.adjusted(-margin, -margin, margin, margin));
 }
 

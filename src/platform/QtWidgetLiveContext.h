@@ -16,7 +16,10 @@ class QtWidgetLiveContext : public DrawContext {
  public:
   QtWidgetLiveContext(std::unique_ptr<DrawContext> inner, QRect bounds, std::function<void(const QRect&)> show);
 
-  Pen SelectPen(const Pen& pen) override { return inner_->SelectPen(pen); }
+  Pen SelectPen(const Pen& pen) override {
+    penWidth_ = pen.width;
+    return inner_->SelectPen(pen);
+  }
   Brush SelectBrush(const Brush& brush) override { return inner_->SelectBrush(brush); }
   FontSpec SelectFont(const FontSpec& font) override { return inner_->SelectFont(font); }
   FontSpec CurrentFont() const override { return inner_->CurrentFont(); }
@@ -48,6 +51,7 @@ class QtWidgetLiveContext : public DrawContext {
   std::unique_ptr<DrawContext> inner_;
   QRect bounds_;
   std::function<void(const QRect&)> show_;
+  int penWidth_ = 1;
 };
 
 }  // namespace plat::detail

@@ -1,4 +1,5 @@
-// Under a real X server: what UpdateWindow paints is on the screen while the thread blocks right after.
+// Under a real X server: what UpdateWindow paints, and what a window context draws, is on the screen
+// while the thread blocks right after.
 // Runs only where Xvfb and ImageMagick's import are installed.
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ std::string ReadAll(FILE* file) {
   return out;
 }
 
-TEST(UpdateNowXvfbTest, UpdatedWindowIsOnTheScreenWhileTheThreadBlocks) {
+TEST(UpdateNowXvfbTest, UpdatedAndDirectlyDrawnPicturesAreOnTheScreenWhileTheThreadBlocks) {
   if (!OnPath("Xvfb") || !OnPath("import")) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
   const std::string helper = TestDirectory() + "/tessora_update_now_window";
   if (!Exists(helper)) GTEST_SKIP() << "helper program not built: " << helper;
@@ -136,15 +137,17 @@ TEST(UpdateNowXvfbTest, UpdatedWindowIsOnTheScreenWhileTheThreadBlocks) {
                              pipeFds[1]);
   close(pipeFds[1]);
   FILE* output = fdopen(pipeFds[0], "r");
-  int x = -1, y = -1;
-  const bool ready = output != nullptr && fscanf(output, "READY %d %d", &x, &y) == 2;
-  long pixel = -1;
+  int x = -1, y = -1, squareX = -1, squareY = -1;
+  const bool ready = output != nullptr && fscanf(output, "READY %d %d %d %d", &x, &y, &squareX, &squareY) == 4;
+  long pixel = -1, squarePixel = -1;
   if (ready) {
     // The helper now blocks for 1.5 s without handling any message.
     usleep(200 * 1000);
     const std::string command = "import -display " + name + " -window root -depth 8 ppm:-";
     if (FILE* shot = popen(command.c_str(), "r")) {
-      pixel = PpmPixel(ReadAll(shot), x, y);
+      const std::string picture = ReadAll(shot);
+      pixel = PpmPixel(picture, x, y);
+      squarePixel = PpmPixel(picture, squareX, squareY);
       pclose(shot);
     }
   }
@@ -152,7 +155,8 @@ TEST(UpdateNowXvfbTest, UpdatedWindowIsOnTheScreenWhileTheThreadBlocks) {
   Stop(window);
   Stop(server);
   ASSERT_TRUE(ready) << "the window program did not start";
-  EXPECT_EQ(pixel, 0xFF0000L) << "screen pixel at " << x << "," << y;
+  EXPECT_EQ(pixel, 0xFF0000L) << "painted by UpdateWindow, at " << x << "," << y;
+  EXPECT_EQ(squarePixel, 0x0000FFL) << "drawn through the open window context, at " << squareX << "," << squareY;
 }
 
 }  // namespace

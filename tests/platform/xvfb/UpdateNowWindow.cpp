@@ -1,5 +1,6 @@
-// A window that turns red with UpdateWindow and then blocks the thread, for a screenshot taken from
-// outside. Prints "READY x y" (the screen position of its client centre) once it is blocking.
+// A window that turns red with UpdateWindow, draws a blue square through a window context that stays
+// open, and then blocks the thread, for a screenshot taken from outside. Prints "READY x y bx by"
+// (the screen positions of its client centre and of the square's centre) once it is blocking.
 
 #include <cstdio>
 
@@ -51,11 +52,15 @@ int main(int argc, char** argv) {
   fill = Rgb(255, 0, 0);
   InvalidateRect(window, nullptr, false);
   UpdateWindow(window);
+  // As an animation draws: the context stays open while the thread blocks.
+  auto context = GetDC(window);
+  context->FillRect(Rect{10, 10, 40, 40}, Brush{Rgb(0, 0, 255)});
   const Rect client = GetClientRect(window);
   const Point centre = ClientToScreen(window, Point{client.right / 2, client.bottom / 2});
-  std::printf("READY %d %d\n", centre.x, centre.y);
+  const Point square = ClientToScreen(window, Point{25, 25});
+  std::printf("READY %d %d %d %d\n", centre.x, centre.y, square.x, square.y);
   std::fflush(stdout);
-  // No message is handled from here on: only what UpdateWindow put on the screen can be seen.
+  // No message is handled from here on: only what was put on the screen at once can be seen.
   BusyWait(1500);
   return 0;
 }
