@@ -103,8 +103,11 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     for (int click = 0; click < 3000 && !game->IsFinished(); ++click) {
       int32_t x, y;
       Screen* screen = game->CurrentScreen();
-      Tile* target = screen ? screen->tiles.At(static_cast<int32_t>(random() % (screen->tiles.Count() + 1)))
+      Tile* target = screen ? screen->Tiles().At(static_cast<int32_t>(random() % (screen->Tiles().Count() + 1)))
                             : nullptr;
+      // Now and then the clicker knows the answer, so that most Games come to an end.
+      Tile* selected = screen ? screen->SelectedTile() : nullptr;
+      if (selected != nullptr && random() % 10 < 4) target = screen->FindLivePartner(selected);
       if (target != nullptr && random() % 10 < 8) {
         plat::Rect r = target->GetRect();
         x = (r.left + r.right) / 2;
@@ -133,7 +136,7 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   plat::SetMessageBoxResponder(nullptr);
 
   EXPECT_EQ(finished + abandoned, 1000);
-  EXPECT_GT(finished, 500) << "most random Games should come to an end";
+  EXPECT_GT(finished, 900) << "most random Games should come to an end";
   std::printf("soak: %d Games finished, %d abandoned\n", finished, abandoned);
   if (!kSanitized) {
     long growth = ResidentKilobytes() - residentAfterWarmUp;
