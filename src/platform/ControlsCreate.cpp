@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/Internal.h"
 #include "platform/QtControlWidgetFilter.h"
+#include "platform/QtWidgetFitValidator.h"
 #include "platform/QtWidgetRecord.h"
 #include "platform/QtWidgetTextEdit.h"
 #include "platform/System.h"
