@@ -158,9 +158,17 @@ QFont ResolveFont(const FontSpec& requested) {
   } else if (spec.height < 0) {
     font.setPixelSize(height);  // a negative height names the character height without leading
   } else {
+    const auto cellAt = [&font](int size) {
+      font.setPixelSize(size);
+      return QFontMetrics(font).height();
+    };
+    // Starts from the face's own ratio of cell to pixel size, then settles on the largest that fits.
     int size = height;
+    const int cell = cellAt(size);
+    if (cell > height) size = std::max(1, static_cast<int>(static_cast<int64_t>(height) * height / cell));
+    while (size > 1 && cellAt(size) > height) --size;
+    while (cellAt(size + 1) <= height) ++size;
     font.setPixelSize(size);
-    while (size > 1 && QFontMetrics(font).height() > height) font.setPixelSize(--size);
   }
   cache.emplace(key, font);
   return font;

@@ -293,8 +293,19 @@ TEST(DrawContextTest, CourierNewIsFixedPitchAndHeightIsTheCharacterCell) {
   ASSERT_TRUE(dc->TextExtent("iiii", -1, &narrow));
   ASSERT_TRUE(dc->TextExtent("WWWW", -1, &wide));
   EXPECT_EQ(narrow.width, wide.width);
-  EXPECT_LE(narrow.height, 20);
-  EXPECT_GE(narrow.height, 17);
+  // The height asked for is the character cell: the largest font whose cell fits it.
+  for (const char* face : {"Courier New", ""}) {
+    for (int height : {8, 13, 20, 41, 200}) {
+      plat::FontSpec spec;
+      spec.face = face;
+      spec.height = height;
+      dc->SelectFont(spec);
+      plat::Size cell;
+      ASSERT_TRUE(dc->TextExtent("Mg", -1, &cell));
+      EXPECT_LE(cell.height, height) << face << " " << height;
+      EXPECT_GE(cell.height, height - 2 - height / 20) << face << " " << height;
+    }
+  }
 }
 
 TEST(DrawContextTest, SavesItsPixelsAsPng) {
