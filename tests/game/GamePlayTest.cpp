@@ -207,13 +207,16 @@ TEST_F(GamePlay, MissedPairStillToComeIsNotCopied) {
   window_.Route(&game_);
   ASSERT_EQ(game_.screens.Count(), 2);
   Screen* second = game_.screens.At(1);
+  const Tile* waiting[2] = {second->Tiles().At(0), second->Tiles().At(1)};
   window_.RightClickAt(gametest::FirstLiveTile(game_.CurrentScreen()));
   SolveCurrentScreen(game_, window_);
-  EXPECT_EQ(game_.tiles.Count(), 4);
+  EXPECT_EQ(game_.tiles.Count(), 4) << "no copies were made";
   ASSERT_EQ(game_.screens.Count(), 2);
-  // The later Screen was still dealt again, as a new Screen with the same two Tiles.
-  EXPECT_NE(game_.screens.At(1), second);
-  EXPECT_EQ(game_.screens.At(1)->Tiles().Count(), 2);
+  // The later Screen was dealt again with the same two Tiles. (Its address proves nothing: the new
+  // Screen may take the freed one's memory.)
+  const PtrVector<Tile>& dealt = game_.screens.At(1)->Tiles();
+  ASSERT_EQ(dealt.Count(), 2);
+  EXPECT_TRUE(dealt.Contains(waiting[0]) && dealt.Contains(waiting[1]));
 }
 
 TEST_F(GamePlay, DoubleClickThatSolvesTheLastScreenEndsTheGame) {
