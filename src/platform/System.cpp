@@ -114,7 +114,6 @@ bool IsKeyDown(int key) {
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
     return (held & (key == kKeyShift ? Qt::ShiftModifier : Qt::ControlModifier)) != 0;
   }
-  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
   return heldKeys[static_cast<size_t>(key)];
 }
 
