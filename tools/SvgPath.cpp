@@ -1,11 +1,14 @@
 #include "SvgPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
 namespace svgpath {
 namespace {
+// The longest step component a stroke face stores unchanged.
+constexpr int kMaxStep = 255;
 
 class Reader {
  public:
@@ -188,10 +191,17 @@ IntegerPath ToIntegerPath(const Polyline& line, double scale) {
   path.startX = x;
   path.startY = y;
   for (size_t i = 1; i < line.size(); ++i) {
-    int nx = round(line[i].x), ny = round(line[i].y);
-    if (nx != x || ny != y) path.steps.emplace_back(nx - x, ny - y);
-    x = nx;
-    y = ny;
+    const int nx = round(line[i].x), ny = round(line[i].y);
+    // A stroke stores steps of at most kMaxStep each way: a longer chord is cut into equal parts.
+    const int parts = (std::max(std::abs(nx - x), std::abs(ny - y)) + kMaxStep - 1) / kMaxStep;
+    const int fromX = x, fromY = y;
+    for (int k = 1; k <= parts; ++k) {
+      const int px = fromX + static_cast<int>(std::lround(static_cast<double>(nx - fromX) * k / parts));
+      const int py = fromY + static_cast<int>(std::lround(static_cast<double>(ny - fromY) * k / parts));
+      path.steps.emplace_back(px - x, py - y);
+      x = px;
+      y = py;
+    }
   }
   return path;
 }

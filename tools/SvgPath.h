@@ -22,6 +22,7 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
 
 // A polyline in whole pixels: a start point and relative steps. Every point is the rounded scaled
 // point of the polyline, so rounding errors never add up and the last point is the rounded end.
+// Chords longer than 255 pixels either way are cut into equal steps that a stroke face can store.
 struct IntegerPath {
   int startX = 0;
   int startY = 0;

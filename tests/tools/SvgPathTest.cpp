@@ -148,4 +148,19 @@ TEST(SvgPath, IntegerStepsFollowTheRoundedPointsWithoutAddingUpErrors) {
   ASSERT_EQ(scaled.steps.size(), 1u);
   EXPECT_EQ(scaled.steps[0], std::make_pair(5, -2));  // 2.5 rounds away from zero to 3
 }
+
+TEST(SvgPath, LongChordsAreCutIntoStepsAStrokeCanStore) {
+  // 600 pixels right and 7 down: three steps of at most 255, ending exactly at the end.
+  svgpath::IntegerPath path = svgpath::ToIntegerPath({{0, 0}, {600, 7}}, 1.0);
+  ASSERT_EQ(path.steps.size(), 3u);
+  int x = 0, y = 0;
+  for (const auto& step : path.steps) {
+    EXPECT_LE(std::abs(step.first), 255);
+    EXPECT_LE(std::abs(step.second), 255);
+    x += step.first;
+    y += step.second;
+  }
+  EXPECT_EQ(x, 600);
+  EXPECT_EQ(y, 7);
+}
 }  // namespace
