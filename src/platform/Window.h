@@ -114,7 +114,8 @@ bool IsClassRegistered(const std::string& name);
 // Creates a window of a registered class or of a control class (Controls.h).
 // With kStyleChild, x/y are in the parent's client coordinates and `childId` is the control number;
 // otherwise the window is top-level, x/y/width/height are its outer rectangle in screen coordinates
-// and `parent` is its owner (or none). The create message reaches the procedure before this returns.
+// and `parent` is its owner (or none). The create message reaches the procedure before this returns,
+// followed by the size and move messages; a create handler that returns -1 makes the creation fail.
 // Returns kNoWindow on failure.
 WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std::string& title, uint32_t style,
                       int32_t x, int32_t y, int32_t width, int32_t height, WindowId parent, int childId,
@@ -174,11 +175,13 @@ void UpdateWindow(WindowId window);
 // Inside the paint message: a context clipped to the invalid part (erased first when asked), and that
 // part as `paintRect`. The invalid region is emptied.
 std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect);
-// A context for the whole client area at any time; what it draws reaches the screen when it is destroyed
-// and whenever the thread returns to the loop.
+// A context for the whole client area at any time; every drawing operation reaches the screen at once,
+// also while the thread blocks with the context open (animations). Null when the window is gone or
+// has no surface (controls).
 std::unique_ptr<DrawContext> GetDC(WindowId window);
 
-// Timers that post kMsgTimer with wParam = id every `ms`; setting an existing id restarts it.
+// Timers that deliver kMsgTimer with wParam = id every `ms` (from the loop, also inside nested loops);
+// setting an existing id restarts it. They end with their window.
 bool SetWindowTimer(WindowId window, uint32_t id, uint32_t ms);
 bool KillWindowTimer(WindowId window, uint32_t id);
 
