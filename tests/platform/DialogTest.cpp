@@ -90,6 +90,12 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     InitPlatformForTests();
     notes.clear();
+    if (!IsClassRegistered("DialogOwnerWin")) {
+      WindowClass windowClass;
+      windowClass.name = "DialogOwnerWin";
+      windowClass.proc = DefaultHandler;
+      ASSERT_NE(RegisterWindowClass(windowClass), 0);
+    }
   }
 };
 
@@ -139,12 +145,6 @@ TEST_F(DialogTest, ClosingTheFrameSendsCancel) {
 }
 
 TEST_F(DialogTest, AnOwnedDialogDisablesItsOwnerUntilItEnds) {
-  if (!IsClassRegistered("DialogOwnerWin")) {
-    WindowClass windowClass;
-    windowClass.name = "DialogOwnerWin";
-    windowClass.proc = DefaultHandler;
-    RegisterWindowClass(windowClass);
-  }
   const WindowId owner = CreateWindow(0, "DialogOwnerWin", "Owner", kStyleOverlappedWindow | kStyleVisible, 0, 0, 300,
                                       200, kNoWindow, 0, nullptr);
   bool enabledWithOwner = true, enabledWithoutOwner = false;
@@ -161,6 +161,20 @@ TEST_F(DialogTest, AnOwnedDialogDisablesItsOwnerUntilItEnds) {
   EXPECT_TRUE(enabledWithoutOwner);
   EXPECT_TRUE(IsWindowEnabled(owner));
   DestroyWindow(owner);
+}
+
+TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialogWithIt) {
+  const WindowId owner = CreateWindow(0, "DialogOwnerWin", "Owner", kStyleOverlappedWindow | kStyleVisible, 0, 0, 300,
+                                      200, kNoWindow, 0, nullptr);
+  ASSERT_NE(owner, kNoWindow);
+  WindowId dialogSeen = kNoWindow;
+  const intptr_t result = RunSample(owner, [&](WindowId dialog) {
+    dialogSeen = dialog;
+    DestroyWindow(owner);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(IsWindow(dialogSeen));
+  EXPECT_FALSE(IsWindow(owner));
 }
 
 TEST_F(DialogTest, EditChangesIncludeProgramWritesButUpdatesOnlyUserEdits) {
