@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -85,6 +88,10 @@ void InitPlatform(int& argc, char** argv) {
 void InitPlatformForTests() {
   if (QCoreApplication::instance() != nullptr) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Test programs take an instance lock of their own (shared only with the processes they start),
+  // so that a game running on the same machine does not make them "another instance".
+  const std::string lock = QDir::tempPath().toStdString() + "/tessora-test-" + std::to_string(getpid()) + ".lock";
+  setenv("TESSORA_INSTANCE_LOCK", lock.c_str(), 0);
   InitPlatform(testArgc, testArgv);
 }
 
@@ -129,9 +136,13 @@ void Beep() {
 bool AnotherInstanceRunning() {
   static int state = -1;  // -1 not asked yet, 0 this process holds the lock (or none can be had), 1 another does
   if (state >= 0) return state == 1;
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  static QLockFile lock(folder + QStringLiteral("/tessora.lock"));
+  QString path = QString::fromLocal8Bit(qgetenv("TESSORA_INSTANCE_LOCK"));
+  if (path.isEmpty()) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    path = folder + QStringLiteral("/tessora.lock");
+  }
+  static QLockFile lock(path);
   // A lock left by a process that died is taken over; time alone never makes it stale.
   lock.setStaleLockTime(0);
   if (lock.tryLock(0))

@@ -77,6 +77,8 @@ using FindProgramObserver = std::function<int(const std::string& document, std::
 void SetFindProgramObserver(FindProgramObserver observer);
 
 // True when another running process of this program holds the instance lock (taken by the first call).
+// The lock is a file in the user's runtime folder, or the file named by $TESSORA_INSTANCE_LOCK (test
+// programs set it to one of their own).
 bool AnotherInstanceRunning();
 
 // The size of a maximised window's client area on the primary screen.

@@ -199,10 +199,6 @@ TEST(SystemTest, TickSourceAndKeyOverridesAreForTests) {
 }
 
 TEST(SystemTest, InstanceLockIsHeldByTheFirstProcess) {
-  // A runtime folder of its own, so that a game running on this machine does not hold the lock.
-  char pattern[] = "/tmp/tessora-runtime-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  setenv("XDG_RUNTIME_DIR", pattern, 1);
   EXPECT_FALSE(plat::AnotherInstanceRunning());
   EXPECT_FALSE(plat::AnotherInstanceRunning());
   // A second process of this test program sees the lock taken.
