@@ -89,7 +89,8 @@ bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths
     std::string viewBox;
     double x, y, w, h;
     if (Attribute(tag, "viewBox", &viewBox) &&
-        std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0)
+        std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0 && w < 1e6 &&
+        h < 1e6)
       *boxSize = w > h ? w : h;
   }
   pos = 0;

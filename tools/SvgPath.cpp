@@ -9,6 +9,10 @@ namespace svgpath {
 namespace {
 // The longest step component a stroke face stores unchanged.
 constexpr int kMaxStep = 255;
+// The most chords one curve is cut into.
+constexpr double kMaxSegments = 1000;
+// Coordinates beyond this many pixels are held there (a face is at most 32767 pixels wide).
+constexpr double kFarAway = 1e6;
 
 class Reader {
  public:
@@ -68,9 +72,10 @@ void AddCubic(Polyline* line, Point p0, Point p1, Point p2, Point p3, double tol
   double ax = p0.x - 2 * p1.x + p2.x, ay = p0.y - 2 * p1.y + p2.y;
   double bx = p1.x - 2 * p2.x + p3.x, by = p1.y - 2 * p2.y + p3.y;
   double m = std::max(std::hypot(ax, ay), std::hypot(bx, by));
-  int n = static_cast<int>(std::ceil(std::sqrt(0.75 * m / tolerance)));
-  if (n < 1) n = 1;
-  if (n > 1000) n = 1000;
+  // Clamped before the conversion: far-out control points can make the count infinite or NaN.
+  double segments = std::ceil(std::sqrt(0.75 * m / tolerance));
+  if (!(segments <= kMaxSegments)) segments = kMaxSegments;
+  const int n = segments < 1 ? 1 : static_cast<int>(segments);
   for (int i = 1; i <= n; ++i) {
     double t = static_cast<double>(i) / n, u = 1 - t;
     double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
@@ -186,7 +191,13 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
 IntegerPath ToIntegerPath(const Polyline& line, double scale) {
   IntegerPath path;
   if (line.empty()) return path;
-  auto round = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+  // Points far outside any face are held at a distance where the step arithmetic cannot overflow.
+  auto round = [scale](double v) {
+    double scaled = v * scale;
+    if (!(scaled >= -kFarAway)) scaled = -kFarAway;
+    if (scaled > kFarAway) scaled = kFarAway;
+    return static_cast<int>(std::lround(scaled));
+  };
   int x = round(line[0].x), y = round(line[0].y);
   path.startX = x;
   path.startY = y;

@@ -149,6 +149,17 @@ TEST(SvgPath, IntegerStepsFollowTheRoundedPointsWithoutAddingUpErrors) {
   EXPECT_EQ(scaled.steps[0], std::make_pair(5, -2));  // 2.5 rounds away from zero to 3
 }
 
+TEST(SvgPath, FarOutNumbersStayWithinBounds) {
+  // Control points near the largest double: the segment count and the pixels stay finite.
+  std::vector<Polyline> lines = FlattenOk("M0,0C1e308,-1e308 -1e308,1e308 5,5", 0.25);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LE(lines[0].size(), 1001u);
+  svgpath::IntegerPath path = svgpath::ToIntegerPath({{0, 0}, {1e300, -1e300}}, 1e10);
+  int64_t x = 0;
+  for (const auto& step : path.steps) x += step.first;
+  EXPECT_EQ(x, 1000000);
+}
+
 TEST(SvgPath, LongChordsAreCutIntoStepsAStrokeCanStore) {
   // 600 pixels right and 7 down: three steps of at most 255, ending exactly at the end.
   svgpath::IntegerPath path = svgpath::ToIntegerPath({{0, 0}, {600, 7}}, 1.0);
