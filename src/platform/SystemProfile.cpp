@@ -37,9 +37,16 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A line without the byte-order mark that some editors put at the start of a file; the mark itself
+// stays in the file.
+std::string Content(const std::string& line) {
+  if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) return Trim(line.substr(3));
+  return Trim(line);
+}
+
 // The section a line opens ("[name]"), or false when it opens none.
 bool SectionOf(const std::string& line, std::string* name) {
-  const std::string t = Trim(line);
+  const std::string t = Content(line);
   if (t.size() < 2 || t.front() != '[') return false;
   const size_t close = t.find(']');
   if (close == std::string::npos) return false;
@@ -49,7 +56,7 @@ bool SectionOf(const std::string& line, std::string* name) {
 
 // The key and value of a "key=value" line; false for comments, blank lines and other text.
 bool EntryOf(const std::string& line, std::string* key, std::string* value) {
-  const std::string t = Trim(line);
+  const std::string t = Content(line);
   if (t.empty() || t[0] == ';' || t[0] == '[') return false;
   const size_t eq = t.find('=');
   if (eq == std::string::npos) return false;

@@ -81,6 +81,13 @@ TEST_F(ProfileTest, WritingKeepsEveryOtherLine) {
             "; my settings\r\n[Defaults]\r\nodd line\r\nPlayerName=Aiko\r\n\r\n[Last]\r\nk=v\r\n[New]\r\nKey=1\r\n");
 }
 
+TEST_F(ProfileTest, FileSavedWithAByteOrderMarkStillReads) {
+  WriteFile("\xEF\xBB\xBF[Defaults]\nPlayerName=Ken\n");
+  EXPECT_EQ(Read("Defaults", "PlayerName"), "Ken");
+  ASSERT_TRUE(plat::WriteProfileString("Defaults", "PlayerName", "Mei", "TESSORA.INI"));
+  EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF[Defaults]\nPlayerName=Mei\n");
+}
+
 TEST_F(ProfileTest, ReadsAtMostLimitMinusOneCharacters) {
   WriteFile("[Defaults]\nPlayerName=Alexandra\n");
   struct Case {
