@@ -64,6 +64,8 @@ bool OpenDevice() {
   if (device != 0) return true;
   if (audioTried) return false;
   audioTried = true;
+  // Signals stay with the window system: SDL only plays sound here.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted;
   SDL_zero(wanted);
