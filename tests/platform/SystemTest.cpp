@@ -42,8 +42,8 @@ class WorkingDirTest : public ::testing::Test {
   std::string old_;
 };
 
-// A valid WAV of a few milliseconds of silence.
-void WriteWav(const std::string& path) {
+// A valid WAV of a few milliseconds of silence, or of a square wave.
+void WriteWav(const std::string& path, bool loud = false) {
   const uint32_t samples = 441;
   std::vector<uint8_t> b;
   auto u32 = [&b](uint32_t v) {
@@ -65,7 +65,7 @@ void WriteWav(const std::string& path) {
   u16(16);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   u32(samples * 2);
-  b.resize(b.size() + samples * 2, 0);
+  for (uint32_t i = 0; i < samples; ++i) u16(loud ? static_cast<uint16_t>((i / 25) % 2 ? 12000 : -12000) : 0);
   Touch(path, std::string(b.begin(), b.end()));
 }
 
@@ -99,6 +99,30 @@ TEST_F(WorkingDirTest, SoundNamesMapToWavFilesHereThenInSounds) {
     EXPECT_EQ(seen[0].second, c.file) << c.name;
     EXPECT_EQ(played, c.file[0] != '\0') << c.name;
   }
+}
+
+TEST_F(WorkingDirTest, SoundReachesTheAudioDevice) {
+  // SDL's disk driver writes what the device plays to a file; a second process of this test program
+  // uses it, as the device of this one is opened already.
+  const std::string raw = dir_ + "/played.raw";
+  const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
+  const std::string command = "cd '" + dir_ + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
+                              "' TESSORA_SOUND_CHILD=1 '" + self +
+                              "' --gtest_filter=WorkingDirTest.PlaysALoudSound >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(raw, &bytes));
+  size_t loud = 0;
+  for (uint8_t b : bytes) loud += b != 0;
+  // 20 ms of the square wave become about 3500 bytes at 44.1 kHz, 16-bit stereo; the rest is silence.
+  EXPECT_GT(loud, 3000u) << bytes.size() << " bytes played";
+}
+
+TEST_F(WorkingDirTest, PlaysALoudSound) {
+  if (std::getenv("TESSORA_SOUND_CHILD") == nullptr) GTEST_SKIP() << "runs only inside the device test";
+  WriteWav("beep.wav", true);
+  ASSERT_TRUE(plat::PlaySoundAsync("beep"));
+  usleep(400000);
 }
 
 TEST_F(WorkingDirTest, DamagedSoundFilePlaysNothing) {
