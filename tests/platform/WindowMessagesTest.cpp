@@ -35,12 +35,14 @@ bool Recorded(uint32_t message) {
 }
 
 bool closeDestroys = true;
+int quitCodeOnUser = -1;
 void* lastCreateParam = nullptr;
 
 Result RecordingProc(WindowId window, uint32_t message, WParam wParam, LParam lParam) {
   if (Recorded(message)) Log().push_back({window, message, wParam, lParam});
   if (message == kMsgCreate) lastCreateParam = reinterpret_cast<const CreateInfo*>(lParam)->createParam;
   if (message == kMsgClose && !closeDestroys) return 0;
+  if (message == kMsgUser + 9) PostQuit(quitCodeOnUser);
   return DefaultHandler(window, message, wParam, lParam);
 }
 
@@ -150,6 +152,26 @@ TEST_F(WindowMessagesTest, PostedMessagesAndTimersRunInsideAMessageBoxLoop) {
   EXPECT_EQ(answer, kIdCancel);
   EXPECT_TRUE(KillWindowTimer(window, 9));
   EXPECT_FALSE(KillWindowTimer(window, 9));
+}
+
+TEST_F(WindowMessagesTest, TheLoopRunsUntilQuitAndReturnsItsCode) {
+  const WindowId window = TopLevel();
+  struct Case {
+    bool beforeTheLoop;
+    int code;
+  };
+  for (const Case& c : {Case{false, 5}, Case{true, 3}}) {
+    quitCodeOnUser = c.code;
+    PostMessage(window, kMsgUser + 9, 0, 0);
+    if (c.beforeTheLoop) ProcessPendingMessages();
+    Log().clear();
+    PostMessage(window, kMsgUser + 1, 0, 0);
+    EXPECT_EQ(RunMessageLoop(), c.code);
+    // A quit that came while no loop ran ends the next loop at once; otherwise the messages queued
+    // before the quit (the one that asked for it, and the next) are handled first.
+    EXPECT_EQ(Log().size(), c.beforeTheLoop ? 0u : 2u);
+    ProcessPendingMessages();
+  }
 }
 
 TEST_F(WindowMessagesTest, ResponderAnswersBoxesWithTheDefaultCaption) {
