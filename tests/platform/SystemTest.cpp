@@ -43,8 +43,7 @@ class WorkingDirTest : public ::testing::Test {
 };
 
 // A valid WAV of a few milliseconds of silence, or of a square wave.
-void WriteWav(const std::string& path, bool loud = false) {
-  const uint32_t samples = 441;
+void WriteWav(const std::string& path, bool loud = false, uint32_t samples = 441) {
   std::vector<uint8_t> b;
   auto u32 = [&b](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -101,27 +100,39 @@ TEST_F(WorkingDirTest, SoundNamesMapToWavFilesHereThenInSounds) {
   }
 }
 
-TEST_F(WorkingDirTest, SoundReachesTheAudioDevice) {
-  // SDL's disk driver writes what the device plays to a file; a second process of this test program
-  // uses it, as the device of this one is opened already.
-  const std::string raw = dir_ + "/played.raw";
+// SDL's disk driver writes what the device plays to a file; a second process of this test program
+// plays with it, as the device of this one is opened already. Returns the bytes that were not silent.
+size_t LoudBytesPlayedBy(const std::string& dir, const char* mode) {
+  const std::string raw = dir + "/played-" + mode + ".raw";
   const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
-  const std::string command = "cd '" + dir_ + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
-                              "' TESSORA_SOUND_CHILD=1 '" + self +
-                              "' --gtest_filter=WorkingDirTest.PlaysALoudSound >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string command = "cd '" + dir + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
+                              "' TESSORA_SOUND_CHILD=" + mode + " '" + self +
+                              "' --gtest_filter=WorkingDirTest.PlaysForTheDeviceTest >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << mode;
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(plat::ReadWholeFile(raw, &bytes));
+  EXPECT_TRUE(plat::ReadWholeFile(raw, &bytes)) << mode;
   size_t loud = 0;
   for (uint8_t b : bytes) loud += b != 0;
-  // 20 ms of the square wave become about 3500 bytes at 44.1 kHz, 16-bit stereo; the rest is silence.
-  EXPECT_GT(loud, 3000u) << bytes.size() << " bytes played";
+  return loud;
 }
 
-TEST_F(WorkingDirTest, PlaysALoudSound) {
-  if (std::getenv("TESSORA_SOUND_CHILD") == nullptr) GTEST_SKIP() << "runs only inside the device test";
-  WriteWav("beep.wav", true);
+TEST_F(WorkingDirTest, SoundReachesTheAudioDeviceAndANewOneReplacesIt) {
+  // 20 ms of the square wave become about 3500 bytes at 44.1 kHz, 16-bit stereo; the rest is silence.
+  EXPECT_GT(LoudBytesPlayedBy(dir_, "short"), 3000u);
+  // A second of the wave is cut off at once by a silent sound: at most a device buffer of it plays.
+  EXPECT_LT(LoudBytesPlayedBy(dir_, "replaced"), 20000u);
+}
+
+TEST_F(WorkingDirTest, PlaysForTheDeviceTest) {
+  const char* mode = std::getenv("TESSORA_SOUND_CHILD");
+  if (mode == nullptr) GTEST_SKIP() << "runs only inside the device test";
+  const bool replaced = std::string(mode) == "replaced";
+  WriteWav("beep.wav", true, replaced ? 22050 : 441);
+  WriteWav("quiet.wav");
   ASSERT_TRUE(plat::PlaySoundAsync("beep"));
+  if (replaced) {
+    ASSERT_TRUE(plat::PlaySoundAsync("quiet"));
+  }
   usleep(400000);
 }
 
