@@ -257,7 +257,14 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
   CreateInfo info;
   info.createParam = createParam;
   info.parent = parent;
-  info.rect = Rect{x, y, x + width, y + height};
+  const bool defaulted = x == kUseDefault || y == kUseDefault || width == kUseDefault || height == kUseDefault;
+  if (defaulted && !child) {
+    // The platform chose the place: the create info tells where the window is.
+    GetWindowRect(id, &info.rect);
+  } else {
+    info.rect = Rect{x, y, static_cast<int32_t>(static_cast<int64_t>(x) + width),
+                     static_cast<int32_t>(static_cast<int64_t>(y) + height)};
+  }
   info.style = style;
   const Result created = SendMessage(id, kMsgCreate, 0, reinterpret_cast<LParam>(&info));
   if (FindRecord(id) == nullptr) return kNoWindow;
