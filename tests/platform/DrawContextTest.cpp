@@ -230,6 +230,21 @@ TEST(DrawContextTest, OpaqueBackgroundFillsOnlyBehindEachLine) {
   EXPECT_EQ(dc->GetPixel(left, extent.height), kWhite);
   EXPECT_GT(CountColor(*dc, Rect{left, 0, left + extent.width, extent.height}, kBlack), 0);
 
+  // Each line of a block is centred on its own, with its own background.
+  auto block = plat::CreateMemoryContext(200, 80);
+  block->SetBackgroundColor(0x00FF00);
+  plat::Size wide;
+  ASSERT_TRUE(block->TextExtent("Wider line", -1, &wide));
+  Rect all{0, 0, 200, 80};
+  EXPECT_EQ(block->DrawText("Hi\nWider line", -1, &all, plat::kTextCenter), 2 * extent.height);
+  const int wideLeft = (200 - wide.width) / 2;
+  EXPECT_EQ(block->GetPixel(left, extent.height - 1), 0x00FF00u);
+  EXPECT_EQ(block->GetPixel(left - 1, extent.height - 1), kWhite);
+  EXPECT_EQ(block->GetPixel(wideLeft, extent.height), 0x00FF00u);
+  EXPECT_EQ(block->GetPixel(wideLeft - 1, extent.height), kWhite);
+  EXPECT_EQ(block->GetPixel(wideLeft + wide.width - 1, 2 * extent.height - 1), 0x00FF00u);
+  EXPECT_EQ(block->GetPixel(wideLeft, 2 * extent.height), kWhite);
+
   dc->SetBackgroundOpaque(false);
   Rect below{0, 40, 200, 80};
   dc->DrawText("Hi", -1, &below, plat::kTextCenter);
