@@ -34,6 +34,9 @@ void QtFrameWidget::moveEvent(QMoveEvent* event) {
 
 void QtFrameWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    if (WindowRecord* record = FindRecord(window_)) SyncMinimized(*record, isMinimized());
+  }
   if (event->type() == QEvent::ActivationChange) {
     WindowRecord* record = FindRecord(window_);
     if (record != nullptr && !record->destroying) SendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);

@@ -59,6 +59,7 @@ struct WindowRecord {
   DialogState* dialog = nullptr;  // set for modal dialogs while they run
   bool programWrite = false;      // an edit's text is being set by the program
   QRect declaredGeometry;         // a static's rectangle as the program gave it
+  bool minimized = false;         // a minimised window has an empty client area
 };
 
 // The live record of a window, or null.
@@ -83,6 +84,8 @@ void ApplyEditColors(WindowRecord& record);
 void SyncClientSize(WindowRecord& record);
 void SyncClientOrigin(WindowRecord& record);
 void LayoutFrame(WindowRecord& record);
+// Minimising empties the client area (size message 0 x 0); restoring brings the size back.
+void SyncMinimized(WindowRecord& record, bool minimized);
 // Sets a top-level frame's geometry (not counting decorations); frames without a thick border keep
 // the size the program gives them, as the user cannot resize them.
 void SetFrameGeometry(WindowRecord& record, const QRect& geometry);

@@ -75,6 +75,15 @@ void DoubleClick(WindowId window, int32_t x, int32_t y) {
   QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, QPoint(x, y)));
 }
 
+void SetMinimized(WindowId window, bool minimized) {
+  detail::WindowRecord* record = detail::FindRecord(window);
+  if (record == nullptr || !record->topLevel || !record->frame) return;
+  QWidget* frame = record->frame.data();
+  frame->setWindowState(minimized ? (frame->windowState() | Qt::WindowMinimized)
+                                  : (frame->windowState() & ~Qt::WindowMinimized));
+  QCoreApplication::processEvents();
+}
+
 void PressButton(WindowId button) {
   auto* widget = As<QAbstractButton>(button);
   if (widget == nullptr) return;

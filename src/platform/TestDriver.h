@@ -16,6 +16,9 @@ void Click(WindowId window, int32_t x, int32_t y);
 void RightClick(WindowId window, int32_t x, int32_t y);
 void DoubleClick(WindowId window, int32_t x, int32_t y);
 
+// Minimises or restores a top-level window as its title bar buttons would.
+void SetMinimized(WindowId window, bool minimized);
+
 // Presses a push button with the mouse.
 void PressButton(WindowId button);
 // Replaces the text of an edit box by typing: select all, then one key press per character.

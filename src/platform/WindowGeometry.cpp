@@ -67,6 +67,8 @@ void SetFrameGeometry(WindowRecord& record, const QRect& geometry) {
 Rect GetClientRect(WindowId window) {
   WindowRecord* record = FindRecord(window);
   if (record == nullptr || !record->client) return Rect{};
+  const WindowRecord* top = record->topLevel ? record : FindRecord(record->parent);
+  if (record->minimized || (top != nullptr && top->topLevel && top->minimized)) return Rect{};
   return Rect{0, 0, record->client->width(), record->client->height()};
 }
 

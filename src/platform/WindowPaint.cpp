@@ -64,7 +64,7 @@ void PaintPendingWindows() {
 }
 
 void SyncClientSize(WindowRecord& record) {
-  if (!record.client) return;
+  if (!record.client || record.minimized) return;
   const QSize size = record.client->size();
   if (size == record.lastSize) return;
   const QSize before = record.lastSize;
@@ -94,6 +94,22 @@ void SyncClientSize(WindowRecord& record) {
       }
     }
     SendMessage(record.id, kMsgSize, 0, PackPoint(size.width(), size.height()));
+  }
+}
+
+void SyncMinimized(WindowRecord& record, bool minimized) {
+  if (record.minimized == minimized) return;
+  record.minimized = minimized;
+  if (minimized) {
+    record.lastSize = QSize(0, 0);
+    SendMessage(record.id, kMsgSize, 0, 0);
+    return;
+  }
+  // Restored: the size message tells the client size again, and everything is repainted.
+  record.lastSize = QSize(-1, -1);
+  SyncClientSize(record);
+  if (WindowRecord* live = FindRecord(record.id)) {
+    if (!live->windowClass->control) InvalidateRect(live->id, nullptr, true);
   }
 }
 

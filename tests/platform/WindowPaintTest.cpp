@@ -21,10 +21,12 @@ enum class PaintMode { kFillBlue, kBeginOnly, kIgnore };
 
 PaintMode paintMode = PaintMode::kFillBlue;
 std::vector<Rect> paints;
+std::vector<LParam> sizes;
 bool insideUpdate = false;
 int paintsInsideUpdate = 0;
 
 Result PaintingProc(WindowId window, uint32_t message, WParam wParam, LParam lParam) {
+  if (message == kMsgSize) sizes.push_back(lParam);
   if (message != kMsgPaint) return DefaultHandler(window, message, wParam, lParam);
   if (insideUpdate) ++paintsInsideUpdate;
   if (paintMode == PaintMode::kIgnore) {
@@ -143,6 +145,19 @@ TEST_F(WindowPaintTest, ResizingARedrawClassRepaintsEverythingAndReportsTheClien
   ASSERT_FALSE(paints.empty());
   EXPECT_EQ(paints.back(), client);
   EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kBlue);
+}
+
+TEST_F(WindowPaintTest, MinimisingEmptiesTheClientAreaAndRestoringBringsItBack) {
+  const Rect before = GetClientRect(window_);
+  sizes.clear();
+  test::SetMinimized(window_, true);
+  EXPECT_TRUE(GetClientRect(window_).IsEmpty());
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0], 0);
+  test::SetMinimized(window_, false);
+  EXPECT_EQ(GetClientRect(window_), before);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[1], static_cast<LParam>(before.right | (before.bottom << 16)));
 }
 
 }  // namespace
