@@ -121,11 +121,8 @@ void SetTopmost(WindowId window) {
   const bool visible = record->frame->isVisible();
   record->exStyle |= kExStyleTopmost;
   record->frame->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  // Changing the flags hides the window; show it again as it was.
-  if (visible) {
-    record->frame->show();
-    detail::Raise(record->frame);
-  }
+  // Changing the flags hides the window (and makes a new native one); show it again as it was.
+  if (visible) ShowWindow(window, true);
 }
 
 void ShowWindow(WindowId window, bool show) {
