@@ -121,7 +121,12 @@ TEST(ScoresWindowScramble, StoredStringsAreScrambledAndRestoredAfterUse) {
   BuildHiddenText(text, sizeof text);  // a second build only works when the first scrambled again
   EXPECT_EQ(std::string(text).rfind("Thank you", 0), 0u);
   for (int i = 0; i < kHiddenLineCount; ++i) {
-    EXPECT_EQ(std::strstr(reinterpret_cast<const char*>(HiddenLine(i)), "the "), nullptr) << "line " << i;
+    // A scrambled line need not hold a zero byte: search only its own length.
+    unsigned char* line = HiddenLine(i);
+    UnscrambleText(line);
+    size_t length = std::strlen(reinterpret_cast<const char*>(line)) + 1;
+    ScrambleText(line, length);
+    EXPECT_EQ(memmem(line, length, "the ", 4), nullptr) << "line " << i;
   }
 
   UnscrambleText(sound);
