@@ -129,6 +129,14 @@ FontSpec SystemFontSpec() {
   return spec;
 }
 
+FontSpec ContextDefaultFont() {
+  FontSpec spec;
+  spec.face = SystemFontSpec().face;
+  spec.height = 16;
+  spec.weight = 700;
+  return spec;
+}
+
 // The height of a FontSpec is the character cell (ascent + descent), as the program's font
 // requests mean it; the pixel size is the largest whose cell fits.
 QFont ResolveFont(const FontSpec& requested) {

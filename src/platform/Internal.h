@@ -33,6 +33,10 @@ QString DecodeText(const char* text, int length);
 QFont ResolveFont(const FontSpec& spec);
 // The system font used when a context has no font selected, and by dialogs.
 FontSpec SystemFontSpec();
+// The font a drawing context starts with: the system face, bold, in a 16-pixel cell, as the
+// classic window systems give every new context, so that faces drawn without a font of their own
+// stay readable on a tile.
+FontSpec ContextDefaultFont();
 
 // Icons registered with RegisterIcon.
 QIcon IconFor(IconId icon);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DrawContext.h"
+#include "platform/Internal.h"
 
 namespace plat::detail {
 
@@ -80,7 +81,7 @@ class QtDrawContext : public DrawContext {
 
   Pen pen_;
   Brush brush_;
-  FontSpec fontSpec_;
+  FontSpec fontSpec_ = ContextDefaultFont();
   bool fontResolved_ = false;
   QFont font_;
   Color textColor_ = 0x000000;
