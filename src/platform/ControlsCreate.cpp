@@ -67,6 +67,9 @@ QWidget* MakeEdit(WindowRecord& record, const QString& text, QWidget* parent) {
   QWidget* widget = nullptr;
   if (style & kEditMultiLine) {
     auto* edit = new QtWidgetTextEdit(parent);
+    // The whole box shows the text background, also where a moved format rectangle leaves no text.
+    edit->setBackgroundRole(QPalette::Base);
+    edit->setAutoFillBackground(true);
     edit->setReadOnly(style & kEditReadOnly);
     edit->setLineWrapMode((style & kEditAutoHScroll) || (style & kStyleHScroll) ? QPlainTextEdit::NoWrap
                                                                                 : QPlainTextEdit::WidgetWidth);
