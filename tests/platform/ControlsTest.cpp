@@ -113,6 +113,7 @@ TEST_F(ControlsTest, FormatRectMovesAndSqueezesTheText) {
   EditSetFormatRect(edit, moved, true);
   EXPECT_EQ(EditGetFormatRect(edit), moved);
   EXPECT_FALSE(Shows(edit, top, kGreenText)) << "text moved up out of the box";
+  EXPECT_EQ(test::ShownPixel(edit, 100, home.bottom - 5), kBlack) << "the box keeps its background below";
 
   Rect narrow = home;
   narrow.Inflate(-60, 0);
