@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "faces/TileTopper.h"
+#include "game/Game.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "tileset/TileSet.h"
@@ -40,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TileTopper* face = tileSet.FaceAt(i);
     if (face == nullptr) std::abort();
     face->ElementCount();
+  }
+  {
+    // Dealing every row walks both sides of each group row by row, also where the sides differ in length.
+    Game game;
+    tileSet.DealLevel(-1, &game);
   }
   if (status != 0) return 0;
 
