@@ -32,7 +32,8 @@ WindowId MakeWindow() {
   windowClass.name = "SurfaceFlushWin";
   windowClass.proc = FillingProc;
   RegisterWindowClass(windowClass);
-  window = CreateWindow(0, "SurfaceFlushWin", "", kStylePopup | kStyleVisible, 0, 0, 640, 440, kNoWindow, 0, nullptr);
+  window = CreateWindow(0, "SurfaceFlushWin", "", kStylePopup | kStyleVisible, 0, 0, 640, 440, kNoWindow, 0,
+                        nullptr);
   ProcessPendingMessages();
   return window;
 }

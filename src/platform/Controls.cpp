@@ -105,7 +105,7 @@ void FitStaticText(WindowRecord& record) {
   }
   const int extra = needed - declared.width();
   const uint32_t kind = record.style & 0x0F;
-  const int left = kind == kStaticRight ? declared.left() - extra
+  const int left = kind == kStaticRight    ? declared.left() - extra
                    : kind == kStaticCenter ? declared.left() - extra / 2
                                            : declared.left();
   label->setGeometry(left, declared.top(), needed, declared.height());
@@ -115,7 +115,8 @@ void ApplyEditColors(WindowRecord& record) {
   const WindowId id = record.id;
   const WindowId parent = record.parent;
   ControlColors colors;
-  const Result answer = SendMessage(parent, kMsgCtlColorEdit, reinterpret_cast<WParam>(&colors), static_cast<LParam>(id));
+  const Result answer =
+      SendMessage(parent, kMsgCtlColorEdit, reinterpret_cast<WParam>(&colors), static_cast<LParam>(id));
   WindowRecord* live = FindRecord(id);
   if (answer == 0 || live == nullptr || !live->client) return;
   QPalette palette = live->client->palette();
@@ -215,7 +216,8 @@ int ListAddString(WindowId list, const std::string& text) {
   if (record->style & kListSort) {
     // Sorted without regard to letter case; equal entries keep their order of arrival.
     row = 0;
-    while (row < widget->count() && QString::compare(widget->item(row)->text(), entry, Qt::CaseInsensitive) <= 0) {
+    while (row < widget->count() &&
+           QString::compare(widget->item(row)->text(), entry, Qt::CaseInsensitive) <= 0) {
       ++row;
     }
   }
@@ -258,7 +260,8 @@ void ListSetSelection(WindowId list, int index) {
 void TrackbarSetRange(WindowId track, int minimum, int maximum, bool redraw) {
   auto* slider = ControlWidget<QSlider>(track);
   if (slider == nullptr) return;
-  ProgramWrite(track, [slider, minimum, maximum]() { slider->setRange(minimum, std::max(minimum, maximum)); });
+  ProgramWrite(track,
+               [slider, minimum, maximum]() { slider->setRange(minimum, std::max(minimum, maximum)); });
   if (redraw) slider->update();
 }
 

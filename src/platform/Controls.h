@@ -107,8 +107,8 @@ void EditSetSelection(WindowId edit, int start, int end);
 int ListAddString(WindowId list, const std::string& text);  // index of the new entry
 int ListGetCount(WindowId list);
 std::string ListGetText(WindowId list, int index);
-int ListGetSelection(WindowId list);                 // -1 when none
-void ListSetSelection(WindowId list, int index);      // no notification; -1 clears
+int ListGetSelection(WindowId list);              // -1 when none
+void ListSetSelection(WindowId list, int index);  // no notification; -1 clears
 
 // Trackbar
 void TrackbarSetRange(WindowId track, int minimum, int maximum, bool redraw);

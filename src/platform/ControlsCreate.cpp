@@ -31,7 +31,8 @@ void Notify(WindowId control, uint16_t code) {
 void Scroll(WindowId control, uint32_t message, uint16_t code, int position) {
   WindowRecord* record = FindRecord(control);
   if (record == nullptr || record->destroying) return;
-  SendMessage(record->parent, message, PackWord(code, static_cast<uint32_t>(position)), static_cast<LParam>(control));
+  SendMessage(record->parent, message, PackWord(code, static_cast<uint32_t>(position)),
+              static_cast<LParam>(control));
 }
 
 // Called for every text change of an edit: the program's own writes count as changes, and only the
@@ -71,11 +72,15 @@ QWidget* MakeEdit(WindowRecord& record, const QString& text, QWidget* parent) {
     edit->setBackgroundRole(QPalette::Base);
     edit->setAutoFillBackground(true);
     edit->setReadOnly(style & kEditReadOnly);
-    edit->setLineWrapMode((style & kEditAutoHScroll) || (style & kStyleHScroll) ? QPlainTextEdit::NoWrap
-                                                                                : QPlainTextEdit::WidgetWidth);
-    edit->setVerticalScrollBarPolicy((style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit->setHorizontalScrollBarPolicy((style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    if (!(style & kStyleBorder) && !(record.exStyle & kExStyleClientEdge)) edit->setFrameShape(QFrame::NoFrame);
+    edit->setLineWrapMode((style & kEditAutoHScroll) || (style & kStyleHScroll)
+                              ? QPlainTextEdit::NoWrap
+                              : QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy((style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy((style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn
+                                                               : Qt::ScrollBarAlwaysOff);
+    if (!(style & kStyleBorder) && !(record.exStyle & kExStyleClientEdge))
+      edit->setFrameShape(QFrame::NoFrame);
     edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QObject::connect(edit, &QPlainTextEdit::textChanged, [id]() { EditTextChanged(id); });
     widget = edit;
@@ -97,7 +102,8 @@ QWidget* MakeList(WindowRecord& record, QWidget* parent) {
   const WindowId id = record.id;
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setVerticalScrollBarPolicy((record.style & kStyleVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy((record.style & kStyleVScroll) ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (!(record.style & kStyleBorder)) list->setFrameShape(QFrame::NoFrame);
   list->setFocusPolicy(Qt::StrongFocus);
@@ -121,7 +127,8 @@ QWidget* MakeStatic(WindowRecord& record, const std::string& text, QWidget* pare
     const QIcon icon = IconFor(FindIcon(text));
     if (!icon.isNull()) {
       QPixmap picture = icon.pixmap(QSize(32, 32));
-      if (picture.size() != QSize(32, 32)) picture = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation);
+      if (picture.size() != QSize(32, 32))
+        picture = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation);
       label->setPixmap(picture);
     }
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -132,7 +139,9 @@ QWidget* MakeStatic(WindowRecord& record, const std::string& text, QWidget* pare
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   Qt::Alignment alignment = Qt::AlignTop;
-  alignment |= kind == kStaticCenter ? Qt::AlignHCenter : kind == kStaticRight ? Qt::AlignRight : Qt::AlignLeft;
+  alignment |= kind == kStaticCenter  ? Qt::AlignHCenter
+               : kind == kStaticRight ? Qt::AlignRight
+                                      : Qt::AlignLeft;
   label->setAlignment(alignment);
   return label;
 }
@@ -147,19 +156,35 @@ QWidget* MakeScrollBar(WindowRecord& record, QWidget* parent) {
   QObject::connect(bar, &QScrollBar::actionTriggered, [id, bar, message](int action) {
     uint16_t code = 0;
     switch (action) {
-      case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
-      case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
-      case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
-      case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
-      case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
-      case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
-      case QAbstractSlider::SliderMove: code = kScrollThumbTrack; break;
-      default: return;
+      case QAbstractSlider::SliderSingleStepSub:
+        code = kScrollLineUp;
+        break;
+      case QAbstractSlider::SliderSingleStepAdd:
+        code = kScrollLineDown;
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        code = kScrollPageUp;
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        code = kScrollPageDown;
+        break;
+      case QAbstractSlider::SliderToMinimum:
+        code = kScrollTop;
+        break;
+      case QAbstractSlider::SliderToMaximum:
+        code = kScrollBottom;
+        break;
+      case QAbstractSlider::SliderMove:
+        code = kScrollThumbTrack;
+        break;
+      default:
+        return;
     }
     Scroll(id, message, code, bar->sliderPosition());
   });
-  QObject::connect(bar, &QScrollBar::sliderReleased,
-                   [id, bar, message]() { Scroll(id, message, kScrollThumbPosition, bar->sliderPosition()); });
+  QObject::connect(bar, &QScrollBar::sliderReleased, [id, bar, message]() {
+    Scroll(id, message, kScrollThumbPosition, bar->sliderPosition());
+  });
   return bar;
 }
 
@@ -183,13 +208,26 @@ QWidget* MakeTrackbar(WindowRecord& record, QWidget* parent) {
   QObject::connect(slider, &QSlider::actionTriggered, [id, slider](int action) {
     uint16_t code = 0;
     switch (action) {
-      case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
-      case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
-      case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
-      case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
-      case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
-      case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
-      default: return;
+      case QAbstractSlider::SliderSingleStepSub:
+        code = kScrollLineUp;
+        break;
+      case QAbstractSlider::SliderSingleStepAdd:
+        code = kScrollLineDown;
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        code = kScrollPageUp;
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        code = kScrollPageDown;
+        break;
+      case QAbstractSlider::SliderToMinimum:
+        code = kScrollTop;
+        break;
+      case QAbstractSlider::SliderToMaximum:
+        code = kScrollBottom;
+        break;
+      default:
+        return;
     }
     const int position = slider->sliderPosition();
     Scroll(id, kMsgHScroll, code, position);

@@ -67,7 +67,8 @@ Result DialogWindowProc(WindowId window, uint32_t message, WParam wParam, LParam
   if (handled != 0) return handled;
   switch (message) {
     case kMsgClose:
-      SendMessage(window, kMsgCommand, detail::PackWord(2, kButtonClicked), static_cast<LParam>(GetControl(window, 2)));
+      SendMessage(window, kMsgCommand, detail::PackWord(2, kButtonClicked),
+                  static_cast<LParam>(GetControl(window, 2)));
       return 0;
     case kMsgPaint:
       return DefaultHandler(window, message, wParam, lParam);
@@ -103,7 +104,8 @@ QFont DialogFont(const DialogTemplate& dialogTemplate) {
 
 void MeasureBaseUnits(const QFont& font, int* baseX, int* baseY) {
   const QFontMetrics metrics(font);
-  const int total = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int total =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   *baseX = std::max(1, (total + 26) / 52);
   *baseY = std::max(1, metrics.height());
 }
@@ -138,7 +140,8 @@ Rect MapDialogRect(WindowId dialog, const Rect& dialogUnits) {
   return ToPixels(dialogUnits, baseX, baseY);
 }
 
-intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, DialogProc proc, LParam initParam) {
+intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, DialogProc proc,
+                        LParam initParam) {
   if (QApplication::instance() == nullptr || proc == nullptr || !EnsureDialogClass()) return -1;
   if (owner != kNoWindow && !IsWindow(owner)) owner = kNoWindow;
 
@@ -155,7 +158,8 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
   if (dialog == kNoWindow) return -1;
   WindowRecord* record = FindRecord(dialog);
   // The template gives the size of the client area; the frame's decorations come on top.
-  detail::SetFrameGeometry(*record, QRect(record->frame->geometry().topLeft(), QSize(outer.Width(), outer.Height())));
+  detail::SetFrameGeometry(*record,
+                           QRect(record->frame->geometry().topLeft(), QSize(outer.Width(), outer.Height())));
   detail::SyncClientSize(*record);
   record = FindRecord(dialog);
   if (record == nullptr) return -1;
@@ -171,8 +175,9 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
                                state.baseX, state.baseY);
     // Controls of a dialog are children, and they are shown with it.
     const uint32_t controlStyle = control.style | kStyleChild | kStyleVisible;
-    const WindowId child = CreateWindow(control.exStyle, control.className, control.text, controlStyle, area.left,
-                                        area.top, area.Width(), area.Height(), dialog, control.id, nullptr);
+    const WindowId child =
+        CreateWindow(control.exStyle, control.className, control.text, controlStyle, area.left, area.top,
+                     area.Width(), area.Height(), dialog, control.id, nullptr);
     QWidget* widget = detail::WidgetFor(child);
     if (widget == nullptr) continue;
     widget->installEventFilter(filter);

@@ -16,7 +16,7 @@ struct DialogControl {
   std::string text;
   int id = 0;
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-  uint32_t style = 0;                // control style bits and window style bits (kStyleVScroll, kStyleBorder ...)
+  uint32_t style = 0;  // control style bits and window style bits (kStyleVScroll, kStyleBorder ...)
   uint32_t exStyle = 0;
 };
 
@@ -36,9 +36,11 @@ using DialogProc = intptr_t (*)(WindowId dialog, uint32_t message, WParam wParam
 
 // Runs the dialog in a nested message loop until EndDialog; returns its result, or -1 when it could not
 // be made. A dialog without owner disables no window; one with an owner disables the owner meanwhile.
-// The dialog window gets kMsgInitDialog (lParam = initParam) before it is shown. The dialog's window
-// class reports double clicks.
-intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, DialogProc proc, LParam initParam);
+// The dialog window gets kMsgInitDialog (lParam = initParam) before it is shown; a nonzero answer puts
+// the focus on the first control that takes it. The controls are visible children in template order,
+// which is the tab order. The dialog's window class reports double clicks.
+intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, DialogProc proc,
+                        LParam initParam);
 void EndDialog(WindowId dialog, intptr_t result);
 
 // Dialog units to pixels with the dialog's own conversion (its font's base units).

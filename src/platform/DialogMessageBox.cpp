@@ -19,11 +19,16 @@ MessageBoxResponder& Responder() {
 
 int AnswerFor(QMessageBox::StandardButton button) {
   switch (button) {
-    case QMessageBox::Ok: return kIdOk;
-    case QMessageBox::Cancel: return kIdCancel;
-    case QMessageBox::Yes: return kIdYes;
-    case QMessageBox::No: return kIdNo;
-    default: return 0;
+    case QMessageBox::Ok:
+      return kIdOk;
+    case QMessageBox::Cancel:
+      return kIdCancel;
+    case QMessageBox::Yes:
+      return kIdYes;
+    case QMessageBox::No:
+      return kIdNo;
+    default:
+      return 0;
   }
 }
 
@@ -61,11 +66,20 @@ int ShowMessageBox(WindowId owner, const char* text, const char* caption, uint32
       break;
   }
   switch (flags & 0xF0) {
-    case kBoxIconError: box->setIcon(QMessageBox::Critical); break;
-    case kBoxIconQuestion: box->setIcon(QMessageBox::Question); break;
-    case kBoxIconWarning: box->setIcon(QMessageBox::Warning); break;
-    case kBoxIconInformation: box->setIcon(QMessageBox::Information); break;
-    default: break;
+    case kBoxIconError:
+      box->setIcon(QMessageBox::Critical);
+      break;
+    case kBoxIconQuestion:
+      box->setIcon(QMessageBox::Question);
+      break;
+    case kBoxIconWarning:
+      box->setIcon(QMessageBox::Warning);
+      break;
+    case kBoxIconInformation:
+      box->setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   // Task- and system-modal boxes block every window; a box with an owner blocks its owner; a box
   // without either blocks nothing, as the window system does.
@@ -79,7 +93,8 @@ int ShowMessageBox(WindowId owner, const char* text, const char* caption, uint32
   int answer = 0;
   QEventLoop loop;
   QObject::connect(box, &QMessageBox::finished, &loop, [&]() {
-    if (box) answer = AnswerFor(static_cast<QMessageBox::StandardButton>(box->standardButton(box->clickedButton())));
+    if (box)
+      answer = AnswerFor(static_cast<QMessageBox::StandardButton>(box->standardButton(box->clickedButton())));
     loop.quit();
   });
   box->show();
@@ -91,7 +106,8 @@ int ShowMessageBox(WindowId owner, const char* text, const char* caption, uint32
     box->deleteLater();
   }
   // A box closed with its close button counts as its escape answer.
-  if (answer == 0) answer = (flags & 0x0F) == kBoxYesNo ? kIdNo : (flags & 0x0F) == kBoxOkCancel ? kIdCancel : kIdOk;
+  if (answer == 0)
+    answer = (flags & 0x0F) == kBoxYesNo ? kIdNo : (flags & 0x0F) == kBoxOkCancel ? kIdCancel : kIdOk;
   return answer;
 }
 

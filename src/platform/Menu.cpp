@@ -81,7 +81,8 @@ void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate) {
       menu.actions[command] = action;
       menu.states[command] = 0;
       QObject::connect(action, &QAction::triggered, [id, command]() {
-        if (MenuRecord* live = FindMenu(id)) PostMessage(live->window, kMsgCommand, static_cast<WParam>(command & 0xFFFF), 0);
+        if (MenuRecord* live = FindMenu(id))
+          PostMessage(live->window, kMsgCommand, static_cast<WParam>(command & 0xFFFF), 0);
       });
       continue;
     }

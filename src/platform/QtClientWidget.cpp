@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "platform/QtWidgetRecord.h"
 
@@ -17,19 +17,32 @@ int KeyCodeFor(const QKeyEvent* event) {
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Delete: return 0x2E;
-    default: break;
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+      return 0x09;
+    case Qt::Key_Shift:
+      return 0x10;
+    case Qt::Key_Control:
+      return 0x11;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      break;
   }
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
   return 0;
@@ -79,7 +92,8 @@ void QtClientWidget::mouseReleaseEvent(QMouseEvent* event) {
 void QtClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!AcceptsInput(window_)) return;
   WindowRecord* record = FindRecord(window_);
-  const bool doubleClicks = record->windowClass != nullptr && (record->windowClass->info.style & kClassDoubleClicks);
+  const bool doubleClicks =
+      record->windowClass != nullptr && (record->windowClass->info.style & kClassDoubleClicks);
   if (event->button() == Qt::LeftButton) {
     SendMessage(window_, doubleClicks ? kMsgLButtonDblClk : kMsgLButtonDown, 0, MousePosition(event));
   } else if (event->button() == Qt::RightButton) {

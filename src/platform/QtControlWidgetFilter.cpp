@@ -7,7 +7,8 @@
 
 namespace plat::detail {
 
-QtControlWidgetFilter::QtControlWidgetFilter(WindowId control, QObject* parent) : QObject(parent), control_(control) {}
+QtControlWidgetFilter::QtControlWidgetFilter(WindowId control, QObject* parent)
+    : QObject(parent), control_(control) {}
 
 bool QtControlWidgetFilter::eventFilter(QObject* watched, QEvent* event) {
   WindowRecord* record = FindRecord(control_);

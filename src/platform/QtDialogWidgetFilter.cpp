@@ -16,7 +16,8 @@ namespace {
 int EnterCommand(WindowId dialog) {
   const WindowId focus = WindowForWidget(QApplication::focusWidget());
   WindowRecord* focused = FindRecord(focus);
-  if (focused != nullptr && focused->parent == dialog && dynamic_cast<QPushButton*>(focused->client.data()) != nullptr) {
+  if (focused != nullptr && focused->parent == dialog &&
+      dynamic_cast<QPushButton*>(focused->client.data()) != nullptr) {
     return focused->controlId;
   }
   for (WindowRecord* record : AllRecords()) {
@@ -36,10 +37,12 @@ bool WantsReturn(QObject* watched) {
 
 }  // namespace
 
-QtDialogWidgetFilter::QtDialogWidgetFilter(WindowId dialog, QObject* parent) : QObject(parent), dialog_(dialog) {}
+QtDialogWidgetFilter::QtDialogWidgetFilter(WindowId dialog, QObject* parent)
+    : QObject(parent), dialog_(dialog) {}
 
 bool QtDialogWidgetFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || FindRecord(dialog_) == nullptr) return QObject::eventFilter(watched, event);
+  if (event->type() != QEvent::KeyPress || FindRecord(dialog_) == nullptr)
+    return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QObject::eventFilter(watched, event);
   int command = 0;

@@ -6,7 +6,8 @@
 
 namespace plat::detail {
 
-QtFrameWidget::QtFrameWidget(WindowId window, Qt::WindowFlags flags) : QWidget(nullptr, flags), window_(window) {
+QtFrameWidget::QtFrameWidget(WindowId window, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), window_(window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -39,7 +40,8 @@ void QtFrameWidget::changeEvent(QEvent* event) {
   }
   if (event->type() == QEvent::ActivationChange) {
     WindowRecord* record = FindRecord(window_);
-    if (record != nullptr && !record->destroying) SendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
+    if (record != nullptr && !record->destroying)
+      SendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
   }
 }
 

@@ -45,9 +45,7 @@ void QtWidgetDispatcher::PostPaint() {
   QCoreApplication::postEvent(this, new QEvent(kPaintEvent), Qt::LowEventPriority);
 }
 
-void QtWidgetDispatcher::PostQuit(int code) {
-  QCoreApplication::postEvent(this, new QuitRequest(code));
-}
+void QtWidgetDispatcher::PostQuit(int code) { QCoreApplication::postEvent(this, new QuitRequest(code)); }
 
 bool QtWidgetDispatcher::TakeQuit(int* code) {
   if (!quitPending_) return false;
@@ -60,7 +58,8 @@ bool QtWidgetDispatcher::event(QEvent* event) {
   if (event->type() == kPostedMessageEvent) {
     --pendingMessages_;
     const auto* posted = static_cast<PostedMessage*>(event);
-    if (IsWindow(posted->window)) SendMessage(posted->window, posted->message, posted->wParam, posted->lParam);
+    if (IsWindow(posted->window))
+      SendMessage(posted->window, posted->message, posted->wParam, posted->lParam);
     return true;
   }
   if (event->type() == kPaintEvent) {

@@ -12,7 +12,8 @@ QValidator::State QtWidgetFitValidator::validate(QString& input, int&) const {
   // The room for text is the box less its frame and the line edit's own side margins.
   QStyleOptionFrame option;
   option.initFrom(edit_);
-  option.lineWidth = edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_) : 0;
+  option.lineWidth =
+      edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_) : 0;
   const QRect contents = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit_);
   const QMargins margins = edit_->textMargins();
   const int room = contents.width() - margins.left() - margins.right() - 4;

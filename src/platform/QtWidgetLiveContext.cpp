@@ -72,8 +72,8 @@ int QtWidgetLiveContext::DrawText(const char* text, int length, Rect* rect, uint
   return height;
 }
 
-bool QtWidgetLiveContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
-                                         int32_t stride, Color color0, Color color1) {
+bool QtWidgetLiveContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height,
+                                         const uint8_t* rows, int32_t stride, Color color0, Color color1) {
   const bool drawn = inner_->DrawMonoBitmap(x, y, width, height, rows, stride, color0, color1);
   if (drawn) Show(QRect(x, y, width, height));
   return drawn;

@@ -14,7 +14,8 @@ namespace plat::detail {
 
 class QtWidgetLiveContext : public DrawContext {
  public:
-  QtWidgetLiveContext(std::unique_ptr<DrawContext> inner, QRect bounds, std::function<void(const QRect&)> show);
+  QtWidgetLiveContext(std::unique_ptr<DrawContext> inner, QRect bounds,
+                      std::function<void(const QRect&)> show);
 
   Pen SelectPen(const Pen& pen) override {
     penWidth_ = pen.width;
@@ -31,7 +32,9 @@ class QtWidgetLiveContext : public DrawContext {
   bool BackgroundOpaque() const override { return inner_->BackgroundOpaque(); }
   Point CurrentPosition() const override { return inner_->CurrentPosition(); }
   Color GetPixel(int32_t x, int32_t y) const override { return inner_->GetPixel(x, y); }
-  bool TextExtent(const char* text, int length, Size* out) override { return inner_->TextExtent(text, length, out); }
+  bool TextExtent(const char* text, int length, Size* out) override {
+    return inner_->TextExtent(text, length, out);
+  }
   Rect ClipBox() const override { return inner_->ClipBox(); }
   void MoveTo(int32_t x, int32_t y) override { inner_->MoveTo(x, y); }
 
@@ -42,8 +45,8 @@ class QtWidgetLiveContext : public DrawContext {
   void PatInvert(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void InvertRect(const Rect& rect) override;
   int DrawText(const char* text, int length, Rect* rect, uint32_t format) override;
-  bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows, int32_t stride,
-                      Color color0, Color color1) override;
+  bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                      int32_t stride, Color color0, Color color1) override;
 
  private:
   void Show(const QRect& area);

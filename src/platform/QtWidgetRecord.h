@@ -55,7 +55,7 @@ struct WindowRecord {
   QPoint lastOrigin{INT32_MIN, INT32_MIN};
 
   std::map<uint32_t, QTimer*> timers;
-  std::string text;  // title or text of windows that Qt does not keep for us
+  std::string text;               // title or text of windows that Qt does not keep for us
   DialogState* dialog = nullptr;  // set for modal dialogs while they run
   bool programWrite = false;      // an edit's text is being set by the program
   QRect declaredGeometry;         // a static's rectangle as the program gave it
@@ -104,7 +104,8 @@ QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 
 inline LParam PackPoint(int x, int y) {
-  return static_cast<LParam>((static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16));
+  return static_cast<LParam>((static_cast<uint32_t>(x) & 0xFFFFu) |
+                             ((static_cast<uint32_t>(y) & 0xFFFFu) << 16));
 }
 inline WParam PackWord(uint32_t low, uint32_t high) {
   return static_cast<WParam>((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));

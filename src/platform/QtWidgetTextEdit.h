@@ -10,7 +10,9 @@ namespace plat::detail {
 class QtWidgetTextEdit : public QPlainTextEdit {
  public:
   explicit QtWidgetTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
-  void SetTextAreaMargins(int left, int top, int right, int bottom) { setViewportMargins(left, top, right, bottom); }
+  void SetTextAreaMargins(int left, int top, int right, int bottom) {
+    setViewportMargins(left, top, right, bottom);
+  }
 };
 
 }  // namespace plat::detail

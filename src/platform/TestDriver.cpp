@@ -31,23 +31,34 @@ T* As(WindowId window) {
   return dynamic_cast<T*>(Widget(window));
 }
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
   QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
 }
 
 Qt::Key QtKey(int key) {
   switch (key) {
-    case 0x0D: return Qt::Key_Return;
-    case 0x1B: return Qt::Key_Escape;
-    case 0x09: return Qt::Key_Tab;
-    case 0x08: return Qt::Key_Backspace;
-    case 0x20: return Qt::Key_Space;
-    case 0x25: return Qt::Key_Left;
-    case 0x26: return Qt::Key_Up;
-    case 0x27: return Qt::Key_Right;
-    case 0x28: return Qt::Key_Down;
-    default: break;
+    case 0x0D:
+      return Qt::Key_Return;
+    case 0x1B:
+      return Qt::Key_Escape;
+    case 0x09:
+      return Qt::Key_Tab;
+    case 0x08:
+      return Qt::Key_Backspace;
+    case 0x20:
+      return Qt::Key_Space;
+    case 0x25:
+      return Qt::Key_Left;
+    case 0x26:
+      return Qt::Key_Up;
+    case 0x27:
+      return Qt::Key_Right;
+    case 0x28:
+      return Qt::Key_Down;
+    default:
+      break;
   }
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<Qt::Key>(key);
   if (key >= 'a' && key <= 'z') return static_cast<Qt::Key>(key - 'a' + 'A');
@@ -57,11 +68,13 @@ Qt::Key QtKey(int key) {
 }  // namespace
 
 void Click(WindowId window, int32_t x, int32_t y) {
-  if (QWidget* widget = Widget(window)) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  if (QWidget* widget = Widget(window))
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }
 
 void RightClick(WindowId window, int32_t x, int32_t y) {
-  if (QWidget* widget = Widget(window)) QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(x, y));
+  if (QWidget* widget = Widget(window))
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(x, y));
 }
 
 void DoubleClick(WindowId window, int32_t x, int32_t y) {
@@ -178,10 +191,17 @@ void DragTrackbar(WindowId track, int position) {
 bool AnswerOpenMessageBox(int answer) {
   QMessageBox::StandardButton wanted = QMessageBox::Ok;
   switch (answer) {
-    case kIdCancel: wanted = QMessageBox::Cancel; break;
-    case kIdYes: wanted = QMessageBox::Yes; break;
-    case kIdNo: wanted = QMessageBox::No; break;
-    default: break;
+    case kIdCancel:
+      wanted = QMessageBox::Cancel;
+      break;
+    case kIdYes:
+      wanted = QMessageBox::Yes;
+      break;
+    case kIdNo:
+      wanted = QMessageBox::No;
+      break;
+    default:
+      break;
   }
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(widget);

@@ -38,10 +38,10 @@ enum : uint32_t {
   kMsgClose = 0x0010,       // default handling destroys the window
   kMsgKeyDown = 0x0100,     // wParam: key code
   kMsgInitDialog = 0x0110,  // lParam: the parameter given to RunModalDialog
-  kMsgCommand = 0x0111,     // wParam: id low 16 bits, notification high 16 bits; lParam: control WindowId or 0
-  kMsgTimer = 0x0113,       // wParam: timer id
-  kMsgHScroll = 0x0114,     // wParam: code low 16 bits, position high 16 bits; lParam: control WindowId
-  kMsgVScroll = 0x0115,     // likewise
+  kMsgCommand = 0x0111,  // wParam: id low 16 bits, notification high 16 bits; lParam: control WindowId or 0
+  kMsgTimer = 0x0113,    // wParam: timer id
+  kMsgHScroll = 0x0114,  // wParam: code low 16 bits, position high 16 bits; lParam: control WindowId
+  kMsgVScroll = 0x0115,  // likewise
   kMsgCtlColorEdit = 0x0133,  // wParam: ControlColors*; lParam: control WindowId; nonzero result applies them
   kMsgMouseMove = 0x0200,
   kMsgLButtonDown = 0x0201,  // lParam: x low 16 bits, y high 16 bits (client coordinates)
@@ -117,9 +117,9 @@ bool IsClassRegistered(const std::string& name);
 // and `parent` is its owner (or none). The create message reaches the procedure before this returns,
 // followed by the size and move messages; a create handler that returns -1 makes the creation fail.
 // Returns kNoWindow on failure.
-WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std::string& title, uint32_t style,
-                      int32_t x, int32_t y, int32_t width, int32_t height, WindowId parent, int childId,
-                      void* createParam);
+WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std::string& title,
+                      uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height, WindowId parent,
+                      int childId, void* createParam);
 
 bool DestroyWindow(WindowId window);  // destroys children first; the destroy message is delivered
 bool IsWindow(WindowId window);

@@ -91,8 +91,8 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
     const QRect inner = record->frame->geometry();
     const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
     const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-    detail::SetFrameGeometry(*record,
-                             QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
+    detail::SetFrameGeometry(
+        *record, QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
   } else {
     record->frame->setGeometry(x, y, width, height);
     record->declaredGeometry = QRect();

@@ -85,7 +85,8 @@ void SyncClientSize(WindowRecord& record) {
         InvalidateRect(record.id, nullptr, true);
       } else {
         // Only the part that came into view needs painting.
-        const QRegion exposed = QRegion(0, 0, size.width(), size.height()) - QRegion(0, 0, before.width(), before.height());
+        const QRegion exposed =
+            QRegion(0, 0, size.width(), size.height()) - QRegion(0, 0, before.width(), before.height());
         if (!exposed.isEmpty()) {
           record.invalid += exposed;
           record.erase = true;
@@ -131,9 +132,10 @@ void InvalidateRect(WindowId window, const Rect* rect, bool erase) {
     return;
   }
   const QRect all = record->surface.rect();
-  const QRect area = rect == nullptr ? all
-                                     : QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
-                                           .intersected(all);
+  const QRect area =
+      rect == nullptr
+          ? all
+          : QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)).intersected(all);
   if (area.isEmpty() && rect != nullptr) return;
   record->invalid += area;
   if (erase) record->erase = true;

@@ -100,7 +100,8 @@ void PlaceTopLevel(WindowRecord& record, int32_t x, int32_t y, int32_t width, in
   const QRect inner = record.frame->geometry();
   const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
   const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-  SetFrameGeometry(record, QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
+  SetFrameGeometry(record,
+                   QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
 }
 
 void FreeWindowWidgets(WindowRecord& record) {
@@ -147,7 +148,9 @@ const ClassRecord* FindClass(const std::string& name) {
   return it == registry.classes.end() ? nullptr : it->second.get();
 }
 
-QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString ToQt(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 QWidget* WidgetFor(WindowId window) {
@@ -183,9 +186,9 @@ uint16_t RegisterWindowClass(const WindowClass& windowClass) {
 
 bool IsClassRegistered(const std::string& name) { return detail::FindClass(name) != nullptr; }
 
-WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std::string& title, uint32_t style,
-                      int32_t x, int32_t y, int32_t width, int32_t height, WindowId parent, int childId,
-                      void* createParam) {
+WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std::string& title,
+                      uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height, WindowId parent,
+                      int childId, void* createParam) {
   if (QApplication::instance() == nullptr) return kNoWindow;
   const detail::ClassRecord* windowClass = detail::FindClass(className);
   if (windowClass == nullptr) return kNoWindow;
@@ -245,7 +248,8 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     frame->setFocusProxy(record.client);
   }
   record.client->setProperty("tessoraWindowId", QVariant::fromValue<uint32_t>(id));
-  if (record.frame != record.client) record.frame->setProperty("tessoraWindowId", QVariant::fromValue<uint32_t>(id));
+  if (record.frame != record.client)
+    record.frame->setProperty("tessoraWindowId", QVariant::fromValue<uint32_t>(id));
 
   if (!windowClass->control) {
     const QSize size = record.client->size();
@@ -257,7 +261,8 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
   CreateInfo info;
   info.createParam = createParam;
   info.parent = parent;
-  const bool defaulted = x == kUseDefault || y == kUseDefault || width == kUseDefault || height == kUseDefault;
+  const bool defaulted =
+      x == kUseDefault || y == kUseDefault || width == kUseDefault || height == kUseDefault;
   if (defaulted && !child) {
     // The platform chose the place: the create info tells where the window is.
     GetWindowRect(id, &info.rect);

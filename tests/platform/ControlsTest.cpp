@@ -64,8 +64,10 @@ class ControlsTest : public ::testing::Test {
     DestroyWindow(host_);
     ProcessPendingMessages();
   }
-  WindowId Child(const char* className, const std::string& text, uint32_t style, int x, int y, int w, int h, int id) {
-    return CreateWindow(0, className, text, kStyleChild | kStyleVisible | style, x, y, w, h, host_, id, nullptr);
+  WindowId Child(const char* className, const std::string& text, uint32_t style, int x, int y, int w, int h,
+                 int id) {
+    return CreateWindow(0, className, text, kStyleChild | kStyleVisible | style, x, y, w, h, host_, id,
+                        nullptr);
   }
   // Whether any pixel of the area shows the colour.
   bool Shows(WindowId control, const Rect& area, Color color) {
@@ -80,7 +82,8 @@ class ControlsTest : public ::testing::Test {
 };
 
 TEST_F(ControlsTest, ButtonClickReachesTheParentEvenWhenTheHandlerDestroysTheButton) {
-  const WindowId button = Child(kButtonClass, "To start a new game click here", kButtonPush, 65, 135, 270, 30, 1206);
+  const WindowId button =
+      Child(kButtonClass, "To start a new game click here", kButtonPush, 65, 135, 270, 30, 1206);
   ASSERT_NE(button, kNoWindow);
   EXPECT_EQ(GetControl(host_, 1206), button);
   EXPECT_EQ(GetControlId(button), 1206);
@@ -101,7 +104,8 @@ TEST_F(ControlsTest, EditShowsTheColoursItsParentAnswers) {
 }
 
 TEST_F(ControlsTest, FormatRectMovesAndSqueezesTheText) {
-  const WindowId edit = Child(kEditClass, "MMMMMMMM\nMMMMMMMM", kEditMultiLine | kEditAutoVScroll, 10, 10, 200, 100, 140);
+  const WindowId edit =
+      Child(kEditClass, "MMMMMMMM\nMMMMMMMM", kEditMultiLine | kEditAutoVScroll, 10, 10, 200, 100, 140);
   ProcessPendingMessages();
   const Rect home = EditGetFormatRect(edit);
   ASSERT_FALSE(home.IsEmpty());
@@ -118,7 +122,8 @@ TEST_F(ControlsTest, FormatRectMovesAndSqueezesTheText) {
   Rect narrow = home;
   narrow.Inflate(-60, 0);
   EditSetFormatRect(edit, narrow, true);
-  EXPECT_FALSE(Shows(edit, Rect{0, 0, narrow.left, 30}, kGreenText)) << "text starts at the squeezed left edge";
+  EXPECT_FALSE(Shows(edit, Rect{0, 0, narrow.left, 30}, kGreenText))
+      << "text starts at the squeezed left edge";
 
   EditSetFormatRect(edit, home, true);
   EXPECT_TRUE(Shows(edit, top, kGreenText));
@@ -154,8 +159,8 @@ TEST_F(ControlsTest, ABoxWithoutHorizontalScrollingTakesOnlyWhatFits) {
 }
 
 TEST_F(ControlsTest, ABoxWhoseParentUndoesEveryUserEditStaysUnchanged) {
-  const WindowId box = Child(kEditClass, kScoresText, kEditMultiLine | kEditAutoVScroll | kEditWantReturn, 10, 10, 200,
-                             100, 140);
+  const WindowId box = Child(kEditClass, kScoresText, kEditMultiLine | kEditAutoVScroll | kEditWantReturn, 10,
+                             10, 200, 100, 140);
   restoreOnUpdate = true;
   test::TypeText(box, "typed over");
   test::PressKey(box, 0x0D);

@@ -40,8 +40,8 @@ intptr_t RecordingDialogProc(WindowId dialog, uint32_t message, WParam wParam, L
     }
     case kMsgHScroll:
     case kMsgVScroll:
-      notes.push_back({message, GetControlId(static_cast<WindowId>(lParam)), static_cast<int>(wParam & 0xFFFF),
-                       static_cast<int>((wParam >> 16) & 0xFFFF)});
+      notes.push_back({message, GetControlId(static_cast<WindowId>(lParam)),
+                       static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF)});
       return 1;
     default:
       return 0;
@@ -145,8 +145,8 @@ TEST_F(DialogTest, ClosingTheFrameSendsCancel) {
 }
 
 TEST_F(DialogTest, AnOwnedDialogDisablesItsOwnerUntilItEnds) {
-  const WindowId owner = CreateWindow(0, "DialogOwnerWin", "Owner", kStyleOverlappedWindow | kStyleVisible, 0, 0, 300,
-                                      200, kNoWindow, 0, nullptr);
+  const WindowId owner = CreateWindow(0, "DialogOwnerWin", "Owner", kStyleOverlappedWindow | kStyleVisible, 0,
+                                      0, 300, 200, kNoWindow, 0, nullptr);
   bool enabledWithOwner = true, enabledWithoutOwner = false;
   RunSample(owner, [&](WindowId dialog) {
     enabledWithOwner = IsWindowEnabled(owner);
@@ -164,8 +164,8 @@ TEST_F(DialogTest, AnOwnedDialogDisablesItsOwnerUntilItEnds) {
 }
 
 TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialogWithIt) {
-  const WindowId owner = CreateWindow(0, "DialogOwnerWin", "Owner", kStyleOverlappedWindow | kStyleVisible, 0, 0, 300,
-                                      200, kNoWindow, 0, nullptr);
+  const WindowId owner = CreateWindow(0, "DialogOwnerWin", "Owner", kStyleOverlappedWindow | kStyleVisible, 0,
+                                      0, 300, 200, kNoWindow, 0, nullptr);
   ASSERT_NE(owner, kNoWindow);
   WindowId dialogSeen = kNoWindow;
   const intptr_t result = RunSample(owner, [&](WindowId dialog) {

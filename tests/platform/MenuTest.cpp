@@ -20,10 +20,11 @@ Result MenuOwnerProc(WindowId window, uint32_t message, WParam wParam, LParam lP
 }
 
 const MenuTemplate& SampleMenu() {
-  static const MenuTemplate menu{"SampleMenu",
-                                 {{"&File", 0, {{"E&xit", 1018, {}}}},
-                                  {"&Sound", 0, {{"&No Sound", 1408, {}}, {"&Pop on Good Match", 1416, {}}}},
-                                  {"&Help", 0, {{"&About...", 1822, {}}, {"", 0, {}}, {"&Instructions...", 1842, {}}}}}};
+  static const MenuTemplate menu{
+      "SampleMenu",
+      {{"&File", 0, {{"E&xit", 1018, {}}}},
+       {"&Sound", 0, {{"&No Sound", 1408, {}}, {"&Pop on Good Match", 1416, {}}}},
+       {"&Help", 0, {{"&About...", 1822, {}}, {"", 0, {}}, {"&Instructions...", 1842, {}}}}}};
   return menu;
 }
 

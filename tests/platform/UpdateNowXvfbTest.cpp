@@ -54,7 +54,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     bool replaced = false;
-    for (const std::string& extra : extraEnv) replaced |= entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+    for (const std::string& extra : extraEnv)
+      replaced |= entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
     if (!replaced) env.push_back(entry);
   }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -133,12 +134,13 @@ TEST(UpdateNowXvfbTest, UpdatedAndDirectlyDrawnPicturesAreOnTheScreenWhileTheThr
 
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t window = Spawn({helper}, {"DISPLAY=" + name, "QT_QPA_PLATFORM=xcb", "QT_XCB_GL_INTEGRATION=none"},
-                             pipeFds[1]);
+  const pid_t window =
+      Spawn({helper}, {"DISPLAY=" + name, "QT_QPA_PLATFORM=xcb", "QT_XCB_GL_INTEGRATION=none"}, pipeFds[1]);
   close(pipeFds[1]);
   FILE* output = fdopen(pipeFds[0], "r");
   int x = -1, y = -1, squareX = -1, squareY = -1;
-  const bool ready = output != nullptr && fscanf(output, "READY %d %d %d %d", &x, &y, &squareX, &squareY) == 4;
+  const bool ready =
+      output != nullptr && fscanf(output, "READY %d %d %d %d", &x, &y, &squareX, &squareY) == 4;
   long pixel = -1, squarePixel = -1;
   if (ready) {
     // The helper now blocks for 1.5 s without handling any message.
@@ -156,7 +158,8 @@ TEST(UpdateNowXvfbTest, UpdatedAndDirectlyDrawnPicturesAreOnTheScreenWhileTheThr
   Stop(server);
   ASSERT_TRUE(ready) << "the window program did not start";
   EXPECT_EQ(pixel, 0xFF0000L) << "painted by UpdateWindow, at " << x << "," << y;
-  EXPECT_EQ(squarePixel, 0x0000FFL) << "drawn through the open window context, at " << squareX << "," << squareY;
+  EXPECT_EQ(squarePixel, 0x0000FFL) << "drawn through the open window context, at " << squareX << ","
+                                    << squareY;
 }
 
 }  // namespace

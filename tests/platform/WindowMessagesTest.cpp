@@ -81,8 +81,9 @@ class WindowMessagesTest : public ::testing::Test {
     ProcessPendingMessages();
   }
   WindowId TopLevel(const std::string& className = "RecordingWin", int width = 300, int height = 200) {
-    const WindowId window = CreateWindow(0, ClassNamed(className, kClassDoubleClicks), "Test", kStyleOverlappedWindow | kStyleVisible,
-                                         10, 10, width, height, kNoWindow, 0, nullptr);
+    const WindowId window =
+        CreateWindow(0, ClassNamed(className, kClassDoubleClicks), "Test",
+                     kStyleOverlappedWindow | kStyleVisible, 10, 10, width, height, kNoWindow, 0, nullptr);
     windows_.push_back(window);
     return window;
   }
@@ -91,8 +92,8 @@ class WindowMessagesTest : public ::testing::Test {
 
 TEST_F(WindowMessagesTest, CreateMessageCarriesTheParameterBeforeCreateWindowReturns) {
   int marker = 0;
-  const WindowId window = CreateWindow(0, ClassNamed("RecordingWin", kClassDoubleClicks), "Test", kStyleOverlappedWindow,
-                                       10, 10, 300, 200, kNoWindow, 0, &marker);
+  const WindowId window = CreateWindow(0, ClassNamed("RecordingWin", kClassDoubleClicks), "Test",
+                                       kStyleOverlappedWindow, 10, 10, 300, 200, kNoWindow, 0, &marker);
   windows_.push_back(window);
   ASSERT_NE(window, kNoWindow);
   ASSERT_FALSE(Log().empty());
@@ -104,7 +105,8 @@ TEST_F(WindowMessagesTest, CreateMessageCarriesTheParameterBeforeCreateWindowRet
 
 TEST_F(WindowMessagesTest, DestroyReachesChildrenFirstOnceAndIdsAreNotReused) {
   const WindowId parent = TopLevel();
-  const WindowId child = CreateWindow(0, "RecordingWin", "", kStyleChild | kStyleVisible, 0, 0, 50, 50, parent, 7, nullptr);
+  const WindowId child =
+      CreateWindow(0, "RecordingWin", "", kStyleChild | kStyleVisible, 0, 0, 50, 50, parent, 7, nullptr);
   ASSERT_NE(child, kNoWindow);
   Log().clear();
   EXPECT_TRUE(DestroyWindow(parent));
@@ -208,7 +210,9 @@ TEST_F(WindowMessagesTest, DoubleClickGivesDownThenDoubleClickOnlyForClassesThat
     std::vector<uint32_t> expected;
   };
   const Case cases[] = {
-      {"DoubleClickWin", kClassDoubleClicks, {kMsgLButtonDown, kMsgLButtonUp, kMsgLButtonDblClk, kMsgLButtonUp}},
+      {"DoubleClickWin",
+       kClassDoubleClicks,
+       {kMsgLButtonDown, kMsgLButtonUp, kMsgLButtonDblClk, kMsgLButtonUp}},
       {"SingleClickWin", 0, {kMsgLButtonDown, kMsgLButtonUp, kMsgLButtonDown, kMsgLButtonUp}},
   };
   for (const Case& c : cases) {
@@ -225,7 +229,8 @@ TEST_F(WindowMessagesTest, DoubleClickGivesDownThenDoubleClickOnlyForClassesThat
 
 TEST_F(WindowMessagesTest, MousePositionsBeyond32767ArriveAsUnsigned16BitHalves) {
   const WindowId parent = TopLevel();
-  const WindowId wide = CreateWindow(0, "RecordingWin", "", kStyleChild | kStyleVisible, 0, 0, 40010, 20, parent, 1, nullptr);
+  const WindowId wide =
+      CreateWindow(0, "RecordingWin", "", kStyleChild | kStyleVisible, 0, 0, 40010, 20, parent, 1, nullptr);
   ASSERT_NE(wide, kNoWindow);
   Log().clear();
   test::RightClick(wide, 40000, 5);

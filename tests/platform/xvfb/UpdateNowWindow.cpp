@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
   windowClass.proc = Proc;
   windowClass.background = Rgb(255, 255, 255);
   RegisterWindowClass(windowClass);
-  const WindowId window =
-      CreateWindow(0, "UpdateNowWin", "Update now", kStylePopup | kStyleVisible, 0, 0, 200, 150, kNoWindow, 0, nullptr);
+  const WindowId window = CreateWindow(0, "UpdateNowWin", "Update now", kStylePopup | kStyleVisible, 0, 0,
+                                       200, 150, kNoWindow, 0, nullptr);
   if (window == kNoWindow) return 1;
   // Let the window be mapped and exposed in white first.
   for (int i = 0; i < 50; ++i) {
