@@ -20,6 +20,9 @@ class QMenuBar;
 
 namespace plat::detail {
 
+// The Qt property that names the window a widget belongs to.
+inline constexpr const char* kWindowIdProperty = "tessoraWindowId";
+
 struct ClassRecord {
   WindowClass info;
   uint16_t atom = 0;
@@ -62,6 +65,9 @@ struct WindowRecord {
   bool minimized = false;         // a minimised window has an empty client area
 };
 
+// A new record with a fresh id (ids are never reused), alive until MarkDestroyed.
+WindowRecord& AddRecord();
+void MarkDestroyed(WindowId window);
 // The live record of a window, or null.
 WindowRecord* FindRecord(WindowId window);
 // Records of every live window, in creation order.
