@@ -9,6 +9,7 @@
 
 #include "app/AppState.h"
 #include "app/BestScoresCommand.h"
+#include "support/TestWindows.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
@@ -18,19 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-plat::WindowId MakeMainWindow() {
-  static bool registered = false;
-  if (!registered) {
-    plat::WindowClass cls;
-    cls.name = "BestScoresTestMain";
-    cls.proc = &plat::DefaultHandler;
-    plat::RegisterWindowClass(cls);
-    registered = true;
-  }
-  return plat::CreateWindow(0, "BestScoresTestMain", "Tessora",
-                            plat::kStyleOverlappedWindow | plat::kStyleVisible, 0, 0, 640, 440,
-                            plat::kNoWindow, 0, nullptr);
-}
+plat::WindowId MakeMainWindow() { return MakePlainWindow("Tessora", 0, 0, 640, 440); }
 
 class BestScoresTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 
 #include "app/AppState.h"
 #include "app/Instructions.h"
+#include "support/TestWindows.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -17,18 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-plat::WindowId MakeMainWindow() {
-  static bool registered = false;
-  if (!registered) {
-    plat::WindowClass cls;
-    cls.name = "InstructionsTestMain";
-    cls.proc = &plat::DefaultHandler;
-    plat::RegisterWindowClass(cls);
-    registered = true;
-  }
-  return plat::CreateWindow(0, "InstructionsTestMain", "Tessora", plat::kStyleOverlappedWindow, 0, 0, 640,
-                            440, plat::kNoWindow, 0, nullptr);
-}
+plat::WindowId MakeMainWindow() { return MakePlainWindow("Tessora", 0, 0, 640, 440, false); }
 
 constexpr const char* kViewer = "/usr/local/bin/doc viewer";
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestWindows.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-plat::WindowId MakeOwner() {
-  static bool registered = false;
-  if (!registered) {
-    plat::WindowClass cls;
-    cls.name = "ScoresWindowTestOwner";
-    cls.proc = &plat::DefaultHandler;
-    plat::RegisterWindowClass(cls);
-    registered = true;
-  }
-  return plat::CreateWindow(0, "ScoresWindowTestOwner", "Owner",
-                            plat::kStyleOverlappedWindow | plat::kStyleVisible, 100, 100, 400, 300,
-                            plat::kNoWindow, 0, nullptr);
-}
+plat::WindowId MakeOwner() { return MakePlainWindow("Owner", 100, 100, 400, 300); }
 
 std::string WithoutCarriageReturns(const std::string& text) {
   std::string out;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scores/WorkDirFixture.h"
+#include "support/RunTool.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -13,17 +14,7 @@ const Bytes kBobFile = {0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x62, 0x6F, 0x62, 0x
 
 class LevelsCommandTest : public WorkDirTest {
  protected:
-  int Tool(const std::string& arguments) {
-    std::string command = BuildDir() + "/bin/tessora-tool levels " + arguments + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    output_.clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output_.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Tool(const std::string& arguments) { return RunTool("levels " + arguments, &output_); }
   nlohmann::json Output() const { return nlohmann::json::parse(output_); }
 
   std::string output_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scores/WorkDirFixture.h"
+#include "support/RunTool.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -15,18 +16,7 @@ const Bytes kAnnFile = {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x2A, 0x00, 0x00, 0x
 
 class ScoresCommandTest : public WorkDirTest {
  protected:
-  // Runs the tool in the working directory; returns its exit status and keeps what it printed.
-  int Tool(const std::string& arguments) {
-    std::string command = BuildDir() + "/bin/tessora-tool scores " + arguments + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    output_.clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output_.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Tool(const std::string& arguments) { return RunTool("scores " + arguments, &output_); }
   nlohmann::json Output() const { return nlohmann::json::parse(output_); }
 
   std::string output_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestWindows.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
@@ -12,19 +13,7 @@
 
 namespace {
 
-plat::WindowId MakeOwner() {
-  static bool registered = false;
-  if (!registered) {
-    plat::WindowClass cls;
-    cls.name = "AboutTileSetTestOwner";
-    cls.proc = &plat::DefaultHandler;
-    plat::RegisterWindowClass(cls);
-    registered = true;
-  }
-  return plat::CreateWindow(0, "AboutTileSetTestOwner", "Owner",
-                            plat::kStyleOverlappedWindow | plat::kStyleVisible, 100, 100, 400, 300,
-                            plat::kNoWindow, 0, nullptr);
-}
+plat::WindowId MakeOwner() { return MakePlainWindow("Owner", 100, 100, 400, 300); }
 
 // Normalises the box's line ends so the test does not depend on how the control stores them.
 std::string WithoutCarriageReturns(std::string text) {

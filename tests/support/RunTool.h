@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/TestPaths.h"
+
+// Runs the built tessora-tool with the arguments (a shell word list, quoted by the caller) in the
+// current directory; returns its exit status (-1 when it did not exit) and keeps its standard output.
+inline int RunTool(const std::string& arguments, std::string* output) {
+  std::string command = BuildDir() + "/bin/tessora-tool " + arguments + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  output->clear();
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
