@@ -130,10 +130,11 @@ TEST(UpdateNowXvfbTest, UpdatedAndDirectlyDrawnPicturesAreOnTheScreenWhileTheThr
   const pid_t server = Spawn({"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {}, -1);
   ASSERT_GT(server, 0);
   for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) usleep(50 * 1000);
-  ASSERT_TRUE(Exists("/tmp/.X11-unix/X" + std::to_string(display))) << "Xvfb did not start";
-
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
+  int pipeFds[2] = {-1, -1};
+  if (!Exists("/tmp/.X11-unix/X" + std::to_string(display)) || pipe(pipeFds) != 0) {
+    Stop(server);
+    FAIL() << "Xvfb did not start";
+  }
   const pid_t window =
       Spawn({helper}, {"DISPLAY=" + name, "QT_QPA_PLATFORM=xcb", "QT_XCB_GL_INTEGRATION=none"}, pipeFds[1]);
   close(pipeFds[1]);
