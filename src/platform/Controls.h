@@ -64,10 +64,10 @@ enum : uint16_t {
   kButtonClicked = 0,
   kListSelChange = 1,
   kListDblClk = 2,
-  kEditSetFocus = 0x0100,
-  kEditKillFocus = 0x0200,
-  kEditChange = 0x0300,  // after the text changed (also when the program sets it)
-  kEditUpdate = 0x0400,  // the user is about to change the text (not sent for program writes)
+  kEditSetFocus = 0x0100,   // posted: it arrives after the click that gave the focus, caret placed
+  kEditKillFocus = 0x0200,  // posted
+  kEditChange = 0x0300,     // after the text changed (also when the program sets it)
+  kEditUpdate = 0x0400,     // the user is about to change the text (not sent for program writes)
 };
 // Scroll codes (kMsgHScroll / kMsgVScroll).
 enum : uint16_t {
