@@ -54,6 +54,7 @@ struct WindowRecord {
   QImage surface;
   QRegion invalid;
   bool erase = false;
+  bool paintBegun = false;  // BeginPaint ran during the current paint message
   QSize lastSize{-1, -1};
   QPoint lastOrigin{INT32_MIN, INT32_MIN};
 

@@ -46,12 +46,18 @@ void SchedulePaint() { QtWidgetDispatcher::Instance().PostPaint(); }
 
 void PaintWindowNow(WindowRecord& record) {
   const WindowId window = record.id;
+  record.paintBegun = false;
   SendMessage(window, kMsgPaint, 0, 0);
-  // A procedure that handled the message without beginning to paint must not be asked forever.
   WindowRecord* live = FindRecord(window);
   if (live != nullptr && HasSurface(*live) && !live->invalid.isEmpty()) {
-    const QRegion region = TakeInvalid(*live);
-    live->client->update(region);
+    if (live->paintBegun) {
+      // Invalidated again while it painted: that part gets a paint message of its own.
+      SchedulePaint();
+    } else {
+      // A procedure that handled the message without beginning to paint must not be asked forever.
+      const QRegion region = TakeInvalid(*live);
+      live->client->update(region);
+    }
   }
 }
 
@@ -159,6 +165,7 @@ std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
     if (paintRect != nullptr) paintRect->SetEmpty();
     return CreateMemoryContext(1, 1);
   }
+  record->paintBegun = true;
   const QRegion region = detail::TakeInvalid(*record);
   const QRect box = region.boundingRect();
   if (paintRect != nullptr) *paintRect = Rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};

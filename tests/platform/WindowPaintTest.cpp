@@ -17,7 +17,7 @@ constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kBlue = Rgb(0, 0, 255);
 constexpr Color kGreen = Rgb(0, 128, 0);
 
-enum class PaintMode { kFillBlue, kBeginOnly, kIgnore };
+enum class PaintMode { kFillBlue, kBeginOnly, kIgnore, kInvalidateWhilePainting };
 
 PaintMode paintMode = PaintMode::kFillBlue;
 std::vector<Rect> paints;
@@ -36,6 +36,10 @@ Result PaintingProc(WindowId window, uint32_t message, WParam wParam, LParam lPa
   Rect area;
   auto context = BeginPaint(window, &area);
   paints.push_back(area);
+  if (paintMode == PaintMode::kInvalidateWhilePainting && paints.size() == 1) {
+    const Rect again{40, 40, 50, 50};
+    InvalidateRect(window, &again, false);
+  }
   // Fill far more than the invalid part: the clip must hold the drawing to it.
   if (paintMode == PaintMode::kFillBlue) context->FillRect(GetClientRect(window), Brush{kBlue});
   return 0;
@@ -93,6 +97,16 @@ TEST_F(WindowPaintTest, UpdateWindowPaintsOnlyTheInvalidRectBeforeReturning) {
   ProcessPendingMessages();
   EXPECT_EQ(paints.size(), 1u);
   paintsInsideUpdate = 0;
+}
+
+TEST_F(WindowPaintTest, APartInvalidatedWhilePaintingGetsAPaintOfItsOwn) {
+  paintMode = PaintMode::kInvalidateWhilePainting;
+  const Rect first{0, 0, 10, 10};
+  InvalidateRect(window_, &first, false);
+  ProcessPendingMessages();
+  ASSERT_EQ(paints.size(), 2u);
+  EXPECT_EQ(paints[0], first);
+  EXPECT_EQ(paints[1], (Rect{40, 40, 50, 50}));
 }
 
 TEST_F(WindowPaintTest, InvalidRectsAccumulateAndEraseOnlyWhenAsked) {
