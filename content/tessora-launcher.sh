@@ -9,7 +9,7 @@ prefix=$(dirname "$bindir")
 shipped="$prefix/share/tessora/play"
 program="$prefix/lib/tessora/tessora"
 
-# The base directory specification allows only absolute paths here.
+# XDG base directories must be absolute; a relative one is ignored.
 case "${XDG_DATA_HOME:-}" in
   /*) data=$XDG_DATA_HOME ;;
   *) data="${HOME:?HOME is not set}/.local/share" ;;
