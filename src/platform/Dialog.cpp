@@ -95,11 +95,11 @@ QFont DialogFont(const DialogTemplate& dialogTemplate) {
       face == QLatin1String("ms shell dlg 2") || face == QLatin1String("system")) {
     return QApplication::font();
   }
-  FontSpec spec;
-  spec.face = dialogTemplate.fontName;
+  FontSpec fontSpec;
+  fontSpec.face = dialogTemplate.fontName;
   // Points at the usual 96 pixels per inch; a negative height names the character height.
-  spec.height = -((dialogTemplate.fontPoints * 96 + 36) / 72);
-  return detail::ResolveFont(spec);
+  fontSpec.height = -((dialogTemplate.fontPoints * 96 + 36) / 72);
+  return detail::ResolveFont(fontSpec);
 }
 
 void MeasureBaseUnits(const QFont& font, int* baseX, int* baseY) {

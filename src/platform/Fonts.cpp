@@ -78,11 +78,11 @@ QString FixedFamily() {
 }
 
 // The installed family that stands in for a face name of the other platform.
-QString FamilyFor(const FontSpec& spec) {
-  const QString face = QString::fromStdString(spec.face);
+QString FamilyFor(const FontSpec& fontSpec) {
+  const QString face = QString::fromStdString(fontSpec.face);
   const QString lower = face.toLower();
   if (face.isEmpty() || lower == "ms sans serif" || lower == "ms shell dlg" || lower == "system")
-    return spec.fixedPitch ? FixedFamily() : SystemFamily();
+    return fontSpec.fixedPitch ? FixedFamily() : SystemFamily();
   if (lower == "courier new" || lower == "courier" || lower == "fixedsys") return FixedFamily();
   if (lower == "arial" || lower == "helvetica") {
     const QString f = FamilyIfInstalled({"Liberation Sans"});
@@ -93,7 +93,7 @@ QString FamilyFor(const FontSpec& spec) {
     return f.isEmpty() ? SystemFamily() : f;
   }
   if (QFontDatabase::hasFamily(face)) return face;
-  return spec.fixedPitch ? FixedFamily() : SystemFamily();
+  return fontSpec.fixedPitch ? FixedFamily() : SystemFamily();
 }
 
 constexpr int kDefaultPixelSize = 13;
@@ -119,51 +119,51 @@ QString DecodeText(const char* text, int length) {
 // The application's own font, which the dialogs and controls use too, so that text drawn by the
 // program and text in controls look alike.
 FontSpec SystemFontSpec() {
-  static const FontSpec spec = [] {
+  static const FontSpec fontSpec = [] {
     FontSpec s;
     const QFont font = QGuiApplication::font();
     s.face = font.family().toStdString();
     s.height = QFontMetrics(font).height();
     return s;
   }();
-  return spec;
+  return fontSpec;
 }
 
 FontSpec ContextDefaultFont() {
-  FontSpec spec;
-  spec.face = SystemFontSpec().face;
-  spec.height = 16;
-  spec.weight = 700;
-  return spec;
+  FontSpec fontSpec;
+  fontSpec.face = SystemFontSpec().face;
+  fontSpec.height = 16;
+  fontSpec.weight = 700;
+  return fontSpec;
 }
 
 // The height of a FontSpec is the character cell (ascent + descent), as the program's font
 // requests mean it; the pixel size is the largest whose cell fits.
 QFont ResolveFont(const FontSpec& requested) {
-  FontSpec spec = requested;
-  if (spec.face.empty()) {
-    spec.face = SystemFontSpec().face;
-    if (spec.height == 0) spec.height = SystemFontSpec().height;
+  FontSpec fontSpec = requested;
+  if (fontSpec.face.empty()) {
+    fontSpec.face = SystemFontSpec().face;
+    if (fontSpec.height == 0) fontSpec.height = SystemFontSpec().height;
   }
   using Key = std::tuple<std::string, int, int, bool, bool>;
   static std::map<Key, QFont> cache;
   static std::mutex mutex;
-  const Key key{spec.face, spec.height, spec.weight, spec.fixedPitch, spec.italic};
+  const Key key{fontSpec.face, fontSpec.height, fontSpec.weight, fontSpec.fixedPitch, fontSpec.italic};
   std::lock_guard<std::mutex> lock(mutex);
   const auto found = cache.find(key);
   if (found != cache.end()) return found->second;
 
-  QFont font(FamilyFor(spec));
+  QFont font(FamilyFor(fontSpec));
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  font.setStyleHint(spec.fixedPitch ? QFont::Monospace : QFont::SansSerif, font.styleStrategy());
-  font.setFixedPitch(spec.fixedPitch);
-  font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
-  font.setItalic(spec.italic);
+  font.setStyleHint(fontSpec.fixedPitch ? QFont::Monospace : QFont::SansSerif, font.styleStrategy());
+  font.setFixedPitch(fontSpec.fixedPitch);
+  font.setWeight(fontSpec.weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setItalic(fontSpec.italic);
   font.setKerning(false);
-  const int height = spec.height < 0 ? -spec.height : spec.height;
+  const int height = fontSpec.height < 0 ? -fontSpec.height : fontSpec.height;
   if (height == 0) {
     font.setPixelSize(kDefaultPixelSize);
-  } else if (spec.height < 0) {
+  } else if (fontSpec.height < 0) {
     font.setPixelSize(height);  // a negative height names the character height without leading
   } else {
     const auto cellAt = [&font](int size) {

@@ -30,7 +30,7 @@ QImage* MemoryContextImage(DrawContext& context);
 QString DecodeText(const char* text, int length);
 
 // The font a FontSpec names (falls back to an installed face of the same pitch when it is missing).
-QFont ResolveFont(const FontSpec& spec);
+QFont ResolveFont(const FontSpec& fontSpec);
 // The system font used when a context has no font selected, and by dialogs.
 FontSpec SystemFontSpec();
 // The font a drawing context starts with: the system face, bold, in a 16-pixel cell, as the

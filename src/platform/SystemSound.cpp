@@ -83,9 +83,9 @@ bool OpenDevice() {
 }
 
 // Converts a loaded WAV to the device's format and queues it in place of whatever still plays.
-bool Queue(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
+bool Queue(const SDL_AudioSpec& wavFormat, const Uint8* data, Uint32 length) {
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
+      SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
   if (stream == nullptr) return false;
   bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
   std::string converted;
@@ -110,11 +110,11 @@ bool PlaySoundAsync(const char* name) {
   const std::string file = SoundFileFor(name);
   if (soundObserver) soundObserver(name != nullptr ? name : "", file);
   if (file.empty() || !OpenDevice()) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) return false;
-  const bool ok = Queue(spec, data, length);
+  if (SDL_LoadWAV(file.c_str(), &wavFormat, &data, &length) == nullptr) return false;
+  const bool ok = Queue(wavFormat, data, length);
   SDL_FreeWAV(data);
   return ok;
 }

@@ -311,10 +311,10 @@ TEST(DrawContextTest, CourierNewIsFixedPitchAndHeightIsTheCharacterCell) {
   // The height asked for is the character cell: the largest font whose cell fits it.
   for (const char* face : {"Courier New", ""}) {
     for (int height : {8, 13, 20, 41, 200}) {
-      plat::FontSpec spec;
-      spec.face = face;
-      spec.height = height;
-      dc->SelectFont(spec);
+      plat::FontSpec fontSpec;
+      fontSpec.face = face;
+      fontSpec.height = height;
+      dc->SelectFont(fontSpec);
       plat::Size cell;
       ASSERT_TRUE(dc->TextExtent("Mg", -1, &cell));
       EXPECT_LE(cell.height, height) << face << " " << height;
