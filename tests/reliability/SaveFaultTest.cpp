@@ -51,7 +51,9 @@ class InDirectory {
     EXPECT_EQ(chdir(dir.c_str()), 0);
   }
   ~InDirectory() {
-    if (old_[0]) EXPECT_EQ(chdir(old_), 0);
+    if (old_[0]) {
+      EXPECT_EQ(chdir(old_), 0);
+    }
   }
 
  private:
@@ -102,10 +104,11 @@ TEST(SaveFaults, AFullDiskKeepsThePreviousScoreAndLevelFiles) {
       AccessLevelDefault("player " + std::string(200, 'c') + std::to_string(i), "Full.til", 2, nullptr, kLevelStore);
     plat::SetWriteFailureAfter(SIZE_MAX);
     EXPECT_FALSE(messages.empty()) << "the player is told that settings may be lost";
-    if (!messages.empty())
+    if (!messages.empty()) {
       EXPECT_EQ(messages[0],
                 "Your hard drive is full.  Some default settings for Tessora may be lost.  If you have some old files "
                 "that you don't want, you might consider deleting them.");
+    }
     std::vector<uint8_t> levelsAfter = FileBytes("Full.DLE");
     EXPECT_FALSE(levelsAfter.empty()) << "a level defaults file is still there";
 
@@ -162,9 +165,13 @@ TEST(SaveFaults, AProcessKilledWhileSavingLeavesOneWholeFile) {
     waitpid(child, nullptr, 0);
     ++kills;
     std::vector<uint8_t> scores = FileBytes("Killed.SC");
-    if (!scores.empty()) EXPECT_TRUE(scores == scoreStates[0] || scores == scoreStates[1]) << "round " << round;
+    if (!scores.empty()) {
+      EXPECT_TRUE(scores == scoreStates[0] || scores == scoreStates[1]) << "round " << round;
+    }
     std::vector<uint8_t> levels = FileBytes("Levels.DLE");
-    if (!levels.empty()) EXPECT_TRUE(levelStates.count(levels) == 1) << "round " << round;
+    if (!levels.empty()) {
+      EXPECT_TRUE(levelStates.count(levels) == 1) << "round " << round;
+    }
   }
   std::printf("save faults: %d processes killed while saving\n", kills);
   plat::SetMessageBoxResponder(nullptr);

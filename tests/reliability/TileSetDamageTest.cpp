@@ -67,7 +67,9 @@ TEST(TileSetDamage, EveryPrefixOfAShippedTileSetFailsWithAtMostOneMessage) {
       MessageCounter messages;
       EXPECT_EQ(ReadBytes(bytes, length), TileSet::kReadError) << file << " cut at " << length;
       ASSERT_LE(messages.texts.size(), 1u) << file << " cut at " << length;
-      if (!messages.texts.empty()) EXPECT_TRUE(IsReaderMessage(messages.texts[0])) << messages.texts[0];
+      if (!messages.texts.empty()) {
+        EXPECT_TRUE(IsReaderMessage(messages.texts[0])) << messages.texts[0];
+      }
     }
   }
 }
@@ -89,7 +91,9 @@ TEST(TileSetDamage, RandomByteChangesAreReadWithAKnownStatusAndAtMostOneMessage)
                   status == TileSet::kReadBadFormat)
           << file << " trial " << trial << " status " << status;
       ASSERT_LE(messages.texts.size(), 1u) << file << " trial " << trial;
-      if (!messages.texts.empty()) EXPECT_TRUE(IsReaderMessage(messages.texts[0])) << messages.texts[0];
+      if (!messages.texts.empty()) {
+        EXPECT_TRUE(IsReaderMessage(messages.texts[0])) << messages.texts[0];
+      }
     }
   }
 }
