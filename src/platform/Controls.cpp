@@ -123,8 +123,11 @@ void ApplyEditColors(WindowRecord& record) {
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Text, ToQColor(colors.text));
     palette.setColor(group, QPalette::Base, ToQColor(colors.background));
+    // The box's own background also shows where a moved or narrowed text area leaves it bare.
+    palette.setColor(group, QPalette::Window, ToQColor(colors.background));
   }
   live->client->setPalette(palette);
+  live->client->setAutoFillBackground(true);
 }
 
 }  // namespace detail
