@@ -32,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)installed;
 
+  boxesShown = 0;
   TileSet tileSet;
   plat::MemorySource source(data, size);
   int status = tileSet.ReadFrom(source);
+  // A read stops at the first damaged face, which shows one message; a complete read shows none.
+  if (boxesShown > (status == 0 ? 0u : 1u)) std::abort();
   tileSet.LinkPartners(true);
   tileSet.HasStrokeFaces();
   for (int32_t i = 0; i < tileSet.FaceCount(); ++i) {
@@ -55,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TileSet again;
   plat::MemorySource rereadSource(first);
   if (again.ReadFrom(rereadSource) != 0) std::abort();
-  if (rereadSource.Remaining() != 0 || Written(again) != first) std::abort();
+  if (rereadSource.Remaining() != 0 || Written(again) != first || boxesShown != 0) std::abort();
   return 0;
 }
