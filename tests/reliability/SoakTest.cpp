@@ -100,7 +100,9 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     game->StartClock();
 
     plat::Rect client = plat::GetClientRect(window);
-    for (int click = 0; click < 3000 && !game->IsFinished(); ++click) {
+    // Some Games run out of clicks and are abandoned half played, as a player starting anew would.
+    const int budget = 20 + static_cast<int>(random() % 400);
+    for (int click = 0; click < budget && !game->IsFinished(); ++click) {
       int32_t x, y;
       Screen* screen = game->CurrentScreen();
       Tile* target = screen ? screen->Tiles().At(static_cast<int32_t>(random() % (screen->Tiles().Count() + 1)))
@@ -136,10 +138,12 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   plat::SetMessageBoxResponder(nullptr);
 
   EXPECT_EQ(finished + abandoned, 1000);
-  EXPECT_GT(finished, 900) << "most random Games should come to an end";
+  EXPECT_GT(finished, 200) << "many random Games should come to an end";
+  EXPECT_GT(abandoned, 50) << "and some should be abandoned half played";
   std::printf("soak: %d Games finished, %d abandoned\n", finished, abandoned);
+  long growth = ResidentKilobytes() - residentAfterWarmUp;
+  std::printf("soak: resident memory grew by %ld kB from Game 100 to Game 1000\n", growth);
   if (!kSanitized) {
-    long growth = ResidentKilobytes() - residentAfterWarmUp;
     EXPECT_LT(growth, 20 * 1024) << "memory grew by " << growth << " kB over 900 Games";
   }
 }
