@@ -146,6 +146,32 @@ QWidget* MakeStatic(WindowRecord& record, const std::string& text, QWidget* pare
   return label;
 }
 
+// The scroll code of a step that the user asked for (arrows, page clicks, keys); false for others.
+bool StepCodeFor(int action, uint16_t* code) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      *code = kScrollLineUp;
+      return true;
+    case QAbstractSlider::SliderSingleStepAdd:
+      *code = kScrollLineDown;
+      return true;
+    case QAbstractSlider::SliderPageStepSub:
+      *code = kScrollPageUp;
+      return true;
+    case QAbstractSlider::SliderPageStepAdd:
+      *code = kScrollPageDown;
+      return true;
+    case QAbstractSlider::SliderToMinimum:
+      *code = kScrollTop;
+      return true;
+    case QAbstractSlider::SliderToMaximum:
+      *code = kScrollBottom;
+      return true;
+    default:
+      return false;
+  }
+}
+
 QWidget* MakeScrollBar(WindowRecord& record, QWidget* parent) {
   const WindowId id = record.id;
   const bool vertical = (record.style & kScrollVert) != 0;
@@ -154,32 +180,8 @@ QWidget* MakeScrollBar(WindowRecord& record, QWidget* parent) {
   bar->setFocusPolicy(Qt::NoFocus);
   const uint32_t message = vertical ? kMsgVScroll : kMsgHScroll;
   QObject::connect(bar, &QScrollBar::actionTriggered, [id, bar, message](int action) {
-    uint16_t code = 0;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepSub:
-        code = kScrollLineUp;
-        break;
-      case QAbstractSlider::SliderSingleStepAdd:
-        code = kScrollLineDown;
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        code = kScrollPageUp;
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        code = kScrollPageDown;
-        break;
-      case QAbstractSlider::SliderToMinimum:
-        code = kScrollTop;
-        break;
-      case QAbstractSlider::SliderToMaximum:
-        code = kScrollBottom;
-        break;
-      case QAbstractSlider::SliderMove:
-        code = kScrollThumbTrack;
-        break;
-      default:
-        return;
-    }
+    uint16_t code = kScrollThumbTrack;
+    if (action != QAbstractSlider::SliderMove && !StepCodeFor(action, &code)) return;
     Scroll(id, message, code, bar->sliderPosition());
   });
   QObject::connect(bar, &QScrollBar::sliderReleased, [id, bar, message]() {
@@ -207,28 +209,7 @@ QWidget* MakeTrackbar(WindowRecord& record, QWidget* parent) {
   // Keys and clicks beside the thumb move it by a step; the move is announced, then its end.
   QObject::connect(slider, &QSlider::actionTriggered, [id, slider](int action) {
     uint16_t code = 0;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepSub:
-        code = kScrollLineUp;
-        break;
-      case QAbstractSlider::SliderSingleStepAdd:
-        code = kScrollLineDown;
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        code = kScrollPageUp;
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        code = kScrollPageDown;
-        break;
-      case QAbstractSlider::SliderToMinimum:
-        code = kScrollTop;
-        break;
-      case QAbstractSlider::SliderToMaximum:
-        code = kScrollBottom;
-        break;
-      default:
-        return;
-    }
+    if (!StepCodeFor(action, &code)) return;
     const int position = slider->sliderPosition();
     Scroll(id, kMsgHScroll, code, position);
     Scroll(id, kMsgHScroll, kTrackEndTrack, position);
