@@ -290,3 +290,16 @@ TEST_F(GameFlowTest, SoundMenuChoosesTheMatchSound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameFlowTest, ExitClosesTheMainWindowAndEndsTheLoopWithCodeZero) {
+  onDialog_ = &PressCancel;
+  Start();
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdExit, 0);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(mainWindow));
+  EXPECT_EQ(plat::RunMessageLoop(), 0) << "the destroyed window asked the loop to end";
+}
+
+}  // namespace
