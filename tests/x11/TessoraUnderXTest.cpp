@@ -161,8 +161,13 @@ TEST(TessoraUnderX, DialogEnterTitleSelectAndRemoveAPair) {
   // A click selects: the tile turns blue (white exclusive-or yellow).
   x.Run("xdotool mousemove " + std::to_string(cells[0].CenterX()) + " " + std::to_string(cells[0].CenterY()) +
         " click 1");
-  Sleep(300);
-  QImage shot = look(&cells);
+  // A loaded machine may take a while to show it: look again for up to three seconds.
+  QImage shot;
+  for (int i = 0; i < 30; ++i) {
+    Sleep(100);
+    shot = look(&cells);
+    if (cells.size() == 6u && AnyBlue(shot, cells[0])) break;
+  }
   ASSERT_EQ(cells.size(), 6u);
   EXPECT_TRUE(AnyBlue(shot, cells[0])) << "the clicked tile shows the selection";
   x.Run("xdotool click 1");  // the same tile again: deselected
@@ -179,13 +184,14 @@ TEST(TessoraUnderX, DialogEnterTitleSelectAndRemoveAPair) {
       Sleep(150);
       x.Run("xdotool mousemove " + std::to_string(before[b].CenterX()) + " " + std::to_string(before[b].CenterY()) +
             " click 1");
-      Sleep(400);
       std::vector<Box> after;
-      QImage now = look(&after);
-      if (after.size() == before.size() - 2) {
-        removed = true;
-        break;
+      QImage now;
+      for (int i = 0; i < 15 && !removed; ++i) {
+        Sleep(100);
+        now = look(&after);
+        removed = after.size() == before.size() - 2;
       }
+      if (removed) break;
       // Not a pair: take the selection off again before the next try.
       for (const Box& c : after)
         if (AnyBlue(now, c)) {
