@@ -95,6 +95,14 @@ std::vector<Box> SplitIntoCells(const QImage& shot, const std::vector<Box>& regi
   return cells;
 }
 
+int CountColor(const QImage& shot, const Box& b, QRgb color) {
+  int n = 0;
+  for (int y = b.top; y <= b.bottom; ++y)
+    for (int x = b.left; x <= b.right; ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) ++n;
+  return n;
+}
+
 bool AnyBlue(const QImage& shot, const Box& b) {
   for (int y = b.top; y <= b.bottom; ++y)
     for (int x = b.left; x <= b.right; ++x)
@@ -103,6 +111,17 @@ bool AnyBlue(const QImage& shot, const Box& b) {
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Looks again and again until the condition holds or `ms` milliseconds have passed.
+template <typename Condition>
+bool WaitFor(Condition condition, int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (condition()) return true;
+    Sleep(50);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
 
 }  // namespace
 
@@ -152,10 +171,12 @@ TEST(TessoraUnderX, DialogEnterTitleSelectAndRemoveAPair) {
   };
 
   std::vector<Box> cells;
-  for (int i = 0; i < 100 && cells.size() != 6; ++i) {
-    Sleep(50);
-    look(&cells);
-  }
+  WaitFor(
+      [&] {
+        look(&cells);
+        return cells.size() == 6u;
+      },
+      10000);
   ASSERT_EQ(cells.size(), 6u) << "level 3 shows three pairs";
 
   // A click selects: the tile turns blue (white exclusive-or yellow).
@@ -163,41 +184,47 @@ TEST(TessoraUnderX, DialogEnterTitleSelectAndRemoveAPair) {
         " click 1");
   // A loaded machine may take a while to show it: look again for up to three seconds.
   QImage shot;
-  for (int i = 0; i < 30; ++i) {
-    Sleep(100);
-    shot = look(&cells);
-    if (cells.size() == 6u && AnyBlue(shot, cells[0])) break;
-  }
+  WaitFor(
+      [&] {
+        shot = look(&cells);
+        return cells.size() == 6u && AnyBlue(shot, cells[0]);
+      },
+      3000);
   ASSERT_EQ(cells.size(), 6u);
   EXPECT_TRUE(AnyBlue(shot, cells[0])) << "the clicked tile shows the selection";
+  Sleep(600);  // longer than a double click
   x.Run("xdotool click 1");  // the same tile again: deselected
-  Sleep(300);
 
-  // Find a pair by trying tiles against each other; a match takes both off the board.
+  // Find a pair: a stroke tile (black strokes) against a romanization tile (dark blue text). Clicks on
+  // one tile are kept further apart than a double click.
+  Sleep(600);
+  auto click = [&](const Box& c) {
+    x.Run("xdotool mousemove " + std::to_string(c.CenterX()) + " " + std::to_string(c.CenterY()) + " click 1");
+  };
   bool removed = false;
-  for (size_t a = 0; a < cells.size() && !removed; ++a) {
-    for (size_t b = a + 1; b < cells.size() && !removed; ++b) {
-      std::vector<Box> before;
-      look(&before);
-      x.Run("xdotool mousemove " + std::to_string(before[a].CenterX()) + " " + std::to_string(before[a].CenterY()) +
-            " click 1");
-      Sleep(150);
-      x.Run("xdotool mousemove " + std::to_string(before[b].CenterX()) + " " + std::to_string(before[b].CenterY()) +
-            " click 1");
+  std::vector<Box> board;
+  QImage now = look(&board);
+  ASSERT_EQ(board.size(), 6u);
+  std::vector<Box> strokes, texts;
+  for (const Box& c : board) (CountColor(now, c, qRgb(0, 0, 0)) > 10 ? strokes : texts).push_back(c);
+  ASSERT_EQ(strokes.size(), 3u) << "three stroke faces";
+  for (size_t a = 0; a < strokes.size() && !removed; ++a) {
+    for (size_t b = 0; b < texts.size() && !removed; ++b) {
+      click(strokes[a]);
+      Sleep(300);
+      click(texts[b]);
       std::vector<Box> after;
-      QImage now;
-      for (int i = 0; i < 15 && !removed; ++i) {
-        Sleep(100);
-        now = look(&after);
-        removed = after.size() == before.size() - 2;
-      }
+      removed = WaitFor(
+          [&] {
+            look(&after);
+            return after.size() == 4u;
+          },
+          1000);
       if (removed) break;
-      // Not a pair: take the selection off again before the next try.
-      for (const Box& c : after)
-        if (AnyBlue(now, c)) {
-          x.Run("xdotool mousemove " + std::to_string(c.CenterX()) + " " + std::to_string(c.CenterY()) + " click 1");
-          Sleep(250);
-        }
+      // A mistake: the selection stayed on the stroke tile; take it off again.
+      Sleep(600);
+      click(strokes[a]);
+      Sleep(600);
     }
   }
   EXPECT_TRUE(removed) << "no pair could be matched by clicking";
