@@ -8,23 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 
 namespace {
 // The source tree: from the test runner's environment, else from where this file was compiled.
-std::string SourceRoot() {
-  if (std::getenv("TESSORA_SOURCE_DIR") != nullptr) return SourceDir();
-  std::string file = __FILE__;
-  for (int up = 0; up < 3; ++up) file = file.substr(0, file.find_last_of('/'));
-  return file;
-}
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -48,7 +37,7 @@ class Launcher : public ::testing::Test {
               0);
     ASSERT_EQ(
         std::system(
-            ("cp '" + SourceRoot() + "/content/tessora-launcher.sh' '" + prefix_ + "/bin/tessora'").c_str()),
+            ("cp '" + SourceDir() + "/content/tessora-launcher.sh' '" + prefix_ + "/bin/tessora'").c_str()),
         0);
     Write(prefix_ + "/lib/tessora/tessora",
           "#!/bin/sh\npwd > \"" + root_ + "/started\"\necho \"$@\" >> \"" + root_ + "/started\"\n");

@@ -16,26 +16,12 @@
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "scores/ScoreTable.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 
 namespace {
 
-// The regular files of a folder, sorted; none when it does not exist.
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string path = dir + "/" + e->d_name;
-      struct stat info;
-      if (e->d_name[0] != '.' && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        files.push_back(path);
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // What one reader made of some bytes: its status, and whether the data it accepted wrote out as
 // bytes that read back and wrote out again unchanged.

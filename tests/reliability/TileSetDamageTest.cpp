@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdint>
 #include <random>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 
@@ -20,14 +19,8 @@ namespace {
 
 std::vector<std::string> ShippedTileSets() {
   std::vector<std::string> files;
-  std::string dir = BuildDir() + "/play";
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".til") files.push_back(dir + "/" + name);
-    }
-    closedir(d);
-  }
+  for (const std::string& file : FilesIn(BuildDir() + "/play"))
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".til") files.push_back(file);
   return files;
 }
 

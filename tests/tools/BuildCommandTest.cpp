@@ -14,30 +14,18 @@
 #include "FaceJson.h"
 #include "SourceJson.h"
 #include "platform/ByteIO.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 
 namespace {
 using json = nlohmann::ordered_json;
 
-// The source tree: from the test runner's environment, else from where this file was compiled.
-std::string SourceRoot() {
-  if (std::getenv("TESSORA_SOURCE_DIR") != nullptr) return SourceDir();
-  std::string file = __FILE__;
-  for (int up = 0; up < 3; ++up) file = file.substr(0, file.find_last_of('/'));
-  return file;
-}
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> ContentSources() {
   std::vector<std::string> files;
-  const std::string dir = SourceRoot() + "/content";
+  const std::string dir = SourceDir() + "/content";
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string name = e->d_name;
@@ -66,7 +54,7 @@ json RoundTrip(const json& src, std::string* error) {
 
 TEST(BuildCommand, EveryShippedSourceReadsBackAsItsOwnContent) {
   std::vector<std::string> files = ContentSources();
-  ASSERT_GE(files.size(), 5u) << "content sources not found under " << SourceRoot();
+  ASSERT_GE(files.size(), 5u) << "content sources not found under " << SourceDir();
   for (const std::string& file : files) {
     json src = json::parse(ReadAll(file), nullptr, false);
     ASSERT_FALSE(src.is_discarded()) << file;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "faces/RecordBytes.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -20,12 +21,6 @@ struct DumpResult {
   std::string err;
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs tessora-tool dump on the bytes (or on a path that does not exist when bytes is null).
 DumpResult Dump(const RecordBytes* bytes) {

@@ -21,25 +21,12 @@
 #include "faces/Stroke_TileTopper.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string path = dir + "/" + e->d_name;
-      struct stat info;
-      if (e->d_name[0] != '.' && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        files.push_back(path);
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 std::string TextOf(const std::string& path) {
   std::vector<uint8_t> bytes;
