@@ -55,38 +55,39 @@ int32_t Screen::CountTilesInColumn(int32_t x, int32_t /*y*/) const {
   return count;
 }
 
-Tile* Screen::NearestTileRightOf(int32_t x, int32_t y) const {
+// The tile nearest the point among the candidates, walking from the last entry to the first: a
+// distance above 0 and below the best so far wins, ties keep the tile found first, and a null entry
+// ends the walk with none. `distance` answers -1 for a tile that is no candidate.
+template <typename Distance>
+static Tile* NearestTile(const PtrVector<Tile>& tiles, Distance distance) {
   int32_t best = kFarAway;
   Tile* result = nullptr;
-  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
-    Tile* tile = tiles_.At(i);
+  for (int32_t i = tiles.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles.At(i);
     if (tile == nullptr) return nullptr;
-    plat::Rect r = tile->GetRect();
-    if (tile->Contains(x, y) || !(r.top <= y && y < r.bottom) || !(x < r.left)) continue;
-    int32_t distance = r.right - x;
-    if (distance > 0 && distance < best) {
-      best = distance;
+    int32_t d = distance(*tile);
+    if (d > 0 && d < best) {
+      best = d;
       result = tile;
     }
   }
   return result;
 }
 
+Tile* Screen::NearestTileRightOf(int32_t x, int32_t y) const {
+  return NearestTile(tiles_, [x, y](const Tile& tile) {
+    plat::Rect r = tile.GetRect();
+    if (tile.Contains(x, y) || !(r.top <= y && y < r.bottom) || !(x < r.left)) return -1;
+    return r.right - x;
+  });
+}
+
 Tile* Screen::NearestTileBelow(int32_t x, int32_t y) const {
-  int32_t best = kFarAway;
-  Tile* result = nullptr;
-  for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
-    Tile* tile = tiles_.At(i);
-    if (tile == nullptr) return nullptr;
-    plat::Rect r = tile->GetRect();
-    if (tile->Contains(x, y) || !(r.left <= x && x < r.right) || !(y < r.top)) continue;
-    int32_t distance = r.top - y;
-    if (distance > 0 && distance < best) {
-      best = distance;
-      result = tile;
-    }
-  }
-  return result;
+  return NearestTile(tiles_, [x, y](const Tile& tile) {
+    plat::Rect r = tile.GetRect();
+    if (tile.Contains(x, y) || !(r.left <= x && x < r.right) || !(y < r.top)) return -1;
+    return r.top - y;
+  });
 }
 
 void Screen::CloseGapLeftward(plat::Rect gap) {
