@@ -55,33 +55,37 @@ XServer::XServer() : XServer(Options()) {}
 
 XServer::XServer(const Options& options) : options_(options) {
   const std::string screen = std::to_string(options_.width) + "x" + std::to_string(options_.height) + "x24";
-  // The server picks a free display itself and writes its number to the pipe: no race with other
-  // servers starting at the same time. It starts looking above the numbers people pick by hand.
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  pid_ = StartProgram(
-      {"Xvfb", ":600", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {},
-      ".");
-  close(fds[1]);
-  std::string number;
-  pollfd wait{fds[0], POLLIN, 0};
-  while (poll(&wait, 1, 10000) > 0) {
-    char c = 0;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
+  // The server picks a free display itself and writes its number to the pipe. It starts looking above
+  // the numbers people pick by hand, at a number of this test's own; servers started at the same
+  // moment may still race for one, and the loser ends at once: then it tries again elsewhere.
+  for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) {
+    const int first = 600 + (getpid() * 7 + attempt * 97) % 1000;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = StartProgram({"Xvfb", ":" + std::to_string(first), "-displayfd", std::to_string(fds[1]), "-screen",
+                         "0", screen, "-nolisten", "tcp"},
+                        {}, ".");
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (poll(&wait, 1, 10000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    display_ = ":" + number;
+    const bool answers =
+        !number.empty() &&
+        WaitUntil(
+            [&] { return std::system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; },
+            10000);
+    if (!answers) {
+      StopProgram(pid_);
+      pid_ = -1;
+    }
   }
-  close(fds[0]);
-  display_ = ":" + number;
-  const bool answers =
-      !number.empty() &&
-      WaitUntil(
-          [&] { return std::system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; },
-          10000);
-  if (!answers) {
-    StopProgram(pid_);
-    pid_ = -1;
-    return;
-  }
+  if (pid_ < 0) return;
   if (options_.windowManager) StartWindowManager();
 }
 
