@@ -238,9 +238,19 @@ Color SurfacePixel(WindowId window, int32_t x, int32_t y) {
   if (record == nullptr || x < 0 || y < 0) return 0xFFFFFFFF;
   // The device pixel at the logical pixel's top-left corner.
   const QPoint device = detail::DeviceRect(QRect(x, y, 1, 1), record->resolution.scale).topLeft();
-  if (!record->surface.rect().contains(device)) return 0xFFFFFFFF;
-  const QRgb pixel = record->surface.pixel(device);
+  return SurfaceDevicePixel(window, device.x(), device.y());
+}
+
+Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y) {
+  detail::WindowRecord* record = detail::FindRecord(window);
+  if (record == nullptr || !record->surface.rect().contains(x, y)) return 0xFFFFFFFF;
+  const QRgb pixel = record->surface.pixel(x, y);
   return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+double SurfaceScale(WindowId window) {
+  detail::WindowRecord* record = detail::FindRecord(window);
+  return record != nullptr ? record->resolution.scale : 1.0;
 }
 
 Color ShownPixel(WindowId window, int32_t x, int32_t y) {

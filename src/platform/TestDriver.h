@@ -40,6 +40,10 @@ void RunLoopFor(uint32_t ms);
 
 // The colour of a pixel of the window's retained surface (client coordinates).
 Color SurfacePixel(WindowId window, int32_t x, int32_t y);
+// The colour of a device pixel of the retained surface (the client area at the screen's ratio times
+// the zoom), and that scale.
+Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y);
+double SurfaceScale(WindowId window);
 // The colour of a pixel as the window shows it, Qt controls included (client coordinates); for
 // controls, whose pictures Qt draws.
 Color ShownPixel(WindowId window, int32_t x, int32_t y);
