@@ -143,6 +143,17 @@ void PressKey(WindowId window, int key) {
   QTest::keyClick(target, QtKey(key));
 }
 
+void PressShortcut(WindowId window, const std::string& keys) {
+  QWidget* widget = Widget(window);
+  if (widget == nullptr) return;
+  // As a user does: the window is activated first, then the keys go to what has the focus in it.
+  widget->window()->activateWindow();
+  QApplication::setActiveWindow(widget->window());
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != widget->window()) target = widget;
+  QTest::keySequence(target, QKeySequence::fromString(detail::ToQt(keys), QKeySequence::PortableText));
+}
+
 void SelectListEntry(WindowId list, int index) {
   auto* widget = As<QListWidget>(list);
   if (widget == nullptr || index < 0 || index >= widget->count()) return;

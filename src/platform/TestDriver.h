@@ -25,6 +25,8 @@ void PressButton(WindowId button);
 void TypeText(WindowId edit, const std::string& text);
 // Presses a key in the window that has the focus in `window` (Enter: 0x0D, Escape: 0x1B).
 void PressKey(WindowId window, int key);
+// Presses a key combination ("Ctrl++") in the window, activating it first; menu shortcuts answer it.
+void PressShortcut(WindowId window, const std::string& keys);
 // Selects an entry of a list box with the mouse (the parent gets the selection-change notification).
 void SelectListEntry(WindowId list, int index);
 // Clicks the up (line up) or down (line down) arrow of a scroll bar.
