@@ -232,6 +232,7 @@ TEST_F(TileSetChoiceTest, ANameInOtherLetterCaseOpensTheFile) {
   EXPECT_GT(currentGame->tiles.Count(), 0);
   EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Hiragana'' -- Level 3");
   EXPECT_EQ(Remembered(), "Hiragana.til");
+  EXPECT_FALSE(fs::exists("hiragana.DLE")) << "side files are named by the file's own name";
 }
 
 // A remembered path stands for the file of that name in the play folder: nothing is read or made
