@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "game/Game.h"
@@ -65,25 +66,12 @@ class TileSetChoiceTest : public ::testing::Test {
 
   void TearDown() override {
     plat::SetDialogShownHook(nullptr);
-    Quit();
+    CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
     plat::SetProfileDirectory("");
     fs::current_path(previous_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
-  }
-
-  // Closes the program and forgets its state, as a new process would start.
-  static void Quit() {
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = plat::kNoWindow;
-    mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
   }
 
   static void Remember(const std::string& tileSet) {
@@ -289,7 +277,7 @@ TEST_F(TileSetChoiceTest, FilesThatAreNoRegularFilesReadAsMissing) {
     } else {
       ExpectIdle();
     }
-    Quit();
+    CloseTessora();
   }
 }
 
