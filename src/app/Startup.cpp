@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "app/ZoomOptions.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
@@ -39,9 +40,11 @@ plat::WindowId StartTessora() {
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
 
-  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow, plat::kUseDefault,
-                                  plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kNoWindow, 0, nullptr);
+  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
+                                  plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
+                                  plat::kNoWindow, 0, nullptr);
   if (mainWindow == plat::kNoWindow) return plat::kNoWindow;
+  ApplyZoom(mainWindow, ReadZoomSetting());
   plat::Rect outer;
   if (plat::GetWindowRect(mainWindow, &outer) && (outer.Width() < kMinWidth || outer.Height() < kMinHeight))
     plat::MoveWindow(mainWindow, 0, 12, kMinWidth, kMinHeight, true);
