@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/AppState.h"
 #include "app/BestScoresCommand.h"
+#include "app/BoardKeys.h"
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
 #include "app/SoundOptions.h"
@@ -121,6 +122,9 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       return 0;
     case plat::kMsgRButtonDown:
       if (currentGame != nullptr) currentGame->RightClick(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case plat::kMsgKeyDown:
+      HandleBoardKey(window, wParam, lParam);
       return 0;
     default:
       return plat::DefaultHandler(window, message, wParam, lParam);

@@ -31,6 +31,8 @@ int KeyCodeFor(const QKeyEvent* event) {
       return 0x10;
     case Qt::Key_Control:
       return 0x11;
+    case Qt::Key_Home:
+      return 0x24;
     case Qt::Key_Left:
       return 0x25;
     case Qt::Key_Up:
@@ -136,11 +138,12 @@ void QtClientWidget::moveEvent(QMoveEvent* event) {
 
 void QtClientWidget::keyPressEvent(QKeyEvent* event) {
   const int code = KeyCodeFor(event);
-  if (code == 0 || !AcceptsInput(window_)) {
+  // Keys held with Alt belong to the menus, as system keys do.
+  if (code == 0 || (event->modifiers() & Qt::AltModifier) || !AcceptsInput(window_)) {
     QWidget::keyPressEvent(event);
     return;
   }
-  SendMessage(window_, kMsgKeyDown, static_cast<WParam>(code), 0);
+  SendMessage(window_, kMsgKeyDown, static_cast<WParam>(code), event->isAutoRepeat() ? kKeyRepeated : 0);
 }
 
 void QtClientWidget::closeEvent(QCloseEvent* event) {

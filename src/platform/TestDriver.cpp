@@ -59,6 +59,8 @@ Qt::Key QtKey(int key) {
       return Qt::Key_Backspace;
     case 0x20:
       return Qt::Key_Space;
+    case 0x24:
+      return Qt::Key_Home;
     case 0x25:
       return Qt::Key_Left;
     case 0x26:

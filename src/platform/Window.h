@@ -36,7 +36,7 @@ enum : uint32_t {
   kMsgActivate = 0x0006,    // wParam: 0 inactive, 1 active
   kMsgPaint = 0x000F,       // the handler calls BeginPaint
   kMsgClose = 0x0010,       // default handling destroys the window
-  kMsgKeyDown = 0x0100,     // wParam: key code
+  kMsgKeyDown = 0x0100,     // wParam: key code; lParam: kKeyRepeated for the repeats of a held key
   kMsgInitDialog = 0x0110,  // lParam: the parameter given to RunModalDialog
   kMsgCommand = 0x0111,  // wParam: id low 16 bits, notification high 16 bits; lParam: control WindowId or 0
   kMsgTimer = 0x0113,    // wParam: timer id
@@ -50,6 +50,8 @@ enum : uint32_t {
   kMsgRButtonDown = 0x0204,
   kMsgUser = 0x0400,  // first code free for the program's own messages
 };
+
+constexpr LParam kKeyRepeated = 0x40000000;
 
 // Window styles.
 enum : uint32_t {
