@@ -9,6 +9,7 @@
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
 #include "app/SoundOptions.h"
+#include "app/ZoomOptions.h"
 #include "game/Game.h"
 #include "platform/Controls.h"
 #include "platform/DrawContext.h"
@@ -41,6 +42,11 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdPopOnMatch:
     case kCmdSpeakSounds:
       ToggleSoundCommand(window, static_cast<int>(command));
+      break;
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+    case kCmdActualSize:
+      ZoomCommand(window, static_cast<int>(command));
       break;
     case kCmdAbout:
       ShowAboutBox();
@@ -81,11 +87,13 @@ void ShowStartButton(plat::WindowId window) {
   if (client.Width() < kStartButtonWidth || client.Height() < kStartButtonHeight) return;
   int32_t x = (client.left + client.right - kStartButtonWidth) / 2;
   int32_t y = (client.top + client.bottom - kStartButtonHeight) / 2;
-  startButton = plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
-                                   y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
+  startButton =
+      plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
+                         y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
 }
 
-plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam,
+                            plat::LParam lParam) {
   switch (message) {
     case plat::kMsgCreate:
       ShowStartButton(window);
