@@ -193,7 +193,7 @@ def main():
     family_lines, level = [], 0
     for family in LOOKALIKE_FAMILIES:
         level += len(family)
-        family_lines.append(f"level {level:2}:  {' '.join(family)}   ({' '.join(ROMAJI[c] for c in family)})")
+        family_lines.append(f"level {level}:  {' '.join(family)}   ({' '.join(ROMAJI[c] for c in family)})")
     write("LookAlikes.json", {
         "about": about("LookAlikes: families of kana that learners confuse, each kana matched with its Hepburn "
                        "romanization. The families follow one another, the most confused first, so that the "
