@@ -46,6 +46,11 @@ TEST_F(WindowsOnDesktop, EveryWindowWhereItBelongsAndHeldByItsOwner) {
   EXPECT_FALSE(Has(dialogActions, "_NET_WM_ACTION_RESIZE")) << "a fixed-size dialog";
   EXPECT_FALSE(Has(dialogActions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
   EXPECT_TRUE(Has(dialogActions, "_NET_WM_ACTION_CLOSE"));
+  // The buttons the styles ask for: the dialog has a system menu (close) and no minimise or
+  // maximise box; the main window has all three. (openbox shows its own choice of buttons.)
+  EXPECT_EQ(
+      X().MotifFunctions(dialog) & (XServer::kMotifClose | XServer::kMotifMinimize | XServer::kMotifMaximize),
+      XServer::kMotifClose);
 
   // The main window: inside the screen, a normal resizable window.
   const XRect mainOuter = X().OuterRect(start);
@@ -55,6 +60,8 @@ TEST_F(WindowsOnDesktop, EveryWindowWhereItBelongsAndHeldByItsOwner) {
   EXPECT_LE(mainOuter.Bottom(), X().Settings().height);
   EXPECT_TRUE(Has(X().WindowTypes(start), "_NET_WM_WINDOW_TYPE_NORMAL"));
   EXPECT_TRUE(Has(X().AllowedActions(start), "_NET_WM_ACTION_RESIZE"));
+  const unsigned buttons = XServer::kMotifClose | XServer::kMotifMinimize | XServer::kMotifMaximize;
+  EXPECT_EQ(X().MotifFunctions(start) & buttons, buttons);
 
   ASSERT_TRUE(X().PressKeys(dialog, "Return"));
   const std::string main = X().WaitForWindow("^Tessora -- ", 10000);
@@ -73,6 +80,7 @@ TEST_F(WindowsOnDesktop, EveryWindowWhereItBelongsAndHeldByItsOwner) {
   EXPECT_EQ(X().TransientFor(about), main);
   EXPECT_TRUE(Has(X().WindowTypes(about), "_NET_WM_WINDOW_TYPE_DIALOG"));
   EXPECT_FALSE(Has(X().AllowedActions(about), "_NET_WM_ACTION_RESIZE"));
+  EXPECT_EQ(X().MotifFunctions(about) & buttons, 0u) << "a caption without system menu has no buttons";
 
   // A click on the disabled main window (where the About window does not cover it) brings the
   // About window back to the front.

@@ -198,6 +198,18 @@ std::vector<std::string> XServer::AllowedActions(const std::string& id) const {
   return SplitList(Property(id, "_NET_WM_ALLOWED_ACTIONS"));
 }
 
+unsigned XServer::MotifFunctions(const std::string& id) const {
+  const unsigned all = kMotifResize | kMotifMove | kMotifMinimize | kMotifMaximize | kMotifClose;
+  const std::vector<std::string> values = SplitList(Property(id, "_MOTIF_WM_HINTS"));
+  if (values.size() < 2) return all;
+  const unsigned long flags = std::strtoul(values[0].c_str(), nullptr, 0);
+  const unsigned long functions = std::strtoul(values[1].c_str(), nullptr, 0);
+  // Without the functions flag nothing is restricted; the "all" bit lists what is taken away.
+  if (!(flags & 1)) return all;
+  if (functions & 1) return all & ~static_cast<unsigned>(functions);
+  return static_cast<unsigned>(functions) & all;
+}
+
 std::string XServer::ActiveWindow() const {
   return Run(options_.windowManager ? "xdotool getactivewindow" : "xdotool getwindowfocus");
 }

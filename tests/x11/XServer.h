@@ -79,6 +79,17 @@ class XServer {
   // What the window manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS).
   std::vector<std::string> AllowedActions(const std::string& id) const;
   std::string ActiveWindow() const;
+  // The functions the window asks the window manager to offer (_MOTIF_WM_HINTS): a mask of
+  // kMotifResize, kMotifMove, kMotifMinimize, kMotifMaximize and kMotifClose; all of them when the
+  // window does not restrict them.
+  enum : unsigned {
+    kMotifResize = 2,
+    kMotifMove = 4,
+    kMotifMinimize = 8,
+    kMotifMaximize = 16,
+    kMotifClose = 32
+  };
+  unsigned MotifFunctions(const std::string& id) const;
 
   // Makes the window the active one (through the window manager when there is one) and waits until
   // it is; false when it did not become active in time.
