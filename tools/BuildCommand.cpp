@@ -1,6 +1,7 @@
 // tessora-tool build SOURCE.json OUT.til: writes the binary TileSet of a readable source.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,6 +73,10 @@ int RunBuild(const std::vector<std::string>& args) {
   if (!out.IsOpen()) return Fail(outPath, "cannot create");
   out.Write(bytes.Bytes().data(), bytes.Bytes().size());
   if (!out.Commit()) return Fail(outPath, "cannot write");
+  // An output that came out the same is not rewritten, but build systems still see it as made now.
+  std::error_code ignored;
+  if (out.Unchanged())
+    std::filesystem::last_write_time(outPath, std::filesystem::file_time_type::clock::now(), ignored);
   return 0;
 }
 
