@@ -45,6 +45,13 @@ size_t FileSource::Remaining() const {
   return static_cast<size_t>(size_ - here);
 }
 
+bool NothingLeft(ByteSource& source) {
+  const size_t left = source.Remaining();
+  if (left != SIZE_MAX) return left == 0;
+  uint8_t byte;
+  return source.Read(&byte, 1) == 0;
+}
+
 std::FILE* OpenForReading(const std::string& path) {
   if (path.empty()) return nullptr;
   return std::fopen(path.c_str(), "rb");

@@ -62,6 +62,10 @@ class FileSource final : public ByteSource {
   long size_ = -1;
 };
 
+// True when the source holds no more bytes (it reads one when it cannot tell), so that a reader can
+// see that it took in the whole of its input.
+bool NothingLeft(ByteSource& source);
+
 // Opens a file for binary reading; null when it cannot be opened.
 std::FILE* OpenForReading(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
