@@ -45,7 +45,7 @@ int RunImport(const std::vector<std::string>& args) {
     std::vector<uint32_t> chars;
     if (!kanjivg::DecodeUtf8(args[a], &chars)) {
       std::fprintf(stderr, "tessora-tool import-kanjivg: '%s' is not UTF-8 text\n", args[a].c_str());
-      return 1;
+      return 2;
     }
     for (uint32_t c : chars) {
       // The file name is made from the code point alone, so no argument can reach outside DIR.
@@ -64,8 +64,9 @@ int RunImport(const std::vector<std::string>& args) {
       if (kanjivg::ReadStrokePaths(text.str(), &paths, &box, &why))
         face.reset(kanjivg::FaceFromPaths(paths, box, options, &why));
       if (face == nullptr) {
+        // A file that is not a character's SVG is the input to mend, as a usage error is.
         std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
-        return 1;
+        return 2;
       }
       faces.push_back(FaceToJson(*face));
     }
