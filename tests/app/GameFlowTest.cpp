@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "board/Screen.h"
@@ -96,15 +97,7 @@ class GameFlowTest : public ::testing::Test {
 
   void TearDown() override {
     plat::SetDialogShownHook(nullptr);
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = plat::kNoWindow;
-    mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
+    CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
     plat::SetSoundObserver(nullptr);
     SetDelayHook(nullptr);
