@@ -21,7 +21,10 @@ fail() {
 version=$(sed -n 's/^project(Tessora VERSION \([^ ]*\) .*/\1/p' "$here/CMakeLists.txt")
 subrelease=$(sed -n 's/^set(TESSORA_SUBRELEASE "\(.*\)")/\1/p' "$here/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
-[ -n "$version" ] && [ -n "$subrelease" ] || { echo "check-package: no version in CMakeLists.txt" >&2; exit 1; }
+if [ -z "$version" ] || [ -z "$subrelease" ]; then
+  echo "check-package: no version in CMakeLists.txt" >&2
+  exit 1
+fi
 
 deb=$(bash "$here/scripts/package" | tail -n 1)
 [ "$(basename "$deb")" = "tessora_${version}_${arch}.deb" ] || fail "the package is $deb, not tessora_${version}_${arch}.deb"
@@ -96,7 +99,7 @@ for size in 16 32 48 64 128 256; do
   read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
   w=$((w1 << 24 | w2 << 16 | w3 << 8 | w4))
   h=$((h1 << 24 | h2 << 16 | h3 << 8 | h4))
-  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}x${size} icon is $w x $h"
+  if [ "$w" != "$size" ] || [ "$h" != "$size" ]; then fail "the ${size}x${size} icon is $w x $h"; fi
 done
 
 if [ "$failures" -gt 0 ]; then
