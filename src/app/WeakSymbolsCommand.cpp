@@ -17,6 +17,7 @@
 namespace {
 // The pairs "&Practise These" chose, until the posted command starts their Game.
 std::vector<PairKey> pendingPractice;
+plat::WindowId lastWindow = plat::kNoWindow;
 
 // The current player's record of the current TileSet: the one in play (with the counts of the Game
 // in progress), else the one in the file.
@@ -57,9 +58,15 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
                                                       });
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
-  if (!window->Build(gameChoices.playerName, gameChoices.tileSetFileName)) delete window;
+  if (!window->Build(gameChoices.playerName, gameChoices.tileSetFileName)) {
+    delete window;
+    return 0;
+  }
+  lastWindow = window->Window();
   return 0;
 }
+
+plat::WindowId LastWeakSymbolsWindow() { return lastWindow; }
 
 int PractiseCommand(plat::WindowId mainWindow) {
   std::vector<PairKey> pairs;

@@ -146,8 +146,8 @@ void WeakSymbolsWindow::PaintRow(plat::DrawContext* dc, const PairCounts& counts
     DrawPair(dc, confusion.pair, textRight + kMargin, row.top);
   }
   char text[160];
-  std::snprintf(text, sizeof text, "missed %d, hinted %d, shown %d\r\nmatched %d%s%s", counts.missed, counts.hinted,
-                counts.shown, counts.matched, confused ? "\r\n" : "", confused ? kConfusedText : "");
+  std::snprintf(text, sizeof text, "shown %d, matched %d\r\nmissed %d, hinted %d%s%s", counts.shown, counts.matched,
+                counts.missed, counts.hinted, confused ? "\r\n" : "", confused ? kConfusedText : "");
   dc->SetTextColor(plat::Rgb(0, 0, 0));
   dc->SetBackgroundOpaque(false);
   DrawTextVCentred(dc, text, -1, plat::Rect{textLeft, row.top, textRight, row.bottom},
