@@ -38,6 +38,17 @@ class Parser {
     const char c = s_[pos_];
     if (c == '{') return ParseObject(out, depth + 1);
     if (c == '[') return ParseArray(out, depth + 1);
+    // A scalar cut off or damaged is no value at all: half a name or a count with its last digits lost
+    // would be wrong, not incomplete. A number that the text ends in, inside a container, may be cut.
+    if (!ParseScalar(out) || (depth > 0 && pos_ == s_.size())) {
+      *out = JsonValue();
+      return false;
+    }
+    return true;
+  }
+
+  bool ParseScalar(JsonValue* out) {
+    const char c = s_[pos_];
     if (c == '"') {
       out->kind = JsonValue::Kind::kString;
       return ParseString(&out->text);
