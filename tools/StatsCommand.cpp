@@ -15,7 +15,8 @@ std::string RecordJson(const std::string& path, const LearningRecord& record) {
     const PlayerRecord& player = record.players[p];
     if (p > 0) out += ", ";
     out += "{\"name\": " + sidefile::Quoted(player.name) + ", \"pairs\": [";
-    for (size_t i = 0; i < player.pairs.size(); ++i) out += (i > 0 ? ", " : "") + PairCountsJson(player.pairs[i]);
+    for (size_t i = 0; i < player.pairs.size(); ++i)
+      out += (i > 0 ? ", " : "") + PairCountsJson(player.pairs[i]);
     out += "]}";
   }
   return out + "]}";
@@ -36,6 +37,6 @@ int RunStats(const std::vector<std::string>& args) {
   return 0;
 }
 
-ToolCommand statsCommand("stats", "TILESET", "print the TileSet's learning record (what each player misses) as JSON",
-                         &RunStats);
+ToolCommand statsCommand("stats", "TILESET",
+                         "print the TileSet's learning record (what each player misses) as JSON", &RunStats);
 }  // namespace

@@ -50,12 +50,11 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
     plat::ShowMessageBox(mainWindow, "No games played yet with this TileSet.", "Tessora", plat::kBoxOk);
     return 0;
   }
-  auto* window = new (std::nothrow) WeakSymbolsWindow(mainWindow, currentTileSet, std::move(weak),
-                                                      [mainWindow](const std::vector<PairKey>& pairs) {
-                                                        pendingPractice = pairs;
-                                                        plat::PostMessage(mainWindow, plat::kMsgCommand,
-                                                                          kCmdPractise, 0);
-                                                      });
+  auto* window = new (std::nothrow) WeakSymbolsWindow(
+      mainWindow, currentTileSet, std::move(weak), [mainWindow](const std::vector<PairKey>& pairs) {
+        pendingPractice = pairs;
+        plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
+      });
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build(gameChoices.playerName, gameChoices.tileSetFileName)) {

@@ -16,8 +16,8 @@ struct JsonValue {
   // A number written as a plain integer (no fraction, no exponent) that fits 64 bits.
   bool isInteger = false;
   int64_t integer = 0;
-  std::string text;                                         // a string's UTF-8 bytes
-  std::vector<JsonValue> items;                             // an array's elements
+  std::string text;                                        // a string's UTF-8 bytes
+  std::vector<JsonValue> items;                            // an array's elements
   std::vector<std::pair<std::string, JsonValue>> members;  // an object's members, in file order
 
   // The first member of an object with that name, or null (also for values that are no object).

@@ -24,10 +24,10 @@ struct Confusion {
 // the largest 32-bit value.
 struct PairCounts {
   PairKey pair;
-  int32_t shown = 0;    // Screens on which the pair was dealt
-  int32_t matched = 0;  // times the player took it off
-  int32_t missed = 0;   // mistakes that started from one of its Tiles
-  int32_t hinted = 0;   // hints asked on one of its Tiles
+  int32_t shown = 0;                    // Screens on which the pair was dealt
+  int32_t matched = 0;                  // times the player took it off
+  int32_t missed = 0;                   // mistakes that started from one of its Tiles
+  int32_t hinted = 0;                   // hints asked on one of its Tiles
   std::vector<Confusion> confusedWith;  // the pairs wrongly clicked in those mistakes, first seen first
 
   void AddConfusion(const PairKey& other);

@@ -13,7 +13,9 @@ namespace {
 constexpr size_t kMaxRecordBytes = 16u * 1024 * 1024;
 }  // namespace
 
-std::string StatsFilePath(const std::string& tileSetFileName) { return CutTilEnding(tileSetFileName) + ".stats.json"; }
+std::string StatsFilePath(const std::string& tileSetFileName) {
+  return CutTilEnding(tileSetFileName) + ".stats.json";
+}
 
 int LoadRecordFile(const std::string& path, LearningRecord* out, bool* exists) {
   *out = LearningRecord();

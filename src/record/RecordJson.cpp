@@ -57,7 +57,8 @@ bool FromHex(const std::string& hex, std::string* out) {
 int32_t CountFrom(const JsonValue* value) {
   int64_t n = 0;
   if (value == nullptr || !value->AsInteger(&n) || n < 0) return 0;
-  return n > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(n);
+  return n > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                 : static_cast<int32_t>(n);
 }
 
 // A group or row number: a whole number from 0 to 32767, as a TileSet can hold.
@@ -73,12 +74,14 @@ void ReadConfusions(const JsonValue* list, PairCounts* counts) {
   for (const JsonValue& entry : list->items) {
     if (entry.kind != JsonValue::Kind::kArray || entry.items.size() != 3) continue;
     Confusion confusion;
-    if (!IndexFrom(&entry.items[0], &confusion.pair.group) || !IndexFrom(&entry.items[1], &confusion.pair.row))
+    if (!IndexFrom(&entry.items[0], &confusion.pair.group) ||
+        !IndexFrom(&entry.items[1], &confusion.pair.row))
       continue;
     confusion.count = CountFrom(&entry.items[2]);
     if (confusion.count == 0) continue;
     bool repeated = false;
-    for (const Confusion& earlier : counts->confusedWith) repeated = repeated || earlier.pair == confusion.pair;
+    for (const Confusion& earlier : counts->confusedWith)
+      repeated = repeated || earlier.pair == confusion.pair;
     if (!repeated) counts->confusedWith.push_back(confusion);
   }
 }
@@ -119,14 +122,16 @@ bool ReadLearningRecord(const std::string& text, LearningRecord* out) {
 }
 
 std::string PairCountsJson(const PairCounts& counts) {
-  std::string out = "{\"group\": " + std::to_string(counts.pair.group) + ", \"row\": " + std::to_string(counts.pair.row);
+  std::string out =
+      "{\"group\": " + std::to_string(counts.pair.group) + ", \"row\": " + std::to_string(counts.pair.row);
   out += ", \"shown\": " + std::to_string(counts.shown) + ", \"matched\": " + std::to_string(counts.matched);
   out += ", \"missed\": " + std::to_string(counts.missed) + ", \"hinted\": " + std::to_string(counts.hinted);
   out += ", \"confusedWith\": [";
   for (size_t i = 0; i < counts.confusedWith.size(); ++i) {
     const Confusion& c = counts.confusedWith[i];
     if (i > 0) out += ", ";
-    out += "[" + std::to_string(c.pair.group) + ", " + std::to_string(c.pair.row) + ", " + std::to_string(c.count) + "]";
+    out += "[" + std::to_string(c.pair.group) + ", " + std::to_string(c.pair.row) + ", " +
+           std::to_string(c.count) + "]";
   }
   return out + "]}";
 }
@@ -144,7 +149,8 @@ std::string WriteLearningRecord(const LearningRecord& record) {
       out += "{\"name\": " + JsonQuoted(shown) + ", \"nameBytes\": \"" + Hex(player.name) + "\"";
     }
     out += ", \"pairs\": [";
-    for (size_t i = 0; i < player.pairs.size(); ++i) out += (i > 0 ? ",\n    " : "\n    ") + PairCountsJson(player.pairs[i]);
+    for (size_t i = 0; i < player.pairs.size(); ++i)
+      out += (i > 0 ? ",\n    " : "\n    ") + PairCountsJson(player.pairs[i]);
     out += player.pairs.empty() ? "]}" : "\n  ]}";
   }
   out += record.players.empty() ? "]}\n" : "\n]}\n";

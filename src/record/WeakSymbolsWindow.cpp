@@ -27,8 +27,8 @@ constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
 }  // namespace
 
-WeakSymbolsWindow::WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairCounts> rows,
-                                     PractiseHandler onPractise)
+WeakSymbolsWindow::WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet,
+                                     std::vector<PairCounts> rows, PractiseHandler onPractise)
     : owner_(owner), tileSet_(tileSet), rows_(std::move(rows)), onPractise_(std::move(onPractise)) {}
 
 WeakSymbolsWindow::~WeakSymbolsWindow() { EnableOwner(); }
@@ -81,13 +81,14 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t buttonsLeft = (client.Width() - kPractiseWidth - kButtonGap - kOkWidth) / 2;
   const int32_t buttonTop = client.bottom - 28;
-  practiseButton_ = plat::CreateWindow(0, plat::kButtonClass, "&Practise These", kVisibleChild | plat::kButtonPush,
-                                       buttonsLeft, buttonTop, kPractiseWidth, kButtonHeight, window,
-                                       kWeakPractiseButton, nullptr);
+  practiseButton_ = plat::CreateWindow(0, plat::kButtonClass, "&Practise These",
+                                       kVisibleChild | plat::kButtonPush, buttonsLeft, buttonTop,
+                                       kPractiseWidth, kButtonHeight, window, kWeakPractiseButton, nullptr);
   okButton_ = plat::CreateWindow(0, plat::kButtonClass, "OK", kVisibleChild | plat::kButtonPush,
-                                 buttonsLeft + kPractiseWidth + kButtonGap, buttonTop, kOkWidth, kButtonHeight, window,
-                                 kWeakOkButton, nullptr);
-  if (okButton_ == plat::kNoWindow || practiseButton_ == plat::kNoWindow) plat::PostMessage(window, plat::kMsgClose, 0, 0);
+                                 buttonsLeft + kPractiseWidth + kButtonGap, buttonTop, kOkWidth,
+                                 kButtonHeight, window, kWeakOkButton, nullptr);
+  if (okButton_ == plat::kNoWindow || practiseButton_ == plat::kNoWindow)
+    plat::PostMessage(window, plat::kMsgClose, 0, 0);
   if (PracticePairs(rows_).size() < kMinPracticePairs) plat::EnableWindow(practiseButton_, false);
   plat::SetFocus(okButton_);
 
@@ -98,8 +99,8 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   const int32_t hidden = static_cast<int32_t>(rows_.size()) - visibleRows_;
   if (hidden > 0) {
     scrollBar_ = plat::CreateWindow(0, plat::kScrollBarClass, "", kVisibleChild | plat::kScrollVert,
-                                    client.right - kScrollWidth, listTop_, kScrollWidth, listBottom_ - listTop_,
-                                    window, kWeakScrollBar, nullptr);
+                                    client.right - kScrollWidth, listTop_, kScrollWidth,
+                                    listBottom_ - listTop_, window, kWeakScrollBar, nullptr);
     plat::ScrollBarSetRange(scrollBar_, 0, hidden, true);
   }
 
@@ -146,8 +147,9 @@ void WeakSymbolsWindow::PaintRow(plat::DrawContext* dc, const PairCounts& counts
     DrawPair(dc, confusion.pair, textRight + kMargin, row.top);
   }
   char text[160];
-  std::snprintf(text, sizeof text, "shown %d, matched %d\r\nmissed %d, hinted %d%s%s", counts.shown, counts.matched,
-                counts.missed, counts.hinted, confused ? "\r\n" : "", confused ? kConfusedText : "");
+  std::snprintf(text, sizeof text, "shown %d, matched %d\r\nmissed %d, hinted %d%s%s", counts.shown,
+                counts.matched, counts.missed, counts.hinted, confused ? "\r\n" : "",
+                confused ? kConfusedText : "");
   dc->SetTextColor(plat::Rgb(0, 0, 0));
   dc->SetBackgroundOpaque(false);
   DrawTextVCentred(dc, text, -1, plat::Rect{textLeft, row.top, textRight, row.bottom},

@@ -121,7 +121,9 @@ class PracticeGameTest : public WorkDirTest {
     return player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
   }
 
-  static void WriteRecord(const std::string& text) { WriteFile("Letters.stats.json", Bytes(text.begin(), text.end())); }
+  static void WriteRecord(const std::string& text) {
+    WriteFile("Letters.stats.json", Bytes(text.begin(), text.end()));
+  }
 
   std::vector<std::string> texts_;
   bool startGame_ = true;
@@ -154,8 +156,9 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
   LearningRecord record;
   ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
   ASSERT_NE(Pair(record, "Ann", 0), nullptr);
-  EXPECT_EQ(PairCountsJson(*Pair(record, "Ann", 0)),
-            R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
+  EXPECT_EQ(
+      PairCountsJson(*Pair(record, "Ann", 0)),
+      R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
 
   // The practice deals the three pairs with a miss or a hint and is played as any Game.
   EXPECT_FALSE(plat::IsWindow(weak));
@@ -173,15 +176,19 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
   ASSERT_TRUE(currentGame->IsFinished());
 
   ASSERT_FALSE(texts_.empty());
-  EXPECT_EQ(texts_.back(), "You completed the practice in " + std::to_string(currentGame->seconds) + " seconds.\n");
-  for (const std::string& text : texts_) EXPECT_EQ(text.rfind("Would you like", 0), std::string::npos) << text;
+  EXPECT_EQ(texts_.back(),
+            "You completed the practice in " + std::to_string(currentGame->seconds) + " seconds.\n");
+  for (const std::string& text : texts_)
+    EXPECT_EQ(text.rfind("Would you like", 0), std::string::npos) << text;
   EXPECT_NE(startButton, plat::kNoWindow);
 
   ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
-  EXPECT_EQ(PairCountsJson(*Pair(record, "Ann", 0)),
-            R"({"group": 0, "row": 0, "shown": 3, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
-  EXPECT_EQ(PairCountsJson(*Pair(record, "Ann", 2)),
-            R"({"group": 2, "row": 0, "shown": 5, "matched": 4, "missed": 1, "hinted": 1, "confusedWith": [[0, 0, 1]]})");
+  EXPECT_EQ(
+      PairCountsJson(*Pair(record, "Ann", 0)),
+      R"({"group": 0, "row": 0, "shown": 3, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
+  EXPECT_EQ(
+      PairCountsJson(*Pair(record, "Ann", 2)),
+      R"({"group": 2, "row": 0, "shown": 5, "matched": 4, "missed": 1, "hinted": 1, "confusedWith": [[0, 0, 1]]})");
   ASSERT_NE(Pair(record, "Bob", 3), nullptr);
   EXPECT_EQ(Pair(record, "Bob", 3)->missed, 1);
 
@@ -216,8 +223,9 @@ TEST_F(PracticeGameTest, ClosingTheWindowWritesTheGameInPlay) {
   LearningRecord record;
   ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
   ASSERT_NE(Pair(record, "Ann", 2), nullptr);
-  EXPECT_EQ(PairCountsJson(*Pair(record, "Ann", 2)),
-            R"({"group": 2, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 1, "confusedWith": []})");
+  EXPECT_EQ(
+      PairCountsJson(*Pair(record, "Ann", 2)),
+      R"({"group": 2, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 1, "confusedWith": []})");
 }
 
 }  // namespace

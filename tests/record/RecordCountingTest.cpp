@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTestSupport.h"
 #include "faces/Text_TileTopper.h"
+#include "game/GameTestSupport.h"
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
 #include "record/RecordJson.h"
@@ -107,8 +107,9 @@ TEST_P(RecordCounting, CountsThePlay) {
 
 // Every pair of the deal is shown once when the first Screen comes into play.
 std::string Shown(int group, int matched = 0) {
-  return "{\"group\": " + std::to_string(group) + ", \"row\": 0, \"shown\": 1, \"matched\": " +
-         std::to_string(matched) + ", \"missed\": 0, \"hinted\": 0, \"confusedWith\": []}";
+  return "{\"group\": " + std::to_string(group) +
+         ", \"row\": 0, \"shown\": 1, \"matched\": " + std::to_string(matched) +
+         ", \"missed\": 0, \"hinted\": 0, \"confusedWith\": []}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,29 +118,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Deal", {}, {Shown(0), Shown(1), Shown(2), Shown(3)}},
         Case{"Match", {"a", "A"}, {Shown(0, 1), Shown(1), Shown(2), Shown(3)}},
         // The clicked capital starts no mistake: the selected letter's pair is the one missed.
-        Case{"Mistake",
-             {"a", "I"},
-             {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
-              Shown(1), Shown(2), Shown(3)}},
-        Case{"MistakeRepeatedAndAnother",
-             {"a", "I", "I", "U", "A"},
-             {R"({"group": 0, "row": 0, "shown": 1, "matched": 1, "missed": 3, "hinted": 0, "confusedWith": [[1, 0, 2], [2, 0, 1]]})",
-              Shown(1), Shown(2), Shown(3)}},
+        Case{
+            "Mistake",
+            {"a", "I"},
+            {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
+             Shown(1), Shown(2), Shown(3)}},
+        Case{
+            "MistakeRepeatedAndAnother",
+            {"a", "I", "I", "U", "A"},
+            {R"({"group": 0, "row": 0, "shown": 1, "matched": 1, "missed": 3, "hinted": 0, "confusedWith": [[1, 0, 2], [2, 0, 1]]})",
+             Shown(1), Shown(2), Shown(3)}},
         // Moving the selection to an alike tile, or taking it back, is no mistake.
         Case{"AlikeAndDeselect", {"a", "i", "i", "u", "U"}, {Shown(0), Shown(1), Shown(2, 1), Shown(3)}},
-        Case{"HintsEachCount",
-             {"?e", "?e", "?A"},
-             {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 1, "confusedWith": []})",
-              Shown(1), Shown(2),
-              R"({"group": 3, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 2, "confusedWith": []})"}},
+        Case{
+            "HintsEachCount",
+            {"?e", "?e", "?A"},
+            {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 1, "confusedWith": []})",
+             Shown(1), Shown(2),
+             R"({"group": 3, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 2, "confusedWith": []})"}},
         // The missed pairs of the mistake and of the hint come back on a second Screen and are shown
         // again; a Screen solved without misses ends the Game.
-        Case{"ReturnOfMissedPairs",
-             {"a", "I", "?u", "solve", "solve"},
-             {R"({"group": 0, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
-              R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": []})",
-              R"({"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1, "confusedWith": []})",
-              Shown(3, 1)}}),
+        Case{
+            "ReturnOfMissedPairs",
+            {"a", "I", "?u", "solve", "solve"},
+            {R"({"group": 0, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
+             R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": []})",
+             R"({"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1, "confusedWith": []})",
+             Shown(3, 1)}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,9 +16,12 @@
 
 namespace {
 
-PlayerRecord Player(const std::string& name, std::vector<PairCounts> pairs) { return PlayerRecord{name, std::move(pairs)}; }
+PlayerRecord Player(const std::string& name, std::vector<PairCounts> pairs) {
+  return PlayerRecord{name, std::move(pairs)};
+}
 
-PairCounts Counts(int32_t group, int32_t row, int32_t shown, int32_t missed, std::vector<Confusion> confused = {}) {
+PairCounts Counts(int32_t group, int32_t row, int32_t shown, int32_t missed,
+                  std::vector<Confusion> confused = {}) {
   PairCounts counts;
   counts.pair = PairKey{group, row};
   counts.shown = shown;
@@ -55,7 +58,9 @@ class RecordFileTest : public WorkDirTest {
     Bytes bytes = ReadFile(name);
     return std::string(bytes.begin(), bytes.end());
   }
-  static void WriteText(const std::string& name, const std::string& text) { WriteFile(name, Bytes(text.begin(), text.end())); }
+  static void WriteText(const std::string& name, const std::string& text) {
+    WriteFile(name, Bytes(text.begin(), text.end()));
+  }
 };
 
 TEST_F(RecordFileTest, TheFileLiesBesideTheTileSetNamedAsTheScoreFile) {
@@ -67,7 +72,8 @@ TEST_F(RecordFileTest, TheFileLiesBesideTheTileSetNamedAsTheScoreFile) {
 TEST_F(RecordFileTest, SavedPlayersReadBackExactlyAndEveryOtherPlayerStays) {
   const PlayerRecord ann = Player("Ann", {Counts(0, 2, 3, 1, {{PairKey{0, 4}, 1}}), Counts(1, 0, 5, 0)});
   // A name cut in the middle of a character is no UTF-8; its bytes are kept all the same.
-  const PlayerRecord odd = Player(std::string("Jos\xC3", 4), {Counts(2, 1, 1, 1, {{PairKey{0, 0}, 2}, {PairKey{3, 1}, 1}})});
+  const PlayerRecord odd =
+      Player(std::string("Jos\xC3", 4), {Counts(2, 1, 1, 1, {{PairKey{0, 0}, 2}, {PairKey{3, 1}, 1}})});
   const PlayerRecord quoted = Player("\"Bo\\b\"\n", {});
   ASSERT_EQ(SaveRecordFile("Hira.stats.json", ann), kRecordOk);
   ASSERT_EQ(SaveRecordFile("Hira.stats.json", odd), kRecordOk);
@@ -134,7 +140,8 @@ TEST_F(RecordFileTest, ADamagedFileIsReadAsFarAsItGoesAndReplacedByTheNextWrite)
 }
 
 TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
-  const std::string one = R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 0, "confusedWith": []})";
+  const std::string one =
+      R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 0, "confusedWith": []})";
   struct Case {
     const char* text;
     std::string dump;

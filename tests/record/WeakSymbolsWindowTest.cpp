@@ -61,8 +61,9 @@ class WeakSymbolsWindowTest : public ::testing::Test {
   }
 
   WeakSymbolsWindow* Open(const PlayerRecord& player) {
-    auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_),
-                                         [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
+    auto* window =
+        new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_),
+                              [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
     EXPECT_TRUE(window->Build("Ann", "Kana.til"));
     plat::UpdateWindow(window->Window());
     return window;
@@ -113,7 +114,8 @@ TEST_F(WeakSymbolsWindowTest, ShowsThePairsWorstFirstAndPractisesTheFifteenWeake
     }
   }
   ASSERT_FALSE(faces_[7][0]->drawnAt.empty());
-  EXPECT_TRUE(Inside(faces_[7][0]->drawnAt.front(), window->RowRect(0))) << "the confusion drawn in the worst row";
+  EXPECT_TRUE(Inside(faces_[7][0]->drawnAt.front(), window->RowRect(0)))
+      << "the confusion drawn in the worst row";
   EXPECT_TRUE(faces_[3][0]->drawnAt.empty());
 
   // The list scrolls by rows.
@@ -130,7 +132,8 @@ TEST_F(WeakSymbolsWindowTest, ShowsThePairsWorstFirstAndPractisesTheFifteenWeake
   plat::test::PressButton(practise);
   plat::ProcessPendingMessages();
   ASSERT_EQ(practised_.size(), 1u);
-  EXPECT_EQ(Groups(practised_[0]), (std::vector<int32_t>{2, 17, 16, 15, 14, 13, 12, 11, 10, 9, 1, 0, 8, 7, 6}));
+  EXPECT_EQ(Groups(practised_[0]),
+            (std::vector<int32_t>{2, 17, 16, 15, 14, 13, 12, 11, 10, 9, 1, 0, 8, 7, 6}));
   EXPECT_FALSE(plat::IsWindow(shown));
   EXPECT_TRUE(plat::IsWindowEnabled(owner_));
 }

@@ -13,10 +13,13 @@ namespace {
 
 class StatsCommandTest : public WorkDirTest {
  protected:
-  static void WriteText(const std::string& name, const std::string& text) { WriteFile(name, Bytes(text.begin(), text.end())); }
+  static void WriteText(const std::string& name, const std::string& text) {
+    WriteFile(name, Bytes(text.begin(), text.end()));
+  }
   // Runs the tool keeping only what it writes to standard error.
   static int StandardError(const std::string& arguments, std::string* errors) {
-    std::FILE* pipe = popen((BuildDir() + "/bin/tessora-tool " + arguments + " 2>&1 >/dev/null").c_str(), "r");
+    std::FILE* pipe =
+        popen((BuildDir() + "/bin/tessora-tool " + arguments + " 2>&1 >/dev/null").c_str(), "r");
     if (pipe == nullptr) return -1;
     char buffer[512];
     errors->clear();
@@ -34,7 +37,8 @@ TEST_F(StatsCommandTest, PrintsTheRecordOfEveryPlayer) {
     {"name": "Jos\u00e9", "pairs": []}]})");
   ASSERT_EQ(RunTool("stats HiraDemo.til", &output_), 0);
   EXPECT_EQ(output_,
-            "{\"path\": \"HiraDemo.stats.json\", \"players\": [{\"name\": \"\", \"pairs\": [{\"group\": 0, \"row\": 2, "
+            "{\"path\": \"HiraDemo.stats.json\", \"players\": [{\"name\": \"\", \"pairs\": [{\"group\": 0, "
+            "\"row\": 2, "
             "\"shown\": 3, \"matched\": 3, \"missed\": 1, \"hinted\": 0, \"confusedWith\": [[0, 4, 1]]}]}, "
             "{\"name\": \"Jos\xC3\xA9\", \"pairs\": []}]}\n");
 }
