@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CountOne(&counts.shown);
     CountOne(&counts.missed);
     counts.AddConfusion(PairKey{1, 2});
-    CountOne(&player.For(PairKey{3, 0}).hinted);
     Confusion most;
     if (!counts.MostConfused(&most) || most.count <= 0) std::abort();
+    CountOne(&player.For(PairKey{3, 0}).hinted);  // may move the pairs: `counts` is not used after
   }
   record.FindOrAdd("Fuzz");
   CheckRoundTrip(record);
