@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/EndTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "board/Screen.h"
@@ -95,20 +96,8 @@ class GameFlowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    plat::SetDialogShownHook(nullptr);
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = plat::kNoWindow;
-    mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
-    plat::SetMessageBoxResponder(nullptr);
+    EndTessoraInTest();
     plat::SetSoundObserver(nullptr);
-    SetDelayHook(nullptr);
-    plat::SetTickSource(nullptr);
     EXPECT_EQ(chdir(oldDir_), 0);
     std::system(("rm -rf " + dir_).c_str());
   }

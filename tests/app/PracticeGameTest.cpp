@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/EndTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "app/WeakSymbolsCommand.h"
@@ -28,7 +29,7 @@
 #include "scores/PlayerScores.h"
 #include "scores/ScoreFile.h"
 #include "scores/WorkDirFixture.h"
-#include "tileset/MatchGroup.h"
+#include "support/LetterTiles.h"
 #include "tileset/TileSet.h"
 #include "windows/Utilities.h"
 
@@ -44,19 +45,8 @@ class PracticeGameTest : public WorkDirTest {
     plat::SetProfileDirectory(dir_ + "/config");
     plat::WriteProfileString("Defaults", "TileSetForDemo", "Letters.til", "TESSORA.INI");
     plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
-    TileSet letters;
-    for (const char* text : {"a", "i", "u", "e"}) {
-      auto* group = new MatchGroup(2);
-      for (int side = 0; side < 2; ++side) {
-        auto* face = new Text_TileTopper();
-        face->SetText(side == 0 ? text : std::string(1, static_cast<char>(text[0] - 32)).c_str());
-        face->SetTextColor(side == 0 ? 0x000000 : 0x0000FF);
-        group->AddFace(side, face);
-      }
-      letters.AppendGroup(group);
-    }
     plat::AtomicFileWriter file("Letters.til");
-    ASSERT_EQ(letters.WriteTo(file), 0);
+    ASSERT_EQ(LetterTileSet()->WriteTo(file), 0);
     ASSERT_TRUE(file.Commit());
 
     plat::SetTickSource([] { return fakeClock; });
@@ -71,30 +61,12 @@ class PracticeGameTest : public WorkDirTest {
   }
 
   void TearDown() override {
-    plat::SetDialogShownHook(nullptr);
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = plat::kNoWindow;
-    mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
-    plat::SetMessageBoxResponder(nullptr);
-    SetDelayHook(nullptr);
-    plat::SetTickSource(nullptr);
+    EndTessoraInTest();
     WorkDirTest::TearDown();
   }
 
   Tile* Live(const std::string& text) const {
-    Screen* screen = currentGame != nullptr ? currentGame->CurrentScreen() : nullptr;
-    for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
-      Tile* tile = screen->Tiles().At(i);
-      auto* face = dynamic_cast<const Text_TileTopper*>(tile->Face());
-      if (!tile->IsRemoved() && face != nullptr && text == face->Text()) return tile;
-    }
-    return nullptr;
+    return LiveTileShowing(currentGame != nullptr ? currentGame->CurrentScreen() : nullptr, text);
   }
 
   void Click(const std::string& text) {
@@ -119,6 +91,14 @@ class PracticeGameTest : public WorkDirTest {
   static const PairCounts* Pair(const LearningRecord& record, const char* name, int32_t group) {
     const PlayerRecord* player = record.Find(name);
     return player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
+  }
+
+  // A player's pair as the file holds it now, as the file writes it.
+  static std::string Stored(const char* name, int32_t group) {
+    LearningRecord record;
+    if (LoadRecordFile("Letters.stats.json", &record) != kRecordOk) return "(unreadable)";
+    const PairCounts* counts = Pair(record, name, group);
+    return counts != nullptr ? PairCountsJson(*counts) : "(none)";
   }
 
   static void WriteRecord(const std::string& text) {
@@ -153,11 +133,8 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
   plat::ProcessPendingMessages();
 
   // The level Game was left: its counts are in the file, beside Bob's record.
-  LearningRecord record;
-  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
-  ASSERT_NE(Pair(record, "Ann", 0), nullptr);
   EXPECT_EQ(
-      PairCountsJson(*Pair(record, "Ann", 0)),
+      Stored("Ann", 0),
       R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
 
   // The practice deals the three pairs with a miss or a hint and is played as any Game.
@@ -182,15 +159,15 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
     EXPECT_EQ(text.rfind("Would you like", 0), std::string::npos) << text;
   EXPECT_NE(startButton, plat::kNoWindow);
 
-  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
   EXPECT_EQ(
-      PairCountsJson(*Pair(record, "Ann", 0)),
+      Stored("Ann", 0),
       R"({"group": 0, "row": 0, "shown": 3, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
   EXPECT_EQ(
-      PairCountsJson(*Pair(record, "Ann", 2)),
+      Stored("Ann", 2),
       R"({"group": 2, "row": 0, "shown": 5, "matched": 4, "missed": 1, "hinted": 1, "confusedWith": [[0, 0, 1]]})");
-  ASSERT_NE(Pair(record, "Bob", 3), nullptr);
-  EXPECT_EQ(Pair(record, "Bob", 3)->missed, 1);
+  EXPECT_EQ(
+      Stored("Bob", 3),
+      R"({"group": 3, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": []})");
 
   // The score file holds levels only: the practice entered nothing.
   DiscardScoreTable();
@@ -220,11 +197,8 @@ TEST_F(PracticeGameTest, ClosingTheWindowWritesTheGameInPlay) {
   plat::SendMessage(mainWindow, plat::kMsgClose, 0, 0);
   EXPECT_FALSE(plat::IsWindow(mainWindow));
 
-  LearningRecord record;
-  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
-  ASSERT_NE(Pair(record, "Ann", 2), nullptr);
   EXPECT_EQ(
-      PairCountsJson(*Pair(record, "Ann", 2)),
+      Stored("Ann", 2),
       R"({"group": 2, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 1, "confusedWith": []})");
 }
 

@@ -7,33 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "faces/Text_TileTopper.h"
 #include "game/GameTestSupport.h"
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
 #include "record/RecordJson.h"
-#include "tileset/MatchGroup.h"
+#include "support/LetterTiles.h"
 #include "tileset/TileSet.h"
 
 namespace {
-
-// Four groups of one row: a lower-case letter in black against its capital in red. Two letters, or two
-// capitals, are alike (moving the selection); a letter and another group's capital are a mistake.
-std::unique_ptr<TileSet> LetterTileSet() {
-  auto tileSet = std::make_unique<TileSet>();
-  for (const char* letter : {"a", "i", "u", "e"}) {
-    auto* group = new MatchGroup(2);
-    for (int side = 0; side < 2; ++side) {
-      auto* face = new Text_TileTopper();
-      face->SetText(side == 0 ? letter : std::string(1, static_cast<char>(letter[0] - 'a' + 'A')).c_str());
-      face->SetTextColor(side == 0 ? 0x000000 : 0x0000FF);
-      group->AddFace(side, face);
-    }
-    tileSet->AppendGroup(group);
-  }
-  tileSet->LinkPartners(true);
-  return tileSet;
-}
 
 // One step of play: a left click ("a"), a right click ("?a") or solving the rest of the Screen ("solve").
 using Steps = std::vector<std::string>;
@@ -48,6 +29,7 @@ class RecordCounting : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     tileSet_ = LetterTileSet();
+    tileSet_->LinkPartners(true);
     counter_.Reset(tileSet_.get(), &player_);
     game_.SetObserver(&counter_);
     tileSet_->DealLevel(4, &game_);
@@ -56,15 +38,7 @@ class RecordCounting : public ::testing::TestWithParam<Case> {
     window_.Route(&game_);
   }
 
-  Tile* Find(const std::string& text) const {
-    Screen* screen = game_.CurrentScreen();
-    for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
-      Tile* tile = screen->Tiles().At(i);
-      auto* face = dynamic_cast<const Text_TileTopper*>(tile->Face());
-      if (!tile->IsRemoved() && face != nullptr && text == face->Text()) return tile;
-    }
-    return nullptr;
-  }
+  Tile* Find(const std::string& text) const { return LiveTileShowing(game_.CurrentScreen(), text); }
 
   void Play(const std::string& step) {
     if (step == "solve") {
