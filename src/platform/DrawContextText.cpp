@@ -108,7 +108,8 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
     top = rect->bottom - lineHeight;
   else if (single && (format & kTextVCenter) != 0)
     top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-  const int result = (single && (format & (kTextBottom | kTextVCenter)) != 0) ? top + lineHeight - rect->top : total;
+  const int result =
+      (single && (format & (kTextBottom | kTextVCenter)) != 0) ? top + lineHeight - rect->top : total;
 
   if ((format & kTextCalcRect) != 0) {
     rect->right = rect->left + widest;
@@ -120,7 +121,11 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
   p.save();
   if ((format & kTextNoClip) == 0) {
     const QRect box(rect->left, rect->top, std::max(0, rect->Width()), std::max(0, rect->Height()));
-    p.setClipRegion(clip_.intersected(box));
+    // The clip is kept in device pixels, so it is set without the logical-to-device transform.
+    const QTransform transform = p.transform();
+    p.resetTransform();
+    p.setClipRegion(clip_.intersected(DevRect(box)));
+    p.setTransform(transform);
   }
   p.setFont(font);
   const QColor textColor(ToQRgb(textColor_));

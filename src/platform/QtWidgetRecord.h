@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Internal.h"
 #include "platform/Window.h"
 
 class QMenuBar;
@@ -50,8 +51,12 @@ struct WindowRecord {
   QMenuBar* menuBar = nullptr;
   uint32_t menu = 0;
 
-  // The retained picture of the client area (windows of our own classes only).
+  // The retained picture of the client area (windows of our own classes only), in device pixels: the
+  // client area's logical pixels times `resolution.scale` (the screen's ratio times the zoom).
   QImage surface;
+  Resolution resolution;
+  int zoom = 100;   // a top-level window's zoom in percent; children follow their top-level window
+  QRegion unshown;  // widget pixels drawn by window contexts and not yet put on the screen
   QRegion invalid;
   bool erase = false;
   bool paintBegun = false;  // BeginPaint ran during the current paint message
@@ -86,6 +91,18 @@ bool GetControlText(const WindowRecord& record, std::string* out);
 void FitStaticText(WindowRecord& record);
 // Asks the parent for an edit's colours and applies them.
 void ApplyEditColors(WindowRecord& record);
+
+// The zoom in force for a window (its top-level window's), and logical <-> widget pixels under it.
+int ZoomOf(const WindowRecord& record);
+QPoint ToLogical(const WindowRecord& record, const QPointF& widgetPoint);
+QRect ToWidget(int zoom, const QRect& logical);
+// The client area in logical pixels.
+QSize LogicalClientSize(const WindowRecord& record);
+// The widget pixels that show a rectangle of the surface's (device) pixels.
+QRect ShownArea(const WindowRecord& record, const QRect& device);
+
+// Remembers widget pixels that a window context drew, to be shown by ShowDrawing.
+void QueueShow(WindowRecord& record, const QRect& widgetArea);
 
 // Called by the client widget and the frame when Qt reports a change.
 void SyncClientSize(WindowRecord& record);

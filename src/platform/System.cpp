@@ -2,20 +2,20 @@
 
 #include "platform/System.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QLockFile>
+#include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -90,7 +90,8 @@ void InitPlatformForTests() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Test programs take an instance lock of their own (shared only with the processes they start),
   // so that a game running on the same machine does not make them "another instance".
-  const std::string lock = QDir::tempPath().toStdString() + "/tessora-test-" + std::to_string(getpid()) + ".lock";
+  const std::string lock =
+      QDir::tempPath().toStdString() + "/tessora-test-" + std::to_string(getpid()) + ".lock";
   setenv("TESSORA_INSTANCE_LOCK", lock.c_str(), 0);
   InitPlatform(testArgc, testArgv);
 }
@@ -108,7 +109,10 @@ uint32_t TickCount() {
 
 void SetTickSource(std::function<uint32_t()> source) { tickSource = std::move(source); }
 
-void YieldProcessor() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void YieldProcessor() {
+  ShowDrawing();  // a wait shows what window contexts drew before it
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 int64_t TimeInSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -134,7 +138,8 @@ void Beep() {
 }
 
 bool AnotherInstanceRunning() {
-  static int state = -1;  // -1 not asked yet, 0 this process holds the lock (or none can be had), 1 another does
+  static int state =
+      -1;  // -1 not asked yet, 0 this process holds the lock (or none can be had), 1 another does
   if (state >= 0) return state == 1;
   QString path = QString::fromLocal8Bit(qgetenv("TESSORA_INSTANCE_LOCK"));
   if (path.isEmpty()) {
@@ -156,7 +161,8 @@ Size FullScreenClientSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return Size{640, 480};
   const QRect area = screen->availableGeometry();
-  const int caption = QApplication::style() != nullptr ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+  const int caption =
+      QApplication::style() != nullptr ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
   return Size{area.width(), std::max(1, area.height() - caption)};
 }
 

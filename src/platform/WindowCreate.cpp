@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Controls.h"
 #include "platform/Internal.h"
@@ -116,7 +117,8 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     }
     record.frame = widget;
     record.client = widget;
-    widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    widget->setGeometry(detail::ToWidget(detail::ZoomOf(*parentRecord),
+                                         QRect(x, y, std::max(width, 0), std::max(height, 0))));
     if (windowClass->control) detail::FitStaticText(record);
   } else {
     auto* frame = new detail::QtFrameWidget(id, detail::FlagsFor(style, exStyle));
@@ -141,8 +143,12 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     record.frame->setProperty(detail::kWindowIdProperty, QVariant::fromValue<uint32_t>(id));
 
   if (!windowClass->control) {
-    const QSize size = record.client->size();
-    record.surface = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Made once at the widget's device size; it is made again only when that size changes.
+    const double ratio = record.client->devicePixelRatioF();
+    const QSize size = record.client->size().expandedTo(QSize(1, 1));
+    record.resolution = detail::ResolutionFor(ratio, detail::ZoomOf(record));
+    record.surface = QImage(static_cast<int>(std::ceil(size.width() * ratio)),
+                            static_cast<int>(std::ceil(size.height() * ratio)), QImage::Format_RGB32);
     record.surface.fill(Qt::white);
   }
   if (style & kStyleDisabled) record.frame->setEnabled(false);

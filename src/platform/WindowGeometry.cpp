@@ -69,7 +69,8 @@ Rect GetClientRect(WindowId window) {
   if (record == nullptr || !record->client) return Rect{};
   const WindowRecord* top = record->topLevel ? record : FindRecord(record->parent);
   if (record->minimized || (top != nullptr && top->topLevel && top->minimized)) return Rect{};
-  return Rect{0, 0, record->client->width(), record->client->height()};
+  const QSize size = detail::LogicalClientSize(*record);
+  return Rect{0, 0, size.width(), size.height()};
 }
 
 bool GetWindowRect(WindowId window, Rect* out) {
@@ -94,7 +95,9 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
     detail::SetFrameGeometry(
         *record, QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
   } else {
-    record->frame->setGeometry(x, y, width, height);
+    const WindowRecord* parent = FindRecord(record->parent);
+    record->frame->setGeometry(
+        detail::ToWidget(parent != nullptr ? detail::ZoomOf(*parent) : 100, QRect(x, y, width, height)));
     record->declaredGeometry = QRect();
     detail::FitStaticText(*record);
   }
@@ -111,7 +114,8 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
 Point ClientToScreen(WindowId window, Point p) {
   WindowRecord* record = FindRecord(window);
   if (record == nullptr || !record->client) return p;
-  const QPoint global = record->client->mapToGlobal(QPoint(p.x, p.y));
+  const QPoint global =
+      record->client->mapToGlobal(detail::ToWidget(detail::ZoomOf(*record), QRect(p.x, p.y, 1, 1)).topLeft());
   return Point{global.x(), global.y()};
 }
 
