@@ -7,7 +7,10 @@
 void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
                          const std::string& playerName) {
   const std::string path = StatsFilePath(tileSetFileName);
-  if (!(unsaved_ && path == path_ && SamePlayerName(player_.name, playerName))) {
+  const bool sameRecord = path == path_ && SamePlayerName(player_.name, playerName);
+  // Counts another record could not write yet get one more try before they are let go.
+  if (unsaved_ && !sameRecord) Save();
+  if (!(unsaved_ && sameRecord)) {
     LearningRecord record;
     LoadRecordFile(path, &record);
     const PlayerRecord* stored = record.Find(playerName);

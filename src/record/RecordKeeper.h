@@ -14,7 +14,8 @@ class RecordKeeper {
  public:
   // Starts counting the Game's play for the player on the TileSet (file name as the player chose it).
   // The player's record is read from the file, unless the last write of this same record failed: then
-  // the counts in memory, which the file lacks, go on.
+  // the counts in memory, which the file lacks, go on (another record's unwritten counts are tried
+  // once more first).
   void Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
              const std::string& playerName);
   // Writes the player's record into the file; kRecordOk, or the file's failure status (nothing to write

@@ -12,7 +12,9 @@
 #include "platform/ByteIO.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
+#include "record/RecordKeeper.h"
 #include "scores/WorkDirFixture.h"
+#include "tileset/TileSet.h"
 
 namespace {
 
@@ -137,6 +139,27 @@ TEST_F(RecordFileTest, ADamagedFileIsReadAsFarAsItGoesAndReplacedByTheNextWrite)
   LearningRecord again;
   EXPECT_TRUE(ReadLearningRecord(Text("Hira.stats.json"), &again)) << "the next write leaves a sound file";
   EXPECT_EQ(again.players.size(), 3u);
+}
+
+TEST_F(RecordFileTest, CountsAFailedWriteCouldNotStoreStayForTheNextGameAndWrite) {
+  const std::string ann = WriteLearningRecord(LearningRecord{{Player("Ann", {Counts(0, 0, 2, 1)})}});
+  WriteText("Hira.stats.json", ann);
+  TileSet tileSet;
+  RecordKeeper keeper;
+  keeper.Begin(nullptr, &tileSet, "Hira.til", "ann");
+  EXPECT_EQ(keeper.Player().pairs.size(), 1u);
+
+  WriteText("Hira.stats.json", "{\"players\": []}");
+  plat::SetWriteFailureAfter(0);
+  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
+  plat::SetWriteFailureAfter(SIZE_MAX);
+  keeper.Begin(nullptr, &tileSet, "Hira.TIL", "ANN");  // the same record: the counts in memory go on
+  EXPECT_EQ(keeper.Player().pairs.size(), 1u);
+  EXPECT_EQ(keeper.Save(), kRecordOk);
+  EXPECT_EQ(Text("Hira.stats.json"), ann);
+
+  keeper.Begin(nullptr, &tileSet, "Hira.til", "Bob");  // another player's record comes from the file
+  EXPECT_TRUE(keeper.Player().pairs.empty());
 }
 
 TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
