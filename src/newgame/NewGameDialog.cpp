@@ -78,6 +78,7 @@ std::string NewGameDialog::BoxText(int controlId) const { return plat::GetWindow
 void NewGameDialog::Open(plat::WindowId dialog) {
   dialog_ = dialog;
   setup_->newGameDialog = dialog;
+  AdoptSpellingOnDisk();
   WriteName(setup_->playerName);
   FillTileSetList();
   const std::string shown = CutTilEnding(setup_->tileSetFileName);

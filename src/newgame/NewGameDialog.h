@@ -62,9 +62,7 @@ class NewGameDialog {
   plat::WindowId HintWindow() const { return hintWindow_; }
 
   // Loads setup->tileSetFileName into a fresh TileSet that replaces the loaded one, then takes the
-  // player's level for it and stores it back; kLoadChosenOk or kLoadChosenFailed. A name that is
-  // missing as spelled opens the one file whose name matches it without regard to letter case, and
-  // that file's own name replaces it.
+  // player's level for it and stores it back; kLoadChosenOk or kLoadChosenFailed.
   int LoadChosenTileSet();
   // Stores the current level for the name in the name box (not for a TileSet that could not be read).
   void SaveLevelChoice();
@@ -85,6 +83,10 @@ class NewGameDialog {
   void FillTileSetList();
   void SelectEntryBeginningWith(const std::string& shown);
   void PickTileSet();
+  // A name remembered in other letter case (typed by a person, or written where case does not matter)
+  // is missing as spelled: it stands for the one file whose name matches it without regard to case,
+  // and that file's own name replaces it.
+  void AdoptSpellingOnDisk();
   void ShowSelectedName(const std::string& name);
   std::string ResolveListedFile(const std::string& entry) const;
   void ShowAboutText();

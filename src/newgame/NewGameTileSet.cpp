@@ -61,6 +61,12 @@ void NewGameDialog::ShowSelectedName(const std::string& name) {
                       plat::DisplayText(name.c_str(), static_cast<int>(name.size())));
 }
 
+void NewGameDialog::AdoptSpellingOnDisk() {
+  std::string onDisk;
+  if (plat::FindFileIgnoringCase(setup_->tileSetFileName, &onDisk) && onDisk != setup_->tileSetFileName)
+    SetFileName(setup_, onDisk);
+}
+
 int NewGameDialog::LoadChosenTileSet() {
   delete setup_->loadedTileSet;
   setup_->loadedTileSet = new (std::nothrow) TileSet();
@@ -70,13 +76,6 @@ int NewGameDialog::LoadChosenTileSet() {
     setup_->loadError = kTileSetNoMemoryText;
     setup_->level = 1;
   } else {
-    // A name remembered in other letter case (typed by a person, or written where case does not
-    // matter) stands for the file as it is spelled here.
-    std::string onDisk;
-    if (plat::FindFileIgnoringCase(setup_->tileSetFileName, &onDisk) && onDisk != setup_->tileSetFileName) {
-      SetFileName(setup_, onDisk);
-      ShowSelectedName(CutTilEnding(onDisk));
-    }
     const int read = LoadTileSetFile(setup_->tileSetFileName, setup_->loadedTileSet);
     if (read == kLoadCannotOpen) {
       setup_->loadError = kTileSetCannotOpenText;

@@ -6,6 +6,7 @@
 
 #include "platform/Internal.h"
 #include "platform/QtDrawContext.h"
+#include "platform/TextShapes.h"
 
 namespace plat::detail {
 
@@ -97,7 +98,7 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
   int widest = 0;
   for (const QString& piece : pieces) {
     TextLine line = (format & kTextNoPrefix) != 0 ? TextLine{piece, -1, 0} : StripPrefixes(piece);
-    line.width = metrics.horizontalAdvance(line.text);
+    line.width = ShapeLine(font, line.text, false).width;
     widest = std::max(widest, line.width);
     lines.push_back(std::move(line));
   }
@@ -142,7 +143,10 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
     // The background goes behind each line's own extent only, not the whole rectangle.
     if (opaque_ && line.width > 0) p.fillRect(extent, backColor);
     p.setPen(textColor);
-    p.drawText(x, y + metrics.ascent(), line.text);
+    // The glyphs shaped once for this font and text, on the same baseline as drawText would put them.
+    const ShapedLine& shaped = ShapeLine(font, line.text, true);
+    const QPointF origin(x, y + metrics.ascent() - shaped.ascent);
+    for (const QGlyphRun& run : shaped.glyphs) p.drawGlyphRun(origin, run);
     if (line.underline >= 0) {
       const int ux = x + metrics.horizontalAdvance(line.text.left(line.underline));
       const int uw = metrics.horizontalAdvance(line.text.mid(line.underline, 1));
@@ -157,7 +161,7 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
 bool QtDrawContext::TextExtent(const char* text, int length, Size* out) {
   if (text == nullptr || out == nullptr) return false;
   const QFontMetrics metrics(Font());
-  out->width = metrics.horizontalAdvance(DecodeText(text, length));
+  out->width = ShapeLine(Font(), DecodeText(text, length), false).width;
   out->height = metrics.height();
   return true;
 }

@@ -172,30 +172,32 @@ bool QtDrawContext::SetBackgroundOpaque(bool opaque) {
 }
 
 // Rectangle operations work on the pixels directly, so that they are exact and keep the image's
-// alpha byte intact whatever the combination.
+// alpha byte intact whatever the combination. An open painter may stay open meanwhile: the raster
+// engine draws straight into the image's memory and keeps no copy of it.
 void QtDrawContext::FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode) {
   if (area.isEmpty() || image_ == nullptr) return;
-  EndPainter();
   const QRgb value = ToQRgb(color) & 0xFFFFFF;
+  const bool wide = Is32Bit(*image_);
+  uchar* bits = wide ? image_->bits() : nullptr;
+  const qsizetype stride = image_->bytesPerLine();
   for (const QRect& clipRect : clipRects_) {
     const QRect r = area.intersected(clipRect);
     if (r.isEmpty()) continue;
     touched_ |= r;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-      if (Is32Bit(*image_)) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-          switch (mode) {
-            case QPainter::RasterOp_SourceXorDestination:
-              row[x] = 0xFF000000 | ((row[x] ^ value) & 0xFFFFFF);
-              break;
-            case QPainter::RasterOp_NotDestination:
-              row[x] = 0xFF000000 | (~row[x] & 0xFFFFFF);
-              break;
-            default:
-              row[x] = 0xFF000000 | value;
-              break;
-          }
+      if (wide) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
+        const int n = r.width();
+        switch (mode) {
+          case QPainter::RasterOp_SourceXorDestination:
+            for (int x = 0; x < n; ++x) row[x] = 0xFF000000 | ((row[x] ^ value) & 0xFFFFFF);
+            break;
+          case QPainter::RasterOp_NotDestination:
+            for (int x = 0; x < n; ++x) row[x] = 0xFF000000 | (~row[x] & 0xFFFFFF);
+            break;
+          default:
+            std::fill_n(row, n, 0xFF000000 | value);
+            break;
         }
       } else {
         for (int x = r.left(); x <= r.right(); ++x) {
@@ -237,8 +239,21 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
   const int64_t dy = static_cast<int64_t>(y1) - y0;
   const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
   if (steps == 0) return;
-  EndPainter();
   const QRect bounds = image_->rect();
+  if (dx == 0 || dy == 0) {
+    // A straight line is a rectangle: from the start up to the end point, which it leaves out.
+    const int64_t along =
+        dy == 0 ? (dx > 0 ? x0 : static_cast<int64_t>(x1) + 1) : (dy > 0 ? y0 : static_cast<int64_t>(y1) + 1);
+    const int64_t limit = dy == 0 ? bounds.width() : bounds.height();
+    const int64_t from = std::max<int64_t>(along, -1);
+    const int64_t to = std::min<int64_t>(along + steps, limit + 1);
+    if (to <= from) return;
+    const int length = static_cast<int>(to - from);
+    FillWithOp(dy == 0 ? QRect(static_cast<int>(from), y0, length, thickness)
+                       : QRect(x0, static_cast<int>(from), thickness, length),
+               pen_.color, QPainter::CompositionMode_Source);
+    return;
+  }
   // Only the steps that can land on the image are walked, so a line with far-away ends (from a
   // damaged file, say) costs no more than one across the image.
   double first = 0;
@@ -314,7 +329,6 @@ void QtDrawContext::LineTo(int32_t x, int32_t y) {
 
 void QtDrawContext::SetPixel(int32_t x, int32_t y, Color color) {
   if (image_ == nullptr || !InLogical(x, y)) return;
-  EndPainter();
   PutLogicalPixel(x, y, color);
 }
 
@@ -341,7 +355,6 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
                                    int32_t stride, Color color0, Color color1) {
   if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8)
     return false;
-  EndPainter();
   // Only the part that lands on the image is visited.
   const int64_t rowFrom = std::max<int64_t>(0, -static_cast<int64_t>(y));
   const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(logicalSize_.height()) - y);

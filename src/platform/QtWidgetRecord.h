@@ -4,6 +4,7 @@
 // helpers that the window, control, dialog and menu files share. Includes Qt.
 
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -29,6 +30,12 @@ struct ClassRecord {
   uint16_t atom = 0;
   bool control = false;  // one of the built-in control classes
 };
+
+// The class of the windows that modal dialogs run in.
+inline constexpr const char* kDialogClassName = "#TessoraDialog";
+inline bool IsDialogClass(const ClassRecord& windowClass) {
+  return windowClass.info.name == kDialogClassName;
+}
 
 struct DialogState;
 
@@ -69,6 +76,7 @@ struct WindowRecord {
   bool programWrite = false;      // an edit's text is being set by the program
   QRect declaredGeometry;         // a static's rectangle as the program gave it
   bool minimized = false;         // a minimised window has an empty client area
+  QMargins frameMargins;          // what the window manager adds around a top-level window
 };
 
 // A new record with a fresh id (ids are never reused), alive until MarkDestroyed.
@@ -113,6 +121,15 @@ void SyncMinimized(WindowRecord& record, bool minimized);
 // Sets a top-level frame's geometry (not counting decorations); frames without a thick border keep
 // the size the program gives them, as the user cannot resize them.
 void SetFrameGeometry(WindowRecord& record, const QRect& geometry);
+// Places a top-level window by its outer rectangle: the frame the window manager adds (or says it
+// will add) is taken off for the window's own geometry.
+void PlaceOuter(WindowRecord& record, const QRect& outer);
+// The window manager has framed the window or changed its frame: the outer rectangle stays where
+// it was meant to be.
+void FrameExtentsChanged(QWidget* frame);
+// A disabled window that the user activates hands the activation to the enabled window it owns
+// (the one that disabled it); false when it owns none.
+bool ActivateOwnedWindow(WindowRecord& owner);
 
 // Builds the menu bar of a top-level window from its class's template (in Menu code).
 void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/EndTessora.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "board/Screen.h"
@@ -96,8 +96,12 @@ class GameFlowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    EndTessoraInTest();
+    plat::SetDialogShownHook(nullptr);
+    CloseTessora();
+    plat::SetMessageBoxResponder(nullptr);
     plat::SetSoundObserver(nullptr);
+    SetDelayHook(nullptr);
+    plat::SetTickSource(nullptr);
     EXPECT_EQ(chdir(oldDir_), 0);
     std::system(("rm -rf " + dir_).c_str());
   }

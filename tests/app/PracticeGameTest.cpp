@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/EndTessora.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "app/WeakSymbolsCommand.h"
@@ -61,7 +61,11 @@ class PracticeGameTest : public WorkDirTest {
   }
 
   void TearDown() override {
-    EndTessoraInTest();
+    plat::SetDialogShownHook(nullptr);
+    CloseTessora();
+    plat::SetMessageBoxResponder(nullptr);
+    SetDelayHook(nullptr);
+    plat::SetTickSource(nullptr);
     WorkDirTest::TearDown();
   }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "game/Game.h"
@@ -65,25 +66,12 @@ class TileSetChoiceTest : public ::testing::Test {
 
   void TearDown() override {
     plat::SetDialogShownHook(nullptr);
-    Quit();
+    CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
     plat::SetProfileDirectory("");
     fs::current_path(previous_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
-  }
-
-  // Closes the program and forgets its state, as a new process would start.
-  static void Quit() {
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = plat::kNoWindow;
-    mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
   }
 
   static void Remember(const std::string& tileSet) {
@@ -232,6 +220,7 @@ TEST_F(TileSetChoiceTest, ANameInOtherLetterCaseOpensTheFile) {
   EXPECT_GT(currentGame->tiles.Count(), 0);
   EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Hiragana'' -- Level 3");
   EXPECT_EQ(Remembered(), "Hiragana.til");
+  EXPECT_FALSE(fs::exists("hiragana.DLE")) << "side files are named by the file's own name";
 }
 
 // A remembered path stands for the file of that name in the play folder: nothing is read or made
@@ -288,7 +277,7 @@ TEST_F(TileSetChoiceTest, FilesThatAreNoRegularFilesReadAsMissing) {
     } else {
       ExpectIdle();
     }
-    Quit();
+    CloseTessora();
   }
 }
 

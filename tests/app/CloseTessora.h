@@ -1,19 +1,15 @@
 #pragma once
 
-// Ends a run of the program inside a test: closes the main window, ends the Game and puts the
-// application state and the test hooks back as a fresh start finds them.
+// Ends what StartTessora began in a test: the main window, the Game, the loaded TileSet and the score
+// table go, and the application state is as a new process finds it.
 
 #include "app/AppState.h"
 #include "app/GameFlow.h"
-#include "platform/Dialog.h"
-#include "platform/System.h"
 #include "platform/Window.h"
 #include "scores/ScoreFile.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
 
-inline void EndTessoraInTest() {
-  plat::SetDialogShownHook(nullptr);
+inline void CloseTessora() {
   if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
   plat::ProcessPendingMessages();
   EndCurrentGame();
@@ -23,7 +19,4 @@ inline void EndTessoraInTest() {
   startButton = plat::kNoWindow;
   mainWindow = plat::kNoWindow;
   DiscardScoreTable();
-  plat::SetMessageBoxResponder(nullptr);
-  SetDelayHook(nullptr);
-  plat::SetTickSource(nullptr);
 }
