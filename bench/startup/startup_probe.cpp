@@ -53,6 +53,9 @@ bool Painted(Display* d, Window w) {
   return pixel != 0;
 }
 
+// Windows come and go while the probe looks: an error about one that went is no failure.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // The peak resident memory of a process so far (VmHWM), in kibibytes; -1 when unknown.
 long PeakResidentKib(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/status";
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_probe: no X display\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreXError);
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
