@@ -1,5 +1,6 @@
-// tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] DIR CHARS...: prints the stroke
-// faces of the characters, read from their KanjiVG files in DIR, as a JSON list in the source format.
+// tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] [--combine] DIR CHARS...: prints
+// the stroke faces of the characters, read from their KanjiVG files in DIR, as a JSON list in the
+// source format; with --combine each argument is one face of its characters side by side.
 
 #include <cstdio>
 #include <fstream>
@@ -18,14 +19,40 @@
 namespace {
 int Usage() {
   std::fprintf(stderr,
-               "usage: tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] DIR CHARS...\n");
+               "usage: tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] [--combine] DIR "
+               "CHARS...\n");
   return 2;
+}
+
+// The stroke paths of one character from its file in dir; false after a message on standard error.
+bool ReadCharacter(const std::string& dir, uint32_t c, kanjivg::CharacterPaths* character) {
+  // The file name is made from the code point alone, so no argument can reach outside DIR.
+  const std::string path = dir + "/" + kanjivg::FileName(c);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tessora-tool import-kanjivg: cannot open %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  if (!kanjivg::ReadStrokePaths(text.str(), &character->paths, &character->boxSize, &why)) {
+    std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
+    return false;
+  }
+  return true;
 }
 
 int RunImport(const std::vector<std::string>& args) {
   kanjivg::Options options;
+  bool combine = false;
   size_t i = 0;
-  for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
+  while (i + 1 < args.size() && args[i].rfind("--", 0) == 0) {
+    if (args[i] == "--combine") {
+      combine = true;
+      ++i;
+      continue;
+    }
     int32_t value;
     if (!sidefile::ParseInt32(args[i + 1], &value)) return Usage();
     if (args[i] == "--size" && value >= 4 && value <= 1000) {
@@ -37,6 +64,7 @@ int RunImport(const std::vector<std::string>& args) {
     } else {
       return Usage();
     }
+    i += 2;
   }
   if (args.size() < i + 2) return Usage();
   const std::string dir = args[i];
@@ -47,24 +75,18 @@ int RunImport(const std::vector<std::string>& args) {
       std::fprintf(stderr, "tessora-tool import-kanjivg: '%s' is not UTF-8 text\n", args[a].c_str());
       return 1;
     }
+    // Each character is a face of its own, or with --combine the argument's characters make one face.
+    std::vector<std::vector<kanjivg::CharacterPaths>> faceCharacters;
     for (uint32_t c : chars) {
-      // The file name is made from the code point alone, so no argument can reach outside DIR.
-      const std::string path = dir + "/" + kanjivg::FileName(c);
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "tessora-tool import-kanjivg: cannot open %s\n", path.c_str());
-        return 1;
-      }
-      std::stringstream text;
-      text << in.rdbuf();
-      std::vector<std::string> paths;
-      double box = 0;
+      if (!combine || faceCharacters.empty()) faceCharacters.emplace_back();
+      faceCharacters.back().emplace_back();
+      if (!ReadCharacter(dir, c, &faceCharacters.back().back())) return 1;
+    }
+    for (const std::vector<kanjivg::CharacterPaths>& characters : faceCharacters) {
       std::string why;
-      std::unique_ptr<Stroke_TileTopper> face;
-      if (kanjivg::ReadStrokePaths(text.str(), &paths, &box, &why))
-        face.reset(kanjivg::FaceFromPaths(paths, box, options, &why));
+      std::unique_ptr<Stroke_TileTopper> face(kanjivg::FaceFromCharacters(characters, options, &why));
       if (face == nullptr) {
-        std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
+        std::fprintf(stderr, "tessora-tool import-kanjivg: '%s': %s\n", args[a].c_str(), why.c_str());
         return 1;
       }
       faces.push_back(FaceToJson(*face));
@@ -74,7 +96,7 @@ int RunImport(const std::vector<std::string>& args) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-ToolCommand importCommand("import-kanjivg", "[--size N] [--style-key K] [--color C] DIR CHARS...",
+ToolCommand importCommand("import-kanjivg", "[--size N] [--style-key K] [--color C] [--combine] DIR CHARS...",
                           "print the stroke faces of characters from their KanjiVG SVG files as source JSON",
                           &RunImport);
 }  // namespace

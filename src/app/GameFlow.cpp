@@ -11,6 +11,7 @@
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
 #include "platform/Dialog.h"
+#include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
@@ -86,15 +87,22 @@ int NewGameCommand(plat::WindowId window, int command) {
   if (gameChoices.tileSetFileName[0] == '\0')
     std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s", kDefaultTileSet);
 
+  // The dialog replaces and destroys the loaded TileSet at every pick and on Cancel, so while it is
+  // open no TileSet is current: nothing may hold one the dialog can free.
+  currentTileSet = nullptr;
   int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
   currentTileSet = gameChoices.loadedTileSet;
   if (status != 0) {
     GoIdle(window);
     return status < 0 ? 0 : 2;
   }
-  plat::WriteProfileString("Defaults", "TileSetForDemo", gameChoices.tileSetFileName, kSettingsFile);
+  const int started = StartGame(window);
+  // A TileSet that could not be read is remembered only when a Game is played from it, so that the
+  // next start does not open on it again.
+  if (gameChoices.loadError == nullptr || currentGame != nullptr)
+    plat::WriteProfileString("Defaults", "TileSetForDemo", gameChoices.tileSetFileName, kSettingsFile);
   plat::WriteProfileString("Defaults", "PlayerName", gameChoices.playerName, kSettingsFile);
-  return StartGame(window);
+  return started;
 }
 
 int StartGame(plat::WindowId window) {
@@ -102,10 +110,17 @@ int StartGame(plat::WindowId window) {
     GoIdle(window);
     return 0;
   }
-  RemoveStartButton();
   currentTileSet->LinkPartners(true);
   currentGame = new Game();
   currentTileSet->DealLevel(gameChoices.level, currentGame);
+  if (currentGame->tiles.Count() == 0) {
+    // Nothing to play (a TileSet that could not be read, or a level without rows): a Game without
+    // tiles could never end, so none starts.
+    EndCurrentGame();
+    GoIdle(window);
+    return 0;
+  }
+  RemoveStartButton();
   currentGame->AttachWindow(window);
   currentGame->DealAll(FreshSeed(), kTilesPerScreen);
 
@@ -119,7 +134,8 @@ int StartGame(plat::WindowId window) {
   char caption[64];
   std::snprintf(caption, sizeof caption, "\nof level %d", gameChoices.level);
   currentGame->SetCaption(caption);
-  plat::SetWindowText(window, GameTitle(gameChoices.tileSetFileName, gameChoices.level));
+  const std::string title = GameTitle(gameChoices.tileSetFileName, gameChoices.level);
+  plat::SetWindowText(window, plat::DisplayText(title.c_str(), static_cast<int>(title.size())));
   plat::InvalidateRect(window, nullptr, true);
   currentGame->StartClock();
   LoadScoreFile(gameChoices.tileSetFileName);

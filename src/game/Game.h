@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "board/BoardFocus.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -72,6 +73,9 @@ class Game {
   int RightClick(int32_t x, int32_t y);
   int DoubleClick(int32_t x, int32_t y);
 
+  // The keyboard focus on the current Screen; it follows every left and double click.
+  BoardFocus& Focus() { return focus_; }
+
   // Clock.
   int StartClock();
   int StopClock();
@@ -103,6 +107,7 @@ class Game {
   void ShowLoadingMessage();
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
+  BoardFocus focus_;
 };
 
 // Every Game that exists; the timer callback finds the owner of a timer here.

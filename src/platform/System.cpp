@@ -110,7 +110,10 @@ uint32_t TickCount() {
 
 void SetTickSource(std::function<uint32_t()> source) { tickSource = std::move(source); }
 
-void YieldProcessor() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void YieldProcessor() {
+  ShowDrawing();  // a wait shows what window contexts drew before it
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 int64_t TimeInSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 

@@ -6,13 +6,16 @@
 // Commands of the main window.
 enum MainCommand : int {
   kCmdExit = 1018,
-  kCmdNewGame = 1206,          // also the start button
+  kCmdNewGame = 1206,             // also the start button
   kCmdNewGameHigherLevel = 1212,  // posted by the offer of a higher level
   kCmdBestScores = 1232,
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,
   kCmdSpeakSounds = 1420,
+  kCmdZoomIn = 1502,
+  kCmdZoomOut = 1504,
+  kCmdActualSize = 1506,
   kCmdAbout = 1822,
   kCmdAboutTileSet = 1826,
   kCmdInstructions = 1842,
