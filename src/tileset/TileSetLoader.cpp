@@ -1,6 +1,5 @@
 #include "tileset/TileSetLoader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,30 +36,21 @@ bool ReadRest(int fd, std::unique_ptr<uint8_t[]>* bytes, size_t* size) {
 }  // namespace
 
 int LoadTileSetFile(const std::string& path, TileSet* tileSet) {
-  if (path.empty()) return kLoadCannotOpen;
+  // Only a regular file is opened (never waiting on a FIFO or reading a device).
+  std::FILE* file = plat::OpenForReading(path);
+  if (file == nullptr) return kLoadCannotOpen;
   // The whole file is read at once and parsed from memory: one system call for the bytes, and the
-  // reader's small fields cost no calls at all.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kLoadCannotOpen;
+  // reader's small fields cost no calls at all. Nothing has been read through the stream yet.
   std::unique_ptr<uint8_t[]> bytes;
   size_t size = 0;
-  if (ReadRest(fd, &bytes, &size)) {
-    ::close(fd);
-    plat::MemorySource source(bytes.get(), size);
-    return tileSet->ReadFrom(source);
-  }
-  // No buffer of that size: the file is read as a stream from where it stands.
-  if (::lseek(fd, 0, SEEK_SET) != 0) {
-    ::close(fd);
-    return kLoadCannotOpen;
-  }
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) {
-    ::close(fd);
-    return kLoadCannotOpen;
-  }
   int status;
-  {
+  if (ReadRest(::fileno(file), &bytes, &size)) {
+    plat::MemorySource source(bytes.get(), size);
+    status = tileSet->ReadFrom(source);
+  } else if (std::fseek(file, 0, SEEK_SET) != 0) {
+    status = kLoadCannotOpen;
+  } else {
+    // No buffer of that size: the file is read as a stream.
     plat::FileSource fileSource(file);
     BufferedSource source(fileSource);
     status = tileSet->ReadFrom(source);
