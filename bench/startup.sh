@@ -9,8 +9,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${2:-15}
 work=$(mktemp -d)
-# The X server picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# The X server picks a free display itself and writes its number, unless TESSORA_BENCH_DISPLAY names one.
+if [ -n "${TESSORA_BENCH_DISPLAY:-}" ]; then
+  Xvfb "$TESSORA_BENCH_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  echo "${TESSORA_BENCH_DISPLAY#:}" >"$work/display"
+else
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+fi
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
