@@ -1,8 +1,20 @@
-// Cost of drawing the board: a full repaint of a 30-tile Screen and a matching click that slides a
-// row of five, each beside a plain fill of the same window surface. Run with QT_QPA_PLATFORM=offscreen.
+// Cost of drawing the board as the game paints it: a full repaint of a 30-tile Screen through the
+// paint handler (invalidate, then UpdateWindow), beside a plain fill of the same window surface the
+// same way, at zoom 100 and 200; and a matching click that slides a row of five. The board is 640 x 400
+// logical pixels at every zoom, so the device surface grows with the zoom.
+//
+// The program runs its figures at the screen's ratio, then runs itself again with QT_SCALE_FACTOR=2
+// for the figures at ratio 2, and prints each ratio of repaint to fill beside its goal.
+// Run with QT_QPA_PLATFORM=offscreen.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,36 +29,55 @@
 #include "windows/Random.h"
 #include "windows/Utilities.h"
 
+extern char** environ;
+
 namespace {
 
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 400;
+constexpr const char* kChildVariable = "TESSORA_BOARDPAINT_RATIO2";
+
+// What the board window's paint handler draws.
 Screen* paintedScreen = nullptr;
+bool plainFill = false;
+plat::Color fillColor = plat::Rgb(0, 128, 0);
 
 plat::Result BoardProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
   if (message == plat::kMsgPaint) {
     plat::Rect area;
     std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &area);
-    if (paintedScreen != nullptr) paintedScreen->Paint(dc.get(), &area);
+    if (plainFill) {
+      fillColor ^= 0x00FFFFFF;
+      dc->FillRect(area, plat::Brush{fillColor});
+    } else if (paintedScreen != nullptr) {
+      paintedScreen->Paint(dc.get(), &area);
+    }
     return 0;
   }
   return plat::DefaultHandler(window, message, wParam, lParam);
 }
 
-plat::WindowId BoardWindow() {
-  static plat::WindowId window = [] {
+// One board window per zoom, its logical client area 640 x 400.
+plat::WindowId BoardWindow(int zoom) {
+  static std::map<int, plat::WindowId> windows;
+  auto found = windows.find(zoom);
+  if (found != windows.end()) return found->second;
+  static bool registered = false;
+  if (!registered) {
     plat::WindowClass windowClass;
     windowClass.name = "TessoraBenchBoard";
     windowClass.proc = &BoardProc;
     windowClass.background = plat::Rgb(0, 128, 0);
     plat::RegisterWindowClass(windowClass);
-    plat::WindowId id =
-        plat::CreateWindow(0, windowClass.name, "bench", plat::kStylePopup | plat::kStyleVisible, 0, 0,
-                           kWidth, kHeight, plat::kNoWindow, 0, nullptr);
-    plat::ProcessPendingMessages();
-    return id;
-  }();
-  return window;
+    registered = true;
+  }
+  plat::WindowId id =
+      plat::CreateWindow(0, "TessoraBenchBoard", "bench", plat::kStylePopup | plat::kStyleVisible, 0, 0,
+                         kWidth * zoom / 100, kHeight * zoom / 100, plat::kNoWindow, 0, nullptr);
+  plat::SetWindowZoom(id, zoom);
+  plat::ProcessPendingMessages();
+  windows[zoom] = id;
+  return id;
 }
 
 // Thirty text faces in fifteen partner pairs, as a level of a kana TileSet would give.
@@ -67,20 +98,23 @@ struct Faces {
   std::vector<std::unique_ptr<Text_TileTopper>> faces;
 };
 
-void PlainFill(benchmark::State& state) {
-  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(BoardWindow());
-  const plat::Rect all{0, 0, kWidth, kHeight};
-  for (auto _ : state) {
-    dc->FillRect(all, plat::WhiteBrush());
-    benchmark::ClobberMemory();
-  }
+void Repaint(plat::WindowId window) {
+  plat::InvalidateRect(window, nullptr, false);
+  plat::UpdateWindow(window);
 }
-BENCHMARK(PlainFill);
 
-void FullRepaint(benchmark::State& state) {
+void PlainFill(benchmark::State& state, int zoom) {
+  const plat::WindowId window = BoardWindow(zoom);
+  plainFill = true;
+  for (auto _ : state) Repaint(window);
+  plainFill = false;
+}
+
+void FullRepaint(benchmark::State& state, int zoom) {
+  const plat::WindowId window = BoardWindow(zoom);
   Faces faces;
   Game game;
-  game.AttachWindow(BoardWindow());
+  game.AttachWindow(window);
   Screen screen;
   for (auto& face : faces.faces) {
     Tile* tile = new Tile();
@@ -88,23 +122,22 @@ void FullRepaint(benchmark::State& state) {
     screen.AddTile(tile);
   }
   SeedRandom(1);
-  screen.ShuffleAndLayOut(BoardWindow());
+  screen.ShuffleAndLayOut(window);
   screen.SetGame(&game);
-  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(BoardWindow());
-  for (auto _ : state) {
-    screen.Paint(dc.get(), nullptr);
-    benchmark::ClobberMemory();
-  }
+  paintedScreen = &screen;
+  for (auto _ : state) Repaint(window);
+  paintedScreen = nullptr;
+  // The Screen deletes its tiles; the faces go with `faces`.
 }
-BENCHMARK(FullRepaint);
 
 void SkipWait(uint32_t) {}
 
 // A row of five plus a row below; the click matches the first two, so three tiles slide twice.
 void MatchingClickSlidingARow(benchmark::State& state) {
+  const plat::WindowId window = BoardWindow(100);
   Faces faces;
   Game game;
-  game.AttachWindow(BoardWindow());
+  game.AttachWindow(window);
   SetDelayHook(&SkipWait);
   for (auto _ : state) {
     state.PauseTiming();
@@ -120,7 +153,7 @@ void MatchingClickSlidingARow(benchmark::State& state) {
     }
     paintedScreen = &screen;
     screen.LeftClick(10, 10);
-    plat::UpdateWindow(BoardWindow());
+    plat::UpdateWindow(window);
     state.ResumeTiming();
     screen.LeftClick(84 + 10, 10);
     state.PauseTiming();
@@ -129,14 +162,76 @@ void MatchingClickSlidingARow(benchmark::State& state) {
   }
   SetDelayHook(nullptr);
 }
-BENCHMARK(MatchingClickSlidingARow);
+
+// Keeps each run's time per iteration, to set repaint beside fill at the end.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        nanoseconds[run.benchmark_name()] =
+            run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> nanoseconds;
+};
+
+// Runs this program again at ratio 2; its output joins this one's.
+int RunAtRatioTwo(char* self) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("QT_SCALE_FACTOR=", 0) != 0) env.emplace_back(*e);
+  env.emplace_back("QT_SCALE_FACTOR=2");
+  env.emplace_back(std::string(kChildVariable) + "=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {self, nullptr};
+  std::fflush(stdout);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return 1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool child = std::getenv(kChildVariable) != nullptr;
+  // Without options of its own the program measures ratio 2 too, in a second run of itself.
+  const bool alsoRatioTwo = !child && argc <= 1;
   plat::InitPlatform(argc, argv);
+  const double ratio = child ? 2.0 : 1.0;
+  // At ratio 1 both zooms are measured; at ratio 2 the figure at zoom 100.
+  std::vector<int> zooms = child ? std::vector<int>{100} : std::vector<int>{100, 200};
+  for (int zoom : zooms) {
+    const std::string suffix =
+        "/ratio:" + std::to_string(static_cast<int>(ratio)) + "/zoom:" + std::to_string(zoom);
+    benchmark::RegisterBenchmark(("PlainFill" + suffix).c_str(), PlainFill, zoom)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("FullRepaint30Tiles" + suffix).c_str(), FullRepaint, zoom)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  if (!child) benchmark::RegisterBenchmark("MatchingClickSlidingARow", MatchingClickSlidingARow);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
+
+  std::printf(
+      "\nboard repaint beside a plain fill of the same device surface (paint handler, UpdateWindow):\n");
+  for (int zoom : zooms) {
+    const std::string suffix =
+        "/ratio:" + std::to_string(static_cast<int>(ratio)) + "/zoom:" + std::to_string(zoom);
+    const double fill = collector.nanoseconds["PlainFill" + suffix];
+    const double repaint = collector.nanoseconds["FullRepaint30Tiles" + suffix];
+    if (fill <= 0 || repaint <= 0) continue;
+    const double goal = ratio == 1.0 && zoom == 100 ? 2.0 : 3.0;
+    std::printf("  ratio %.0f, zoom %3d%%: repaint %8.1f us, fill %8.1f us: %.2fx (goal <= %.0fx) %s\n",
+                ratio, zoom, repaint / 1000, fill / 1000, repaint / fill, goal,
+                repaint / fill <= goal ? "ok" : "MISSED");
+  }
+  if (alsoRatioTwo) return RunAtRatioTwo(argv[0]);
   return 0;
 }

@@ -24,6 +24,8 @@ HIRAGANA_STYLE = 1
 KATAKANA_STYLE = 2
 HIRAGANA_TEXT = 0x800000  # dark blue
 KATAKANA_TEXT = 0x004080  # brown
+LOOKALIKE_STYLE = 3
+LOOKALIKE_TEXT = 0x600060  # plum
 GREEK_INK = 0x206000      # dark green
 GREEK_TEXT = 0x602000     # navy
 
@@ -49,6 +51,18 @@ VOICED = [
     ("ぱ", "パ", "pa"), ("ぴ", "ピ", "pi"), ("ぷ", "プ", "pu"), ("ぺ", "ペ", "pe"), ("ぽ", "ポ", "po"),
 ]
 KANA = BASIC + VOICED
+ROMAJI = {c: r for h, k, r in KANA for c in (h, k)}
+
+# The combined sounds: a kana of the i row and a small ya, yu or yo, read as one syllable.
+YOON_ROWS = [("き", "キ", "ky"), ("し", "シ", "sh"), ("ち", "チ", "ch"), ("に", "ニ", "ny"), ("ひ", "ヒ", "hy"),
+             ("み", "ミ", "my"), ("り", "リ", "ry"), ("ぎ", "ギ", "gy"), ("じ", "ジ", "j"), ("び", "ビ", "by"),
+             ("ぴ", "ピ", "py")]
+YOON = [(h + sh, k + sk, stem + vowel) for h, k, stem in YOON_ROWS
+        for sh, sk, vowel in (("ゃ", "ャ", "a"), ("ゅ", "ュ", "u"), ("ょ", "ョ", "o"))]
+
+# Kana that learners confuse, the most confused first; the last six are one kana in both scripts.
+LOOKALIKE_FAMILIES = ["シツソンノ", "クケタ", "ウワフヲ", "コユロ", "チテ", "スヌマア", "ぬめあお", "わねれ", "るろ",
+                      "さちき", "はほけ", "いりこ", "へヘ", "りリ", "かカ", "せセ", "もモ", "やヤ"]
 
 # Capitalised names, so that their sounds never share a file with a romanization ("mu", "pi", "chi").
 GREEK = [
@@ -66,8 +80,9 @@ def tool(tool_path, *args):
 
 
 def strokes(tool_path, kanjivg, chars, style):
-    faces = tool(tool_path, "import-kanjivg", "--size", str(STROKE_SIZE), "--style-key", str(style), kanjivg,
-                 "".join(chars))
+    """One face for each entry of chars; an entry of several characters (a kana and a small one) is one face."""
+    faces = tool(tool_path, "import-kanjivg", "--size", str(STROKE_SIZE), "--style-key", str(style), "--combine",
+                 kanjivg, *chars)
     assert len(faces) == len(chars)
     return faces
 
@@ -77,8 +92,10 @@ def text(t, color):
 
 
 def about(*paragraphs):
-    # The Game Start dialog shows the about text without word wrap: break the lines here.
-    return "\r\n\r\n".join("\r\n".join(textwrap.wrap(p, ABOUT_WIDTH)) for p in paragraphs)
+    # The Game Start dialog shows the about text without word wrap: break the lines here. A paragraph
+    # given as a list keeps its lines as they are.
+    return "\r\n\r\n".join("\r\n".join(p if isinstance(p, list) else textwrap.wrap(p, ABOUT_WIDTH))
+                             for p in paragraphs)
 
 
 def format_json(value, indent=0):
@@ -146,6 +163,52 @@ def main():
         "soundOnClick": False,
         "groups": [[[hira[i]], [kata[i]]] for i in range(len(KANA))],
     })
+    hira_yoon = strokes(tool_path, kanjivg, [y[0] for y in YOON], HIRAGANA_STYLE)
+    kata_yoon = strokes(tool_path, kanjivg, [y[1] for y in YOON], KATAKANA_STYLE)
+    combined = ("Each face draws the two kana in writing order, first every stroke of the big one, then every "
+                "stroke of the small one, which stands to its right and lower, as in print.")
+    write("HiraganaYoon.json", {
+        "about": about("HiraganaYoon: the 33 combined sounds (yōon) written in hiragana, a kana of the i row "
+                       "followed by a small ゃ, ゅ or ょ: kya kyu kyo, sha shu sho, cha chu cho, nya nyu nyo, "
+                       "hya hyu hyo, mya myu myo, rya ryu ryo, gya gyu gyo, ja ju jo, bya byu byo, pya pyu "
+                       "pyo, each matched with its Hepburn romanization.",
+                       combined + " Learn the Hiragana set first.",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": True,
+        "groups": [[[hira_yoon[i]], [text(YOON[i][2], HIRAGANA_TEXT)]] for i in range(len(YOON))],
+    })
+    write("KatakanaYoon.json", {
+        "about": about("KatakanaYoon: the 33 combined sounds (yōon) written in katakana, a kana of the i row "
+                       "followed by a small ャ, ュ or ョ: kya kyu kyo, sha shu sho, cha chu cho, nya nyu nyo, "
+                       "hya hyu hyo, mya myu myo, rya ryu ryo, gya gyu gyo, ja ju jo, bya byu byo, pya pyu "
+                       "pyo, each matched with its Hepburn romanization.",
+                       combined + " Learn the Katakana set first.",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": True,
+        "groups": [[[kata_yoon[i]], [text(YOON[i][2], KATAKANA_TEXT)]] for i in range(len(YOON))],
+    })
+
+    alike_chars = [c for family in LOOKALIKE_FAMILIES for c in family]
+    alike = strokes(tool_path, kanjivg, alike_chars, LOOKALIKE_STYLE)
+    family_lines, level = [], 0
+    for family in LOOKALIKE_FAMILIES:
+        level += len(family)
+        family_lines.append(f"level {level}:  {' '.join(family)}   ({' '.join(ROMAJI[c] for c in family)})")
+    write("LookAlikes.json", {
+        "about": about("LookAlikes: families of kana that learners confuse, each kana matched with its Hepburn "
+                       "romanization. The families follow one another, the most confused first, so that the "
+                       "levels below bring in whole families:",
+                       family_lines,
+                       "Begin at level 5 and play until you make no mistakes, then go on to the next family's "
+                       "level. Double-click a kana to see it written: look-alikes often differ most in the "
+                       "direction of a stroke (the last stroke of シ and ン rises, that of ツ and ソ falls).",
+                       "The last six families are one kana in both scripts: their romanization tile matches "
+                       "either, as every tile of the same text does (ko matches こ and コ).",
+                       STROKE_CREDIT + " " + SHARE_ALIKE),
+        "soundOnClick": True,
+        "groups": [[[alike[i]], [text(ROMAJI[c], LOOKALIKE_TEXT)]] for i, c in enumerate(alike_chars)],
+    })
+
     greek = tool(tool_path, "render-glyphs", "--font", "DejaVu Sans", "--size", "30", "--color", str(GREEK_INK),
                  *[g[0] for g in GREEK])
     write("Greek.json", {
@@ -158,7 +221,7 @@ def main():
 
     # The sounds the text faces name, and what espeak-ng says for each: name, voice, text.
     lines, seen = [], set()
-    for hira_char, _, name in KANA:
+    for hira_char, _, name in KANA + YOON:
         if name not in seen:
             seen.add(name)
             lines.append(f"{name}\tja\t{hira_char}")

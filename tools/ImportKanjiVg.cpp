@@ -109,37 +109,92 @@ bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths
   return true;
 }
 
-Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
-                                 const Options& options, std::string* error) {
-  const double scale = options.size / boxSize;
-  auto face = std::make_unique<Stroke_TileTopper>();
-  face->SetStyleKey(options.styleKey);
-  face->SetSize(options.size, options.size);
+namespace {
+// Where a character's box goes in a face: a face pixel is a box unit times scale, plus (x, y).
+struct Placement {
+  double scale;
+  double x;
+  double y;
+};
+
+bool AddStrokes(Stroke_TileTopper* face, const std::vector<std::string>& paths, const Placement& at,
+                uint32_t color, std::string* error) {
   for (size_t i = 0; i < paths.size(); ++i) {
     std::vector<svgpath::Polyline> lines;
     std::string why;
-    if (!svgpath::Flatten(paths[i], kTolerancePixels / scale, &lines, &why)) {
+    if (!svgpath::Flatten(paths[i], kTolerancePixels / at.scale, &lines, &why)) {
       *error = "stroke " + std::to_string(i + 1) + ": " + why;
-      return nullptr;
+      return false;
     }
-    for (const svgpath::Polyline& line : lines) {
-      svgpath::IntegerPath path = svgpath::ToIntegerPath(line, scale);
+    for (svgpath::Polyline& line : lines) {
+      for (svgpath::Point& p : line) p = {p.x * at.scale + at.x, p.y * at.scale + at.y};
+      svgpath::IntegerPath path = svgpath::ToIntegerPath(line, 1.0);
       auto stroke = std::make_unique<Stroke>();
       stroke->startX = path.startX;
       stroke->startY = path.startY;
-      stroke->color = options.color;
+      stroke->color = color;
       for (const auto& step : path.steps) {
         if (stroke->AppendStep(step.first, step.second) != 0) {
           *error = "no memory for the steps";
-          return nullptr;
+          return false;
         }
       }
       stroke->ComputeEnd();
       if (face->AddStroke(stroke.get()) != 0) {
         *error = "no memory for the strokes";
-        return nullptr;
+        return false;
       }
       stroke.release();
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<Stroke_TileTopper> EmptyFace(const Options& options) {
+  auto face = std::make_unique<Stroke_TileTopper>();
+  face->SetStyleKey(options.styleKey);
+  face->SetSize(options.size, options.size);
+  return face;
+}
+
+// In a line of print each character's box starts where the one before it ends. Kana leave the edges
+// of their boxes empty, so the boxes of a combined face overlap by a quarter (no ink meets: the widest
+// kana ends before the small ones begin), and part of the empty edge at both ends of the line is cut
+// off: a twentieth of a box at the start, more at the end, where a small kana leaves its box emptier.
+constexpr double kAdvance = 0.75;
+constexpr double kLineStartCut = 0.05;
+constexpr double kLineEndCut = 0.15;
+}  // namespace
+
+Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
+                                 const Options& options, std::string* error) {
+  std::unique_ptr<Stroke_TileTopper> face = EmptyFace(options);
+  if (!AddStrokes(face.get(), paths, {options.size / boxSize, 0, 0}, options.color, error)) return nullptr;
+  return face.release();
+}
+
+Stroke_TileTopper* FaceFromCharacters(const std::vector<CharacterPaths>& characters, const Options& options,
+                                      std::string* error) {
+  if (characters.empty()) {
+    *error = "no characters";
+    return nullptr;
+  }
+  if (characters.size() == 1)
+    return FaceFromPaths(characters[0].paths, characters[0].boxSize, options, error);
+  // The line in boxes of the first character: its full width, and the width that holds ink.
+  const double boxes = 1 + kAdvance * static_cast<double>(characters.size() - 1);
+  const double box = characters[0].boxSize;
+  const double scale = options.size / ((boxes - kLineStartCut - kLineEndCut) * box);
+  const double left = -kLineStartCut * box * scale;
+  const double top = (options.size - box * scale) / 2;
+  std::unique_ptr<Stroke_TileTopper> face = EmptyFace(options);
+  for (size_t k = 0; k < characters.size(); ++k) {
+    const CharacterPaths& c = characters[k];
+    const Placement at = {scale * box / c.boxSize, left + static_cast<double>(k) * kAdvance * box * scale,
+                          top};
+    if (!AddStrokes(face.get(), c.paths, at, options.color, error)) {
+      *error = "character " + std::to_string(k + 1) + ", " + *error;
+      return nullptr;
     }
   }
   return face.release();

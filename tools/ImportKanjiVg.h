@@ -27,9 +27,22 @@ bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints);
 bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize,
                      std::string* error);
 
+// One character's stroke paths and the size of the box they are drawn in.
+struct CharacterPaths {
+  std::vector<std::string> paths;
+  double boxSize = 109;
+};
+
 // A stroke face of options.size pixels: every path becomes strokes in its stored order and direction,
 // curves flattened to within a quarter pixel. Null with *error set on bad path data.
 Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
                                  const Options& options, std::string* error);
+
+// One face of options.size pixels for characters that are read as one sound (a kana and the small
+// kana after it): they stand side by side as in a line of print, every one at the same scale, so that
+// a small kana keeps the size and the lower place its own box gives it beside a full one. The strokes
+// follow in writing order, character by character. One character gives FaceFromPaths' face.
+Stroke_TileTopper* FaceFromCharacters(const std::vector<CharacterPaths>& characters, const Options& options,
+                                      std::string* error);
 
 }  // namespace kanjivg

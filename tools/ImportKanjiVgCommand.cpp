@@ -1,5 +1,6 @@
-// tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] DIR CHARS...: prints the stroke
-// faces of the characters, read from their KanjiVG files in DIR, as a JSON list in the source format.
+// tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] [--combine] DIR CHARS...: prints
+// the stroke faces of the characters, read from their KanjiVG files in DIR, as a JSON list in the
+// source format; with --combine each argument is one face of its characters side by side.
 
 #include <cstdio>
 #include <fstream>
@@ -18,14 +19,41 @@
 namespace {
 int Usage() {
   std::fprintf(stderr,
-               "usage: tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] DIR CHARS...\n");
+               "usage: tessora-tool import-kanjivg [--size N] [--style-key K] [--color C] [--combine] DIR "
+               "CHARS...\n");
   return 2;
+}
+
+// The stroke paths of one character from its file in dir: 0, or after a message on standard error the
+// exit status, 1 when the file cannot be read and 2 when it is not a character's SVG file.
+int ReadCharacter(const std::string& dir, uint32_t c, kanjivg::CharacterPaths* character) {
+  // The file name is made from the code point alone, so no argument can reach outside DIR.
+  const std::string path = dir + "/" + kanjivg::FileName(c);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tessora-tool import-kanjivg: cannot open %s\n", path.c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  if (!kanjivg::ReadStrokePaths(text.str(), &character->paths, &character->boxSize, &why)) {
+    std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
+    return 2;
+  }
+  return 0;
 }
 
 int RunImport(const std::vector<std::string>& args) {
   kanjivg::Options options;
+  bool combine = false;
   size_t i = 0;
-  for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
+  while (i + 1 < args.size() && args[i].rfind("--", 0) == 0) {
+    if (args[i] == "--combine") {
+      combine = true;
+      ++i;
+      continue;
+    }
     int32_t value;
     if (!sidefile::ParseInt32(args[i + 1], &value)) return Usage();
     if (args[i] == "--size" && value >= 4 && value <= 1000) {
@@ -37,6 +65,7 @@ int RunImport(const std::vector<std::string>& args) {
     } else {
       return Usage();
     }
+    i += 2;
   }
   if (args.size() < i + 2) return Usage();
   const std::string dir = args[i];
@@ -47,25 +76,20 @@ int RunImport(const std::vector<std::string>& args) {
       std::fprintf(stderr, "tessora-tool import-kanjivg: '%s' is not UTF-8 text\n", args[a].c_str());
       return 2;
     }
+    // Each character is a face of its own, or with --combine the argument's characters make one face.
+    std::vector<std::vector<kanjivg::CharacterPaths>> faceCharacters;
     for (uint32_t c : chars) {
-      // The file name is made from the code point alone, so no argument can reach outside DIR.
-      const std::string path = dir + "/" + kanjivg::FileName(c);
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "tessora-tool import-kanjivg: cannot open %s\n", path.c_str());
-        return 1;
-      }
-      std::stringstream text;
-      text << in.rdbuf();
-      std::vector<std::string> paths;
-      double box = 0;
+      if (!combine || faceCharacters.empty()) faceCharacters.emplace_back();
+      faceCharacters.back().emplace_back();
+      const int status = ReadCharacter(dir, c, &faceCharacters.back().back());
+      if (status != 0) return status;
+    }
+    for (const std::vector<kanjivg::CharacterPaths>& characters : faceCharacters) {
       std::string why;
-      std::unique_ptr<Stroke_TileTopper> face;
-      if (kanjivg::ReadStrokePaths(text.str(), &paths, &box, &why))
-        face.reset(kanjivg::FaceFromPaths(paths, box, options, &why));
+      std::unique_ptr<Stroke_TileTopper> face(kanjivg::FaceFromCharacters(characters, options, &why));
       if (face == nullptr) {
-        // A file that is not a character's SVG is the input to mend, as a usage error is.
-        std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
+        // Path data that cannot be a stroke is the input to mend, as a usage error is.
+        std::fprintf(stderr, "tessora-tool import-kanjivg: '%s': %s\n", args[a].c_str(), why.c_str());
         return 2;
       }
       faces.push_back(FaceToJson(*face));
@@ -75,7 +99,7 @@ int RunImport(const std::vector<std::string>& args) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-ToolCommand importCommand("import-kanjivg", "[--size N] [--style-key K] [--color C] DIR CHARS...",
+ToolCommand importCommand("import-kanjivg", "[--size N] [--style-key K] [--color C] [--combine] DIR CHARS...",
                           "print the stroke faces of characters from their KanjiVG SVG files as source JSON",
                           &RunImport);
 }  // namespace

@@ -5,9 +5,12 @@
 #include "app/AboutBox.h"
 #include "app/AppState.h"
 #include "app/BestScoresCommand.h"
+#include "app/BoardKeys.h"
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
 #include "app/SoundOptions.h"
+#include "app/WeakSymbolsCommand.h"
+#include "app/ZoomOptions.h"
 #include "game/Game.h"
 #include "platform/Controls.h"
 #include "platform/DrawContext.h"
@@ -33,6 +36,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdBestScores:
       ShowBestScores(window);
       break;
+    case kCmdWeakSymbols:
+      ShowWeakSymbols(window);
+      break;
+    case kCmdPractise:
+      PractiseCommand(window);
+      break;
     case kCmdNoSound:
       SetNoSound(window);
       break;
@@ -40,6 +49,11 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdPopOnMatch:
     case kCmdSpeakSounds:
       ToggleSoundCommand(window, static_cast<int>(command));
+      break;
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+    case kCmdActualSize:
+      ZoomCommand(window, static_cast<int>(command));
       break;
     case kCmdAbout:
       ShowAboutBox();
@@ -80,17 +94,21 @@ void ShowStartButton(plat::WindowId window) {
   if (client.Width() < kStartButtonWidth || client.Height() < kStartButtonHeight) return;
   int32_t x = (client.left + client.right - kStartButtonWidth) / 2;
   int32_t y = (client.top + client.bottom - kStartButtonHeight) / 2;
-  startButton = plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
-                                   y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
+  startButton =
+      plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
+                         y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
 }
 
-plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam,
+                            plat::LParam lParam) {
   switch (message) {
     case plat::kMsgCreate:
       ShowStartButton(window);
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);
     case plat::kMsgDestroy:
+      // Exit and closing the window leave the Game in play: its learning record is written now.
+      LeaveUnfinishedGame();
       plat::PostQuit(0);
       return 0;
     case plat::kMsgSize:
@@ -113,6 +131,9 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       return 0;
     case plat::kMsgRButtonDown:
       if (currentGame != nullptr) currentGame->RightClick(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case plat::kMsgKeyDown:
+      HandleBoardKey(window, wParam, lParam);
       return 0;
     default:
       return plat::DefaultHandler(window, message, wParam, lParam);

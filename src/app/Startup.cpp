@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "app/ZoomOptions.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
@@ -18,6 +19,9 @@ constexpr int32_t kMinHeight = 440;
 void ReadSettings() {
   std::string value;
   plat::ReadProfileString("Defaults", "TileSetForDemo", "HiraDemo.til", &value, 263, kSettingsFile);
+  // Only the file-name part counts: TileSets and the side files made beside them stay in the play folder.
+  const size_t slash = value.rfind('/');
+  if (slash != std::string::npos) value.erase(0, slash + 1);
   std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s", value.c_str());
   plat::ReadProfileString("Defaults", "PlayerName", "", &value, 62, kSettingsFile);
   std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s", value.c_str());
@@ -36,9 +40,11 @@ plat::WindowId StartTessora() {
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
 
-  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow, plat::kUseDefault,
-                                  plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kNoWindow, 0, nullptr);
+  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
+                                  plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
+                                  plat::kNoWindow, 0, nullptr);
   if (mainWindow == plat::kNoWindow) return plat::kNoWindow;
+  ApplyZoom(mainWindow, ReadZoomSetting());
   plat::Rect outer;
   if (plat::GetWindowRect(mainWindow, &outer) && (outer.Width() < kMinWidth || outer.Height() < kMinHeight))
     plat::MoveWindow(mainWindow, 0, 12, kMinWidth, kMinHeight, true);

@@ -1,5 +1,8 @@
 #include "board/Screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/Tile.h"
 #include "game/Game.h"
 #include "windows/Random.h"
@@ -8,6 +11,16 @@ namespace {
 // The shuffle makes at least this many swaps, or seven per tile when that is more.
 constexpr int32_t kMinimumSwaps = 500;
 constexpr int32_t kSwapsPerTile = 7;
+
+// The cell of the index-th tile, row by row.
+plat::Rect CellAt(const GridLayout& grid, int32_t columns, int32_t index) {
+  plat::Rect rect;
+  rect.left = grid.left + (index % columns) * grid.cellWidth;
+  rect.top = grid.top + (index / columns) * grid.cellHeight;
+  rect.right = rect.left + grid.cellWidth;
+  rect.bottom = rect.top + grid.cellHeight;
+  return rect;
+}
 }  // namespace
 
 Screen::~Screen() {
@@ -97,20 +110,12 @@ int Screen::PlaceTiles(const GridLayout& grid) {
     if (i >= grid.tileCount) return kLayoutBeyondGrid;
     Tile* tile = tiles_.At(i);
     if (tile == nullptr) return kLayoutNullEntry;
-    plat::Rect rect;
-    rect.left = grid.left + (i % columns) * grid.cellWidth;
-    rect.top = grid.top + (i / columns) * grid.cellHeight;
-    rect.right = rect.left + grid.cellWidth;
-    rect.bottom = rect.top + grid.cellHeight;
-    tile->SetRect(rect);
+    tile->SetRect(CellAt(grid, columns, i));
   }
   return 0;
 }
 
-int Screen::ShuffleAndLayOut(plat::WindowId window) {
-  if (window == plat::kNoWindow || !plat::IsWindow(window)) return kLayoutNoWindow;
-  if (tiles_.Count() == 0) return kLayoutNoTiles;
-  Shuffle();
+int Screen::GridFor(plat::WindowId window, int32_t count, GridLayout* grid) const {
   plat::Rect client = plat::GetClientRect(window);
   int32_t cellWidth = 0;
   int32_t cellHeight = 0;
@@ -119,9 +124,40 @@ int Screen::ShuffleAndLayOut(plat::WindowId window) {
     if (!dc) return kLayoutNoContext;
     if (MeasureTiles(dc.get(), &cellWidth, &cellHeight) < 0) return kLayoutMeasureFailed;
   }
-  GridLayout grid = ComputeGrid(client.left, client.top, client.right, client.bottom, cellWidth, cellHeight,
-                                tiles_.Count(), kGridDivisor);
-  return PlaceTiles(grid);
+  *grid = ComputeGrid(client.left, client.top, client.right, client.bottom, cellWidth, cellHeight, count,
+                      kGridDivisor);
+  return 0;
+}
+
+int Screen::ShuffleAndLayOut(plat::WindowId window) {
+  if (window == plat::kNoWindow || !plat::IsWindow(window)) return kLayoutNoWindow;
+  if (tiles_.Count() == 0) return kLayoutNoTiles;
+  Shuffle();
+  GridLayout grid;
+  const int status = GridFor(window, tiles_.Count(), &grid);
+  return status != 0 ? status : PlaceTiles(grid);
+}
+
+int Screen::LayOutRemaining(plat::WindowId window) {
+  if (window == plat::kNoWindow || !plat::IsWindow(window)) return kLayoutNoWindow;
+  std::vector<Tile*> live;
+  for (int32_t i = 0; i < tiles_.Count(); ++i) {
+    Tile* tile = tiles_.At(i);
+    if (tile == nullptr) return kLayoutNullEntry;
+    if (!tile->IsRemoved()) live.push_back(tile);
+  }
+  if (live.empty()) return kLayoutNoTiles;
+  std::stable_sort(live.begin(), live.end(), [](const Tile* a, const Tile* b) {
+    const plat::Rect ra = a->GetRect(), rb = b->GetRect();
+    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+  });
+  GridLayout grid;
+  const int status = GridFor(window, static_cast<int32_t>(live.size()), &grid);
+  if (status != 0) return status;
+  if (grid.cellWidth <= 0 || grid.boardWidth / grid.cellWidth < 1) return kLayoutBeyondGrid;
+  const int32_t columns = grid.boardWidth / grid.cellWidth;
+  for (size_t i = 0; i < live.size(); ++i) live[i]->SetRect(CellAt(grid, columns, static_cast<int32_t>(i)));
+  return 0;
 }
 
 int Screen::IsSolved() const {

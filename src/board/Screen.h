@@ -9,6 +9,7 @@
 #include "windows/PtrVector.h"
 
 class Game;
+class PlayObserver;
 class Tile;
 
 // One board of Tiles, laid out as a grid in the board window. The tile list only borrows its Tiles
@@ -50,6 +51,9 @@ class Screen {
   void EmptyTileList() { tiles_.Truncate(0); }
 
   int ShuffleAndLayOut(plat::WindowId window);
+  // Lays out the tiles still in play again on the window's present client area (after a zoom), in the
+  // grid's reading order of their present places, without shuffling; the same statuses.
+  int LayOutRemaining(plat::WindowId window);
   int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
   static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
                                 int32_t cellHeight, int32_t tileCount, int32_t divisor);
@@ -81,10 +85,13 @@ class Screen {
  private:
   void Shuffle();
   int PlaceTiles(const GridLayout& grid);
+  // The grid for `count` tiles on the window's client area with the cell all listed tiles need.
+  int GridFor(plat::WindowId window, int32_t count, GridLayout* grid) const;
   // Slides neighbours into the gap, along the row or the column through the click point.
   void CloseGap(const plat::Rect& gap, int32_t x, int32_t y);
   void RecordMissed(Tile* tile);
   bool SpeaksSounds() const;
+  PlayObserver* Observer() const;
 
   PtrVector<Tile> tiles_;
   Game* game_ = nullptr;

@@ -8,6 +8,11 @@
 
 class TileTopper;
 
+// The keyboard focus frame: two pixels wide just inside the tile's border, in a colour that differs in
+// every channel from the tile's white, black, grey and selection colours and from the board's green.
+constexpr plat::Color kFocusFrameColor = plat::Rgb(224, 96, 32);
+constexpr int32_t kFocusFrameWidth = 2;
+
 // One clickable tile showing a face that it borrows from the TileSet. Fields stand in their
 // record order; a removed tile keeps its place in every list but is no longer drawn, hit or counted.
 class Tile {
@@ -27,6 +32,9 @@ class Tile {
   // Used when missed pairs are dealt again: copies come back live.
   void SetRemoved(bool removed) { removed_ = removed ? 1 : 0; }
   void SetSelected(bool selected) { selected_ = selected ? 1 : 0; }
+  // Set while the keyboard focus is shown on this tile (BoardFocus); copies never take it.
+  bool IsFocused() const { return focused_ != 0; }
+  void SetFocused(bool focused) { focused_ = focused ? 1 : 0; }
 
   // A new Tile with the same face, rectangle and flags; null when memory runs out.
   Tile* Clone() const;
@@ -47,7 +55,8 @@ class Tile {
   // Slides the tile, erasing its old place and painting the new one at once.
   void MoveBy(plat::WindowId window, int32_t dx, int32_t dy);
 
-  // The normal drawing with the selection marking; returns the face's drawing status.
+  // The normal drawing with the selection marking and the focus frame; returns the face's drawing
+  // status.
   int Draw(plat::DrawContext* dc);
   // The same drawing without the selection marking, using the face's animated drawing.
   virtual int DrawAnimated(plat::DrawContext* dc);
@@ -55,9 +64,11 @@ class Tile {
  private:
   // Background, shadow frame and face; the shared part of both drawings.
   int DrawBody(plat::DrawContext* dc, bool animated);
+  void DrawFocusFrame(plat::DrawContext* dc) const;
 
   TileTopper* face_ = nullptr;
   plat::Rect rect_;
   uint8_t selected_ = 0;
   uint8_t removed_ = 0;
+  uint8_t focused_ = 0;
 };

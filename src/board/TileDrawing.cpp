@@ -61,7 +61,21 @@ int Tile::Draw(plat::DrawContext* dc) {
     dc->PatInvert(l + 1, t + 1, r - l - 2, b - t - 2);
     dc->SelectBrush(previousBrush);
   }
+  if (focused_) DrawFocusFrame(dc);
   return status;
+}
+
+// Inside the selection line (top and left) and the shadow (right and bottom), over the face's edge.
+void Tile::DrawFocusFrame(plat::DrawContext* dc) const {
+  const plat::Rect inner{rect_.left + 1, rect_.top + 1, rect_.right - 2, rect_.bottom - 2};
+  if (inner.Width() < 2 * kFocusFrameWidth || inner.Height() < 2 * kFocusFrameWidth) return;
+  plat::Brush brush;
+  brush.color = kFocusFrameColor;
+  const int32_t w = kFocusFrameWidth;
+  dc->FillRect({inner.left, inner.top, inner.right, inner.top + w}, brush);
+  dc->FillRect({inner.left, inner.bottom - w, inner.right, inner.bottom}, brush);
+  dc->FillRect({inner.left, inner.top + w, inner.left + w, inner.bottom - w}, brush);
+  dc->FillRect({inner.right - w, inner.top + w, inner.right, inner.bottom - w}, brush);
 }
 
 int Tile::DrawAnimated(plat::DrawContext* dc) {

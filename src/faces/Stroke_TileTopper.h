@@ -51,6 +51,9 @@ class Stroke_TileTopper final : public TileTopper {
 
  private:
   void DestroyStrokes();
+  // Strokes read from a file live in one block with their steps; those added later are allocated apart.
+  bool InBlock(const Stroke* stroke) const;
+  void FreeBlock();
   plat::Point Origin(const plat::Rect& rect) const;
   class Pacer;
   // The sum of the animation's pauses as asked for, before any shortening.
@@ -59,6 +62,8 @@ class Stroke_TileTopper final : public TileTopper {
   void DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin, Pacer* pacer) const;
 
   PtrVector<Stroke> strokes_;
+  void* block_ = nullptr;  // blockStrokes_ strokes, then all their steps
+  int32_t blockStrokes_ = 0;
   int32_t styleKey_ = 0;
   int32_t height_ = 20;
   int32_t width_ = 20;

@@ -27,7 +27,9 @@ int Game::Paint(plat::DrawContext* dc, const plat::Rect* rect) {
 int Game::LeftClick(int32_t x, int32_t y) {
   Screen* screen = CurrentScreen();
   if (screen == nullptr) return 0;
-  return AfterClick(screen, screen->LeftClick(x, y));
+  const int status = AfterClick(screen, screen->LeftClick(x, y));
+  focus_.Follow(CurrentScreen(), window);
+  return status;
 }
 
 int Game::RightClick(int32_t x, int32_t y) {
@@ -40,7 +42,9 @@ int Game::DoubleClick(int32_t x, int32_t y) {
   Screen* screen = CurrentScreen();
   if (screen == nullptr) return 0;
   // A double click can solve a Screen too (its first press may be taken as a left click).
-  return AfterClick(screen, screen->DoubleClick(x, y));
+  const int status = AfterClick(screen, screen->DoubleClick(x, y));
+  focus_.Follow(CurrentScreen(), window);
+  return status;
 }
 
 int Game::AfterClick(Screen* screen, int status) {
@@ -58,10 +62,12 @@ int Game::AfterClick(Screen* screen, int status) {
 
   if (nothingMissed) {
     plat::InvalidateRect(window, nullptr, true);
+    NoteShownScreen();
     return status;
   }
   int returned = ReturnMissedPairs(screen);
   plat::InvalidateRect(window, nullptr, true);
+  NoteShownScreen();
   return returned != 0 ? returned : status;
 }
 

@@ -15,7 +15,8 @@ const char* const kTileSetLoadErrorText = "LOAD ERROR";
 
 const char* const kHigherLevelHintText =
     "To play the game with MORE symbols,\nadjust the level.\nYou can adjust the level\nby clicking on these "
-    "buttons.\nClick on the up triangle for more symbols,\ndown for fewer.\n\nPick your preferred level anytime "
+    "buttons.\nClick on the up triangle for more symbols,\ndown for fewer.\n\nPick your preferred level "
+    "anytime "
     "you play!\n";
 
 namespace {
@@ -77,10 +78,13 @@ std::string NewGameDialog::BoxText(int controlId) const { return plat::GetWindow
 void NewGameDialog::Open(plat::WindowId dialog) {
   dialog_ = dialog;
   setup_->newGameDialog = dialog;
+  AdoptSpellingOnDisk();
   WriteName(setup_->playerName);
   FillTileSetList();
   const std::string shown = CutTilEnding(setup_->tileSetFileName);
-  plat::SetWindowText(Control(kNewGameSelected), shown);
+  // A TileSet that is kept after a failed load has the box tell why instead of naming the file.
+  const bool keptAfterError = setup_->loadedTileSet != nullptr && setup_->loadError != nullptr;
+  ShowSelectedName(keptAfterError ? setup_->loadError : shown);
   SelectEntryBeginningWith(shown);
   if (setup_->loadedTileSet == nullptr) LoadChosenTileSet();
   ShowLevelControls();

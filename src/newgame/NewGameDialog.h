@@ -21,10 +21,10 @@ constexpr int kRefreshSample = 4053;
 
 // LoadChosenTileSet statuses.
 constexpr int kLoadChosenOk = 0;
-constexpr int kLoadChosenFailed = 2;  // the file could not be opened or read; the name holds the error text
+constexpr int kLoadChosenFailed = 2;  // the file could not be opened or read; loadError holds why
 
-// The texts that replace the TileSet file name after a failed load.
-extern const char* const kTileSetNoMemoryText;   // "OUT OF MEMORY ERROR; RESTART COMPUTER"
+// The texts that tell why a TileSet could not be loaded (GameChoices::loadError).
+extern const char* const kTileSetNoMemoryText;    // "OUT OF MEMORY ERROR; RESTART COMPUTER"
 extern const char* const kTileSetCannotOpenText;  // "COULDN'T OPEN FILE: ERROR"
 extern const char* const kTileSetLoadErrorText;   // "LOAD ERROR"
 
@@ -64,7 +64,7 @@ class NewGameDialog {
   // Loads setup->tileSetFileName into a fresh TileSet that replaces the loaded one, then takes the
   // player's level for it and stores it back; kLoadChosenOk or kLoadChosenFailed.
   int LoadChosenTileSet();
-  // Stores the current level for the name in the name box.
+  // Stores the current level for the name in the name box (not for a TileSet that could not be read).
   void SaveLevelChoice();
   // Sets the slider's range, the highest-level text and the level box from the TileSet and the level.
   void ShowLevelControls();
@@ -83,6 +83,11 @@ class NewGameDialog {
   void FillTileSetList();
   void SelectEntryBeginningWith(const std::string& shown);
   void PickTileSet();
+  // A name remembered in other letter case (typed by a person, or written where case does not matter)
+  // is missing as spelled: it stands for the one file whose name matches it without regard to case,
+  // and that file's own name replaces it.
+  void AdoptSpellingOnDisk();
+  void ShowSelectedName(const std::string& name);
   std::string ResolveListedFile(const std::string& entry) const;
   void ShowAboutText();
   void FitAboutBox();

@@ -61,6 +61,11 @@ void NewGameDialog::ReadNameBox(size_t maxCharacters) {
 
 void NewGameDialog::SaveLevelChoice() {
   ReadNameBox(kNameCharactersKept);
+  // The level 1 that a TileSet without a readable group gets is no choice of the player's: it is not
+  // stored over the level kept for the file's name.
+  const bool unreadable = setup_->loadError != nullptr &&
+                          (setup_->loadedTileSet == nullptr || setup_->loadedTileSet->GroupCount() == 0);
+  if (unreadable) return;
   AccessLevelDefault(setup_->playerName, setup_->tileSetFileName, setup_->level, nullptr, kLevelStore);
 }
 

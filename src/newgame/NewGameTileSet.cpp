@@ -55,23 +55,36 @@ void NewGameDialog::SelectEntryBeginningWith(const std::string& shown) {
   }
 }
 
+void NewGameDialog::ShowSelectedName(const std::string& name) {
+  // A file name need not be UTF-8: it is kept as its bytes and only shown decoded.
+  plat::SetWindowText(Control(kNewGameSelected),
+                      plat::DisplayText(name.c_str(), static_cast<int>(name.size())));
+}
+
+void NewGameDialog::AdoptSpellingOnDisk() {
+  std::string onDisk;
+  if (plat::FindFileIgnoringCase(setup_->tileSetFileName, &onDisk) && onDisk != setup_->tileSetFileName)
+    SetFileName(setup_, onDisk);
+}
+
 int NewGameDialog::LoadChosenTileSet() {
   delete setup_->loadedTileSet;
   setup_->loadedTileSet = new (std::nothrow) TileSet();
+  setup_->loadError = nullptr;
   int status = kLoadChosenOk;
   if (setup_->loadedTileSet == nullptr) {
-    SetFileName(setup_, kTileSetNoMemoryText);
+    setup_->loadError = kTileSetNoMemoryText;
     setup_->level = 1;
   } else {
     const int read = LoadTileSetFile(setup_->tileSetFileName, setup_->loadedTileSet);
     if (read == kLoadCannotOpen) {
-      SetFileName(setup_, kTileSetCannotOpenText);
+      setup_->loadError = kTileSetCannotOpenText;
       setup_->level = 1;
       return kLoadChosenFailed;
     }
     if (read != 0) {
-      // What was read before the damage stays loaded and can be played.
-      SetFileName(setup_, kTileSetLoadErrorText);
+      // What was read before the damage stays loaded and can be played, under the file's own name.
+      setup_->loadError = kTileSetLoadErrorText;
       status = kLoadChosenFailed;
     }
   }
@@ -99,7 +112,7 @@ void NewGameDialog::PickTileSet() {
   const int selected = plat::ListGetSelection(list);
   if (selected < 0) return;
   const std::string entry = plat::ListGetText(list, selected);
-  plat::SetWindowText(Control(kNewGameSelected), entry);
+  ShowSelectedName(entry);
   SetFileName(setup_, ResolveListedFile(entry));
   LoadChosenTileSet();
   ShowLevelControls();

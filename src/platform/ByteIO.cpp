@@ -1,5 +1,9 @@
 #include "platform/ByteIO.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -52,13 +56,37 @@ bool NothingLeft(ByteSource& source) {
   return source.Read(&byte, 1) == 0;
 }
 
-std::FILE* OpenForReading(const std::string& path) {
-  if (path.empty()) return nullptr;
-  return std::fopen(path.c_str(), "rb");
+std::FILE* OpenForReading(const std::string& path, uint64_t maxBytes, OpenResult* result) {
+  OpenResult found = OpenResult::kMissing;
+  std::FILE* file = nullptr;
+  struct stat info;
+  // A look before opening keeps us from opening devices at all; the look at what was opened decides,
+  // since the name may have been replaced in between. O_NONBLOCK keeps open() from waiting for a
+  // writer on a FIFO; O_NOCTTY keeps a terminal from becoming ours.
+  if (!path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        found = static_cast<uint64_t>(info.st_size) > maxBytes ? OpenResult::kTooLarge : OpenResult::kOpened;
+      }
+      if (found == OpenResult::kOpened) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        file = ::fdopen(fd, "rb");
+        if (file == nullptr) found = OpenResult::kMissing;
+      }
+      if (file == nullptr) ::close(fd);
+    }
+  }
+  if (result != nullptr) *result = found;
+  return file;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
-  std::FILE* file = OpenForReading(path);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxBytes,
+                   OpenResult* result) {
+  OpenResult found;
+  std::FILE* file = OpenForReading(path, maxBytes, &found);
+  if (result != nullptr) *result = found;
   if (file == nullptr) return false;
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
@@ -66,6 +94,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
   for (;;) {
     const size_t n = std::fread(chunk, 1, sizeof chunk, file);
     bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > maxBytes) {
+      if (result != nullptr) *result = OpenResult::kTooLarge;
+      ok = false;
+      break;
+    }
     if (n < sizeof chunk) {
       ok = std::ferror(file) == 0;
       break;

@@ -66,9 +66,22 @@ class FileSource final : public ByteSource {
 // see that it took in the whole of its input.
 bool NothingLeft(ByteSource& source);
 
-// Opens a file for binary reading; null when it cannot be opened.
-std::FILE* OpenForReading(const std::string& path);
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
+// What opening a file for reading found.
+enum class OpenResult {
+  kOpened,
+  kMissing,   // absent, unreadable, or not a regular file (a folder, FIFO, device or socket)
+  kTooLarge,  // a regular file holding more than the caller's limit
+};
+constexpr uint64_t kAnySize = UINT64_MAX;
+
+// Opens a regular file for binary reading; null when it is missing, is no regular file, or holds more
+// than maxBytes. What was opened is checked before anything is read, and opening never blocks: a FIFO,
+// a device or a link to one reads as missing. *result (when given) says which.
+std::FILE* OpenForReading(const std::string& path, uint64_t maxBytes = kAnySize,
+                          OpenResult* result = nullptr);
+// Reads a whole regular file of at most maxBytes (a file that grows past it meanwhile fails as too large).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxBytes = kAnySize,
+                   OpenResult* result = nullptr);
 
 // Writes a temporary file beside `target` and renames it over the target on Commit, only when every
 // write succeeded and the data reached the disk. On failure (or destruction without Commit) the

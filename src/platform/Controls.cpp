@@ -214,7 +214,9 @@ int ListAddString(WindowId list, const std::string& text) {
   auto* widget = ControlWidget<QListWidget>(list);
   WindowRecord* record = FindRecord(list);
   if (widget == nullptr) return -1;
-  const QString entry = detail::ToQt(text);
+  // The entry keeps the bytes it was given (a file name need not be UTF-8) and shows them decoded.
+  const QString entry = detail::DecodeText(text.data(), static_cast<int>(text.size()));
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   int row = widget->count();
   if (record->style & kListSort) {
     // Sorted without regard to letter case; equal entries keep their order of arrival.
@@ -224,7 +226,11 @@ int ListAddString(WindowId list, const std::string& text) {
       ++row;
     }
   }
-  ProgramWrite(list, [widget, row, &entry]() { widget->insertItem(row, entry); });
+  ProgramWrite(list, [widget, row, &entry, &bytes]() {
+    auto* item = new QListWidgetItem(entry);
+    item->setData(Qt::UserRole, bytes);
+    widget->insertItem(row, item);
+  });
   return row;
 }
 
@@ -236,6 +242,8 @@ int ListGetCount(WindowId list) {
 std::string ListGetText(WindowId list, int index) {
   auto* widget = ControlWidget<QListWidget>(list);
   if (widget == nullptr || index < 0 || index >= widget->count()) return std::string();
+  const QVariant bytes = widget->item(index)->data(Qt::UserRole);
+  if (bytes.isValid()) return bytes.toByteArray().toStdString();
   return detail::FromQt(widget->item(index)->text());
 }
 

@@ -104,6 +104,9 @@ void EditSetFormatRect(WindowId edit, const Rect& rect, bool redraw);
 void EditSetSelection(WindowId edit, int start, int end);
 
 // List box
+// An entry keeps the bytes it is given and gives them back as they are; it shows them as UTF-8 when they
+// are valid UTF-8, else as Windows-1252. A click on an entry notifies a selection change, also when the
+// entry was selected already.
 int ListAddString(WindowId list, const std::string& text);  // index of the new entry
 int ListGetCount(WindowId list);
 std::string ListGetText(WindowId list, int index);

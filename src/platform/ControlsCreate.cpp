@@ -116,6 +116,8 @@ QWidget* MakeList(WindowRecord& record, QWidget* parent) {
   QObject::connect(list, &QListWidget::itemDoubleClicked, [id, notify](QListWidgetItem*) {
     if (notify) Notify(id, kListDblClk);
   });
+  // A click on the entry that is selected already changes no selection; the filter notifies it.
+  if (notify) list->viewport()->installEventFilter(new QtControlWidgetFilter(id, list));
   return list;
 }
 

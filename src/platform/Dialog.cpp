@@ -22,6 +22,7 @@ struct DialogState {
   bool ended = false;
   intptr_t result = 0;
   QEventLoop* loop = nullptr;
+  WindowId disabledOwner = kNoWindow;  // the owner the dialog disabled, until it is enabled again
   int baseX = 7;
   int baseY = 14;
 };
@@ -34,7 +35,7 @@ using detail::DialogState;
 using detail::FindRecord;
 using detail::WindowRecord;
 
-const char* const kDialogClass = "#TessoraDialog";
+const char* const kDialogClass = detail::kDialogClassName;
 
 DialogShownHook& ShownHook() {
   static DialogShownHook hook;
@@ -75,6 +76,12 @@ Result DialogWindowProc(WindowId window, uint32_t message, WParam wParam, LParam
     default:
       return 0;
   }
+}
+
+void EnableDisabledOwner(DialogState& state) {
+  if (state.disabledOwner != kNoWindow && IsWindow(state.disabledOwner))
+    EnableWindow(state.disabledOwner, true);
+  state.disabledOwner = kNoWindow;
 }
 
 bool EnsureDialogClass() {
@@ -192,8 +199,10 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
   record = FindRecord(dialog);
   if (record != nullptr && !state.ended) {
     if (focusDefault != 0 && firstFocus != nullptr) firstFocus->setFocus(Qt::TabFocusReason);
-    const bool disableOwner = owner != kNoWindow && IsWindowEnabled(owner);
-    if (disableOwner) EnableWindow(owner, false);
+    if (owner != kNoWindow && IsWindowEnabled(owner)) {
+      EnableWindow(owner, false);
+      state.disabledOwner = owner;
+    }
     ShowWindow(dialog, true);
     SetActiveWindow(dialog);
     if (ShownHook()) {
@@ -209,7 +218,7 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
       state.loop = nullptr;
     }
     // The owner comes back before the dialog goes, so that it gets the activation.
-    if (disableOwner && IsWindow(owner)) EnableWindow(owner, true);
+    EnableDisabledOwner(state);
   }
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (owner != kNoWindow && IsWindow(owner)) SetActiveWindow(owner);
@@ -219,9 +228,14 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
 void EndDialog(WindowId dialog, intptr_t result) {
   WindowRecord* record = FindRecord(dialog);
   if (record == nullptr || record->dialog == nullptr) return;
-  record->dialog->ended = true;
-  record->dialog->result = result;
-  if (record->dialog->loop != nullptr) record->dialog->loop->quit();
+  DialogState* state = record->dialog;
+  state->ended = true;
+  state->result = result;
+  if (state->loop != nullptr) state->loop->quit();
+  // The dialog goes from the screen at once, also while a later dialog's loop runs inside its own;
+  // its loop returns when that one has ended.
+  EnableDisabledOwner(*state);
+  ShowWindow(dialog, false);
 }
 
 void SetDialogShownHook(DialogShownHook hook) { ShownHook() = std::move(hook); }

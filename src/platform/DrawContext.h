@@ -3,7 +3,9 @@
 // Drawing on a window's retained surface, with the semantics the pictures depend on:
 // lines leave out their end point, pens are one pixel wide at width 0, exclusive-or fills,
 // inversion, winding polygon fills, text in rectangles, one-bit bitmaps at natural size.
-// Coordinates are the window's client coordinates; antialiasing is never used.
+// Coordinates are the window's client coordinates, in logical pixels; on a surface with more device
+// pixels than logical ones the output is finer (see CreateMemoryContext below). Antialiasing is used
+// only for the round pen of a large zoom.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,7 @@ namespace plat {
 
 struct Pen {
   Color color = 0;
-  int width = 0;  // 0 and 1 both draw one pixel
+  int width = 0;      // 0 and 1 both draw one pixel
   bool null = false;  // draws nothing
 };
 
@@ -106,6 +108,16 @@ class DrawContext {
 // A context that draws into an off-screen bitmap of the given size, white at first; for tests, tools
 // and benchmarks. Its pixels can be read back with GetPixel.
 std::unique_ptr<DrawContext> CreateMemoryContext(int32_t width, int32_t height);
+// An off-screen context whose logical pixels are `ratio` * `zoomPercent` / 100 device pixels wide (a
+// screen's device pixel ratio and the board's zoom). Layout, clipping and coordinates stay logical;
+// lines, text and polygons are drawn at device resolution, one-bit bitmaps by whole device pixels, and
+// from kRoundPenZoom on the one-pixel pen is round and anti-aliased.
+std::unique_ptr<DrawContext> CreateMemoryContext(int32_t width, int32_t height, double ratio,
+                                                 int zoomPercent);
+constexpr int kRoundPenZoom = 150;
+// The device pixels of an off-screen context (tests and tools).
+Size DeviceSize(DrawContext& context);
+Color DevicePixel(DrawContext& context, int32_t x, int32_t y);  // 0xFFFFFFFF outside
 // Saves an off-screen context's pixels as PNG (tools and tests); false on failure.
 bool SaveMemoryContext(DrawContext& context, const std::string& path);
 

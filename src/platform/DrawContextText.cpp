@@ -6,6 +6,7 @@
 
 #include "platform/Internal.h"
 #include "platform/QtDrawContext.h"
+#include "platform/TextShapes.h"
 
 namespace plat::detail {
 
@@ -97,7 +98,7 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
   int widest = 0;
   for (const QString& piece : pieces) {
     TextLine line = (format & kTextNoPrefix) != 0 ? TextLine{piece, -1, 0} : StripPrefixes(piece);
-    line.width = metrics.horizontalAdvance(line.text);
+    line.width = ShapeLine(font, line.text, false).width;
     widest = std::max(widest, line.width);
     lines.push_back(std::move(line));
   }
@@ -108,7 +109,8 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
     top = rect->bottom - lineHeight;
   else if (single && (format & kTextVCenter) != 0)
     top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-  const int result = (single && (format & (kTextBottom | kTextVCenter)) != 0) ? top + lineHeight - rect->top : total;
+  const int result =
+      (single && (format & (kTextBottom | kTextVCenter)) != 0) ? top + lineHeight - rect->top : total;
 
   if ((format & kTextCalcRect) != 0) {
     rect->right = rect->left + widest;
@@ -120,7 +122,11 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
   p.save();
   if ((format & kTextNoClip) == 0) {
     const QRect box(rect->left, rect->top, std::max(0, rect->Width()), std::max(0, rect->Height()));
-    p.setClipRegion(clip_.intersected(box));
+    // The clip is kept in device pixels, so it is set without the logical-to-device transform.
+    const QTransform transform = p.transform();
+    p.resetTransform();
+    p.setClipRegion(clip_.intersected(DevRect(box)));
+    p.setTransform(transform);
   }
   p.setFont(font);
   const QColor textColor(ToQRgb(textColor_));
@@ -137,7 +143,10 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
     // The background goes behind each line's own extent only, not the whole rectangle.
     if (opaque_ && line.width > 0) p.fillRect(extent, backColor);
     p.setPen(textColor);
-    p.drawText(x, y + metrics.ascent(), line.text);
+    // The glyphs shaped once for this font and text, on the same baseline as drawText would put them.
+    const ShapedLine& shaped = ShapeLine(font, line.text, true);
+    const QPointF origin(x, y + metrics.ascent() - shaped.ascent);
+    for (const QGlyphRun& run : shaped.glyphs) p.drawGlyphRun(origin, run);
     if (line.underline >= 0) {
       const int ux = x + metrics.horizontalAdvance(line.text.left(line.underline));
       const int uw = metrics.horizontalAdvance(line.text.mid(line.underline, 1));
@@ -152,7 +161,7 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
 bool QtDrawContext::TextExtent(const char* text, int length, Size* out) {
   if (text == nullptr || out == nullptr) return false;
   const QFontMetrics metrics(Font());
-  out->width = metrics.horizontalAdvance(DecodeText(text, length));
+  out->width = ShapeLine(Font(), DecodeText(text, length), false).width;
   out->height = metrics.height();
   return true;
 }

@@ -16,12 +16,27 @@
 
 namespace plat::detail {
 
-// A context that draws on `image` (QImage::Format_RGB32, one image pixel per logical pixel), clipped
-// to `clip` (image coordinates; an empty region means the whole image). When the context is destroyed,
-// `flush` (may be null) is called with the bounding box of what it touched, so the owner can put that
-// part on the screen.
+// How a context's logical pixels land on its image: `scale` device pixels per logical pixel, and
+// whether one-pixel pens are drawn round and anti-aliased (from 150 % zoom).
+struct Resolution {
+  double scale = 1.0;
+  bool smoothPen = false;
+};
+// The resolution of a screen's device pixel ratio and a zoom in percent.
+Resolution ResolutionFor(double ratio, int zoomPercent);
+// Device pixel edge of a logical coordinate, and the device pixels of a logical rectangle.
+int DeviceEdge(int64_t v, double scale);
+QRect DeviceRect(const QRect& logical, double scale);
+// The widget pixels (logical at the screen's `ratio`) that cover a rectangle of device pixels.
+QRect WidgetArea(const QRect& device, double ratio);
+
+// A context that draws on `image` (QImage::Format_RGB32), clipped to `clip` (logical coordinates; an
+// empty region means the whole image). When the context is destroyed, `flush` (may be null) is called
+// with the bounding box of what it touched in image pixels, so the owner can put that part on the
+// screen.
 std::unique_ptr<DrawContext> MakeImageContext(QImage* image, const QRegion& clip,
-                                              std::function<void(const QRect&)> flush);
+                                              std::function<void(const QRect&)> flush,
+                                              Resolution resolution = Resolution());
 
 // The QImage behind an off-screen context from CreateMemoryContext (null for other contexts).
 QImage* MemoryContextImage(DrawContext& context);

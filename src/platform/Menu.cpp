@@ -49,6 +49,10 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MenuId id, MenuRe
       continue;
     }
     QAction* action = menu->addAction(detail::ToQt(item.text));
+    QList<QKeySequence> keys;
+    for (const std::string& shortcut : item.shortcuts)
+      keys.push_back(QKeySequence::fromString(detail::ToQt(shortcut), QKeySequence::PortableText));
+    if (!keys.isEmpty()) action->setShortcuts(keys);
     const int command = item.command;
     record.actions[command] = action;
     record.states[command] = 0;

@@ -14,6 +14,8 @@ struct MenuItem {
   std::string text;  // "&" marks the access key; empty with command 0: a separator
   int command = 0;
   std::vector<MenuItem> items;  // a non-empty list makes this a submenu
+  // Keys that choose the item from anywhere in its window ("Ctrl++"); the first one is shown.
+  std::vector<std::string> shortcuts = {};
 };
 
 struct MenuTemplate {

@@ -31,6 +31,8 @@ int KeyCodeFor(const QKeyEvent* event) {
       return 0x10;
     case Qt::Key_Control:
       return 0x11;
+    case Qt::Key_Home:
+      return 0x24;
     case Qt::Key_Left:
       return 0x25;
     case Qt::Key_Up:
@@ -48,8 +50,10 @@ int KeyCodeFor(const QKeyEvent* event) {
   return 0;
 }
 
-LParam MousePosition(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+// In the window's logical pixels (the zoom divides the widget's).
+LParam MousePosition(WindowId window, const QMouseEvent* event) {
+  const WindowRecord* record = FindRecord(window);
+  const QPoint p = record != nullptr ? ToLogical(*record, event->position()) : event->position().toPoint();
   return PackPoint(p.x(), p.y());
 }
 
@@ -69,24 +73,38 @@ QtClientWidget::QtClientWidget(WindowId window, QWidget* parent) : QWidget(paren
 void QtClientWidget::paintEvent(QPaintEvent* event) {
   WindowRecord* record = FindRecord(window_);
   if (record == nullptr || record->surface.isNull()) return;
-  // The surface has one pixel per logical pixel; at a device pixel ratio above one QPainter scales it.
+  // The surface holds the widget's device pixels: they are copied one to one.
+  const double ratio = devicePixelRatioF();
+  const QRect area = DeviceRect(event->rect(), ratio).intersected(record->surface.rect());
+  if (area.isEmpty()) return;
   QPainter painter(this);
-  const QRect area = event->rect().intersected(record->surface.rect());
-  if (!area.isEmpty()) painter.drawImage(area, record->surface, area);
+  if (ratio != 1.0) painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+  painter.drawImage(area.topLeft(), record->surface, area);
+  // A window moved to a screen of another ratio gets a surface of that resolution.
+  if (ratio * ZoomOf(*record) / 100.0 != record->resolution.scale) {
+    const WindowId window = window_;
+    QMetaObject::invokeMethod(
+        this,
+        [window] {
+          if (WindowRecord* live = FindRecord(window)) SyncClientSize(*live);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void QtClientWidget::mousePressEvent(QMouseEvent* event) {
   if (!AcceptsInput(window_)) return;
   if (event->button() == Qt::LeftButton) {
-    SendMessage(window_, kMsgLButtonDown, 0, MousePosition(event));
+    SendMessage(window_, kMsgLButtonDown, 0, MousePosition(window_, event));
   } else if (event->button() == Qt::RightButton) {
-    SendMessage(window_, kMsgRButtonDown, 0, MousePosition(event));
+    SendMessage(window_, kMsgRButtonDown, 0, MousePosition(window_, event));
   }
 }
 
 void QtClientWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!AcceptsInput(window_)) return;
-  if (event->button() == Qt::LeftButton) SendMessage(window_, kMsgLButtonUp, 0, MousePosition(event));
+  if (event->button() == Qt::LeftButton)
+    SendMessage(window_, kMsgLButtonUp, 0, MousePosition(window_, event));
 }
 
 void QtClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -95,15 +113,16 @@ void QtClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const bool doubleClicks =
       record->windowClass != nullptr && (record->windowClass->info.style & kClassDoubleClicks);
   if (event->button() == Qt::LeftButton) {
-    SendMessage(window_, doubleClicks ? kMsgLButtonDblClk : kMsgLButtonDown, 0, MousePosition(event));
+    SendMessage(window_, doubleClicks ? kMsgLButtonDblClk : kMsgLButtonDown, 0,
+                MousePosition(window_, event));
   } else if (event->button() == Qt::RightButton) {
-    SendMessage(window_, kMsgRButtonDown, 0, MousePosition(event));
+    SendMessage(window_, kMsgRButtonDown, 0, MousePosition(window_, event));
   }
 }
 
 void QtClientWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!AcceptsInput(window_)) return;
-  SendMessage(window_, kMsgMouseMove, 0, MousePosition(event));
+  SendMessage(window_, kMsgMouseMove, 0, MousePosition(window_, event));
 }
 
 void QtClientWidget::resizeEvent(QResizeEvent* event) {
@@ -119,11 +138,12 @@ void QtClientWidget::moveEvent(QMoveEvent* event) {
 
 void QtClientWidget::keyPressEvent(QKeyEvent* event) {
   const int code = KeyCodeFor(event);
-  if (code == 0 || !AcceptsInput(window_)) {
+  // Keys held with Alt belong to the menus, as system keys do.
+  if (code == 0 || (event->modifiers() & Qt::AltModifier) || !AcceptsInput(window_)) {
     QWidget::keyPressEvent(event);
     return;
   }
-  SendMessage(window_, kMsgKeyDown, static_cast<WParam>(code), 0);
+  SendMessage(window_, kMsgKeyDown, static_cast<WParam>(code), event->isAutoRepeat() ? kKeyRepeated : 0);
 }
 
 void QtClientWidget::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Watches a control widget for what Qt reports only as events (focus, showing) and turns it into
-// the control's notifications. Includes Qt.
+// Watches a control widget for what Qt reports only as events (focus, showing, a click on a list's
+// selected entry) and turns it into the control's notifications. Includes Qt.
 
 #include <QObject>
 

@@ -34,7 +34,8 @@ int64_t RoundedStep(int64_t delta, int64_t i, int64_t steps) {
 #ifdef __SIZEOF_INT128__
   using Wide = unsigned __int128;
   const Wide twice = static_cast<Wide>(magnitude) * static_cast<Wide>(i) * 2;
-  const int64_t value = static_cast<int64_t>((twice + static_cast<Wide>(steps - 1)) / (static_cast<Wide>(steps) * 2));
+  const int64_t value =
+      static_cast<int64_t>((twice + static_cast<Wide>(steps - 1)) / (static_cast<Wide>(steps) * 2));
 #else
   const long double twice = static_cast<long double>(magnitude) * static_cast<long double>(i) * 2;
   const int64_t value = static_cast<int64_t>(std::floor((twice + (steps - 1)) / (2.0L * steps)));
@@ -45,10 +46,27 @@ int64_t RoundedStep(int64_t delta, int64_t i, int64_t steps) {
 }  // namespace
 
 QtDrawContext::QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
-                             std::unique_ptr<QImage> owned)
-    : owned_(std::move(owned)), image_(image), flush_(std::move(flush)) {
+                             std::unique_ptr<QImage> owned, Resolution resolution)
+    : owned_(std::move(owned)),
+      image_(image),
+      scale_(resolution.scale > 0 ? resolution.scale : 1.0),
+      smoothPen_(resolution.smoothPen),
+      flush_(std::move(flush)) {
   const QRect whole = image_ != nullptr ? image_->rect() : QRect();
-  clip_ = clip.isEmpty() ? QRegion(whole) : clip.intersected(whole);
+  logicalSize_ = scale_ == 1.0 ? whole.size()
+                               : QSize(static_cast<int>(std::floor(whole.width() / scale_)),
+                                       static_cast<int>(std::floor(whole.height() / scale_)));
+  const QRect logicalWhole(QPoint(0, 0), logicalSize_);
+  const QRegion logicalClip = clip.isEmpty() ? QRegion(logicalWhole) : clip.intersected(logicalWhole);
+  logicalClipBounds_ = logicalClip.boundingRect();
+  if (scale_ == 1.0) {
+    clip_ = clip.isEmpty() ? QRegion(whole) : clip.intersected(whole);
+  } else if (clip.isEmpty()) {
+    clip_ = QRegion(whole);
+  } else {
+    for (const QRect& r : logicalClip) clip_ += DevRect(r);
+    clip_ &= QRegion(whole);
+  }
   for (const QRect& r : clip_) clipRects_.push_back(r);
   clipBounds_ = clip_.boundingRect();
 }
@@ -65,6 +83,8 @@ QPainter& QtDrawContext::Painter() {
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->setClipRegion(clip_);
+    // The clip above is in device pixels; drawing is in logical ones.
+    if (scale_ != 1.0) painter_->setTransform(QTransform::fromScale(scale_, scale_));
   }
   return *painter_;
 }
@@ -76,7 +96,23 @@ void QtDrawContext::EndPainter() {
   }
 }
 
-void QtDrawContext::Touch(const QRect& area) { touched_ |= area.intersected(clipBounds_); }
+void QtDrawContext::Touch(const QRect& logical) { touched_ |= DevRect(logical).intersected(clipBounds_); }
+
+int QtDrawContext::Dev(int64_t v) const { return DeviceEdge(v, scale_); }
+
+QRect QtDrawContext::DevRect(const QRect& logical) const { return DeviceRect(logical, scale_); }
+
+bool QtDrawContext::InLogical(int32_t x, int32_t y) const {
+  return x >= 0 && y >= 0 && x < logicalSize_.width() && y < logicalSize_.height();
+}
+
+void QtDrawContext::PutLogicalPixel(int32_t x, int32_t y, Color color) {
+  if (scale_ == 1.0) {
+    PutPixel(x, y, color);
+    return;
+  }
+  FillWithOp(DevRect(QRect(x, y, 1, 1)), color, QPainter::CompositionMode_Source);
+}
 
 bool QtDrawContext::InClip(int32_t x, int32_t y) const {
   for (const QRect& r : clipRects_)
@@ -136,24 +172,32 @@ bool QtDrawContext::SetBackgroundOpaque(bool opaque) {
 }
 
 // Rectangle operations work on the pixels directly, so that they are exact and keep the image's
-// alpha byte intact whatever the combination.
+// alpha byte intact whatever the combination. An open painter may stay open meanwhile: the raster
+// engine draws straight into the image's memory and keeps no copy of it.
 void QtDrawContext::FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode) {
   if (area.isEmpty() || image_ == nullptr) return;
-  EndPainter();
   const QRgb value = ToQRgb(color) & 0xFFFFFF;
+  const bool wide = Is32Bit(*image_);
+  uchar* bits = wide ? image_->bits() : nullptr;
+  const qsizetype stride = image_->bytesPerLine();
   for (const QRect& clipRect : clipRects_) {
     const QRect r = area.intersected(clipRect);
     if (r.isEmpty()) continue;
     touched_ |= r;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-      if (Is32Bit(*image_)) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-          switch (mode) {
-            case QPainter::RasterOp_SourceXorDestination: row[x] = 0xFF000000 | ((row[x] ^ value) & 0xFFFFFF); break;
-            case QPainter::RasterOp_NotDestination: row[x] = 0xFF000000 | (~row[x] & 0xFFFFFF); break;
-            default: row[x] = 0xFF000000 | value; break;
-          }
+      if (wide) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
+        const int n = r.width();
+        switch (mode) {
+          case QPainter::RasterOp_SourceXorDestination:
+            for (int x = 0; x < n; ++x) row[x] = 0xFF000000 | ((row[x] ^ value) & 0xFFFFFF);
+            break;
+          case QPainter::RasterOp_NotDestination:
+            for (int x = 0; x < n; ++x) row[x] = 0xFF000000 | (~row[x] & 0xFFFFFF);
+            break;
+          default:
+            std::fill_n(row, n, 0xFF000000 | value);
+            break;
         }
       } else {
         for (int x = r.left(); x <= r.right(); ++x) {
@@ -170,35 +214,52 @@ void QtDrawContext::FillWithOp(const QRect& area, Color color, QPainter::Composi
 
 void QtDrawContext::FillRect(const Rect& rect, const Brush& brush) {
   if (brush.null || rect.right <= rect.left || rect.bottom <= rect.top) return;
-  FillWithOp(ToQRect(rect.left, rect.top, rect.right, rect.bottom), brush.color, QPainter::CompositionMode_Source);
+  FillWithOp(DevRect(ToQRect(rect.left, rect.top, rect.right, rect.bottom)), brush.color,
+             QPainter::CompositionMode_Source);
 }
 
 void QtDrawContext::PatInvert(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (brush_.null) return;
-  FillWithOp(ToQRect(x, y, x + width, y + height), brush_.color, QPainter::RasterOp_SourceXorDestination);
+  FillWithOp(DevRect(ToQRect(x, y, x + width, y + height)), brush_.color,
+             QPainter::RasterOp_SourceXorDestination);
 }
 
 void QtDrawContext::InvertRect(const Rect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  FillWithOp(ToQRect(rect.left, rect.top, rect.right, rect.bottom), 0, QPainter::RasterOp_NotDestination);
+  FillWithOp(DevRect(ToQRect(rect.left, rect.top, rect.right, rect.bottom)), 0,
+             QPainter::RasterOp_NotDestination);
 }
 
 void QtDrawContext::MoveTo(int32_t x, int32_t y) { position_ = Point{x, y}; }
 
-// A one-pixel line from (x0, y0) towards (x1, y1) that stops before the end point.
-void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+// A line from (x0, y0) towards (x1, y1) that stops before the end point: one pixel per step along
+// its longer axis, `thickness` pixels across it.
+void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int thickness) {
   const int64_t dx = static_cast<int64_t>(x1) - x0;
   const int64_t dy = static_cast<int64_t>(y1) - y0;
   const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
   if (steps == 0) return;
-  EndPainter();
   const QRect bounds = image_->rect();
+  if (dx == 0 || dy == 0) {
+    // A straight line is a rectangle: from the start up to the end point, which it leaves out.
+    const int64_t along =
+        dy == 0 ? (dx > 0 ? x0 : static_cast<int64_t>(x1) + 1) : (dy > 0 ? y0 : static_cast<int64_t>(y1) + 1);
+    const int64_t limit = dy == 0 ? bounds.width() : bounds.height();
+    const int64_t from = std::max<int64_t>(along, -1);
+    const int64_t to = std::min<int64_t>(along + steps, limit + 1);
+    if (to <= from) return;
+    const int length = static_cast<int>(to - from);
+    FillWithOp(dy == 0 ? QRect(static_cast<int>(from), y0, length, thickness)
+                       : QRect(x0, static_cast<int>(from), thickness, length),
+               pen_.color, QPainter::CompositionMode_Source);
+    return;
+  }
   // Only the steps that can land on the image are walked, so a line with far-away ends (from a
   // damaged file, say) costs no more than one across the image.
   double first = 0;
   double last = static_cast<double>(steps - 1);
   const auto limit = [&](int64_t start, int64_t delta, int size) {
-    const double lo = -1.0 - static_cast<double>(start);
+    const double lo = -1.0 - thickness - static_cast<double>(start);
     const double hi = static_cast<double>(size) - static_cast<double>(start);
     if (delta == 0) {
       if (lo > 0 || hi < 0) last = -1;
@@ -215,22 +276,47 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (last < first) return;
   const int64_t from = static_cast<int64_t>(first);
   const int64_t to = static_cast<int64_t>(last);
+  const bool acrossY = std::llabs(dx) >= std::llabs(dy);
   for (int64_t i = from; i <= to; ++i) {
     // Rounds the minor coordinate to the nearest pixel, halves towards the start (as Bresenham's
     // algorithm does).
-    const int64_t px = x0 + RoundedStep(dx, i, steps);
-    const int64_t py = y0 + RoundedStep(dy, i, steps);
-    if (px < bounds.left() || px > bounds.right() || py < bounds.top() || py > bounds.bottom()) continue;
-    PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pen_.color);
+    const int64_t sx = x0 + RoundedStep(dx, i, steps);
+    const int64_t sy = y0 + RoundedStep(dy, i, steps);
+    for (int k = 0; k < thickness; ++k) {
+      const int64_t px = acrossY ? sx : sx + k;
+      const int64_t py = acrossY ? sy + k : sy;
+      if (px < bounds.left() || px > bounds.right() || py < bounds.top() || py > bounds.bottom()) continue;
+      PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pen_.color);
+    }
   }
+}
+
+// A one-logical-pixel pen at a large zoom: round, anti-aliased, from pixel centre to pixel centre.
+void QtDrawContext::SmoothLine(const Point& from, const Point& to, int width) {
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(ToQRgb(pen_.color)), std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int w = std::max(width, 1);
+  Touch(ToQRect(from.x, from.y, to.x, to.y).adjusted(-w - 1, -w - 1, w + 2, w + 2));
 }
 
 void QtDrawContext::LineTo(int32_t x, int32_t y) {
   const Point from = position_;
   position_ = Point{x, y};
   if (pen_.null || image_ == nullptr) return;
+  if (smoothPen_) {
+    SmoothLine(from, position_, pen_.width);
+    return;
+  }
   if (pen_.width <= 1) {
-    ThinLine(from.x, from.y, x, y);
+    if (scale_ == 1.0)
+      ThinLine(from.x, from.y, x, y, 1);
+    else
+      ThinLine(Dev(from.x), Dev(from.y), Dev(x), Dev(y),
+               std::max(1, static_cast<int>(std::floor(scale_ + 0.5))));
     return;
   }
   QPainter& p = Painter();
@@ -242,16 +328,15 @@ void QtDrawContext::LineTo(int32_t x, int32_t y) {
 }
 
 void QtDrawContext::SetPixel(int32_t x, int32_t y, Color color) {
-  if (image_ == nullptr || !image_->rect().contains(x, y)) return;
-  EndPainter();
-  PutPixel(x, y, color);
+  if (image_ == nullptr || !InLogical(x, y)) return;
+  PutLogicalPixel(x, y, color);
 }
 
 Color QtDrawContext::GetPixel(int32_t x, int32_t y) const {
-  if (image_ == nullptr || !image_->rect().contains(x, y)) return 0xFFFFFFFF;
+  if (image_ == nullptr || !InLogical(x, y)) return 0xFFFFFFFF;
   // A painter may hold unflushed work only for text and polygons, which QImage reads see anyway:
   // the raster engine draws straight into the image's memory.
-  return FromQRgb(image_->pixel(x, y));
+  return FromQRgb(image_->pixel(Dev(x), Dev(y)));
 }
 
 void QtDrawContext::FillPolygon(const Point* points, int count, const Brush& brush) {
@@ -268,29 +353,35 @@ void QtDrawContext::FillPolygon(const Point* points, int count, const Brush& bru
 
 bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                                    int32_t stride, Color color0, Color color1) {
-  if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8) return false;
-  EndPainter();
+  if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8)
+    return false;
   // Only the part that lands on the image is visited.
   const int64_t rowFrom = std::max<int64_t>(0, -static_cast<int64_t>(y));
-  const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(image_->height()) - y);
+  const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(logicalSize_.height()) - y);
   const int64_t colFrom = std::max<int64_t>(0, -static_cast<int64_t>(x));
-  const int64_t colTo = std::min<int64_t>(width, static_cast<int64_t>(image_->width()) - x);
+  const int64_t colTo = std::min<int64_t>(width, static_cast<int64_t>(logicalSize_.width()) - x);
   for (int64_t row = rowFrom; row < rowTo; ++row) {
     // Rows are stored bottom first.
     const uint8_t* bits = rows + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(stride);
     const int64_t py = static_cast<int64_t>(y) + row;
+    // Each bitmap pixel covers whole device pixels: pixel art stays sharp at any ratio.
+    const int deviceTop = Dev(py), deviceBottom = Dev(py + 1);
     for (int64_t col = colFrom; col < colTo; ++col) {
       const int64_t px = static_cast<int64_t>(x) + col;
       const bool set = (bits[col / 8] >> (7 - col % 8)) & 1;
-      PutPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), set ? color1 : color0);
+      const Color color = set ? color1 : color0;
+      const int deviceRight = Dev(px + 1);
+      for (int dy = deviceTop; dy < deviceBottom; ++dy)
+        for (int dx = Dev(px); dx < deviceRight; ++dx) PutPixel(dx, dy, color);
     }
   }
   return true;
 }
 
 Rect QtDrawContext::ClipBox() const {
-  if (clipBounds_.isEmpty()) return Rect{};
-  return Rect{clipBounds_.left(), clipBounds_.top(), clipBounds_.right() + 1, clipBounds_.bottom() + 1};
+  if (logicalClipBounds_.isEmpty()) return Rect{};
+  return Rect{logicalClipBounds_.left(), logicalClipBounds_.top(), logicalClipBounds_.right() + 1,
+              logicalClipBounds_.bottom() + 1};
 }
 
 }  // namespace plat::detail

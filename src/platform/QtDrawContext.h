@@ -19,9 +19,10 @@ namespace plat::detail {
 
 class QtDrawContext : public DrawContext {
  public:
-  // Draws on `image` (not owned unless `owned` is given), clipped to `clip` (empty: the whole image).
+  // Draws on `image` (not owned unless `owned` is given), clipped to `clip` (logical coordinates;
+  // empty: the whole image). `flush` gets the touched part in image (device) pixels.
   QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
-                std::unique_ptr<QImage> owned = nullptr);
+                std::unique_ptr<QImage> owned = nullptr, Resolution resolution = Resolution());
   ~QtDrawContext() override;
 
   Pen SelectPen(const Pen& pen) override;
@@ -49,8 +50,8 @@ class QtDrawContext : public DrawContext {
   int DrawText(const char* text, int length, Rect* rect, uint32_t format) override;
   bool TextExtent(const char* text, int length, Size* out) override;
 
-  bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows, int32_t stride,
-                      Color color0, Color color1) override;
+  bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                      int32_t stride, Color color0, Color color1) override;
 
   Rect ClipBox() const override;
 
@@ -59,22 +60,35 @@ class QtDrawContext : public DrawContext {
 
   // The image this context owns (an off-screen context), or null.
   QImage* OwnedImage() const { return owned_.get(); }
+  double Scale() const { return scale_; }
 
  private:
   QPainter& Painter();
   void EndPainter();
   bool InClip(int32_t x, int32_t y) const;
-  void PutPixel(int32_t x, int32_t y, Color color);
-  void Touch(const QRect& area);
-  void ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-  void FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode);
+  // Device pixel edge of a logical coordinate.
+  int Dev(int64_t v) const;
+  // The device pixels of a logical rectangle.
+  QRect DevRect(const QRect& logical) const;
+  bool InLogical(int32_t x, int32_t y) const;
+  void PutPixel(int32_t x, int32_t y, Color color);  // device coordinates
+  void PutLogicalPixel(int32_t x, int32_t y, Color color);
+  void Touch(const QRect& logical);
+  // A line that leaves out its end point, in device pixels, `thickness` pixels across.
+  void ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int thickness);
+  void SmoothLine(const Point& from, const Point& to, int width);
+  void FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode);  // device area
   const QFont& Font();
 
   std::unique_ptr<QImage> owned_;
   QImage* image_;
-  QRegion clip_;                // never empty: the whole image when no clip was given
+  double scale_ = 1.0;
+  bool smoothPen_ = false;
+  QSize logicalSize_;
+  QRegion clip_;  // device pixels; never empty: the whole image when no clip was given
   std::vector<QRect> clipRects_;
-  QRect clipBounds_;
+  QRect clipBounds_;  // device pixels
+  QRect logicalClipBounds_;
   std::function<void(const QRect&)> flush_;
   QRect touched_;
   std::unique_ptr<QPainter> painter_;

@@ -42,6 +42,10 @@ void QtFrameWidget::changeEvent(QEvent* event) {
     WindowRecord* record = FindRecord(window_);
     if (record != nullptr && !record->destroying)
       SendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
+    // A click on a window that an owned window disabled brings that owned window to the front.
+    record = FindRecord(window_);
+    if (record != nullptr && !record->destroying && isActiveWindow() && !isEnabled())
+      ActivateOwnedWindow(*record);
   }
 }
 

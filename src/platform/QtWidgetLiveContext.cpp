@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Window.h"
+
 namespace plat::detail {
 
 namespace {
@@ -13,6 +15,11 @@ QRect FromRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.
 QtWidgetLiveContext::QtWidgetLiveContext(std::unique_ptr<DrawContext> inner, QRect bounds,
                                          std::function<void(const QRect&)> show)
     : inner_(std::move(inner)), bounds_(bounds), show_(std::move(show)) {}
+
+QtWidgetLiveContext::~QtWidgetLiveContext() {
+  inner_.reset();
+  ShowDrawing();
+}
 
 void QtWidgetLiveContext::Show(const QRect& area) {
   const QRect visible = area.normalized().intersected(bounds_);
@@ -31,7 +38,7 @@ void QtWidgetLiveContext::LineTo(int32_t x, int32_t y) {
   const int top = std::min(from.y, y), bottom = std::max(from.y, y);
   // Wide pens reach beyond the line's own box.
   QRect area(left, top, right - left + 1, bottom - top + 1);
-  const int margin = penWidth_ / 2 + 2;
+  const int margin = penWidth_ / 2 + 3;
   Show(area.adjusted(-margin, -margin, margin, margin));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // A drawing context for a window outside painting: it draws on the window's surface through an image
-// context and puts every operation's result on the screen at once, because the program blocks the
-// thread while it animates (nothing else would show the picture). Includes Qt.
+// context and hands the part each operation touched to `show`, which collects it; the collected
+// drawing reaches the screen when the context is released, before the thread waits and when the loop
+// runs (ShowDrawing), because the program blocks the thread while it animates. Includes Qt.
 
 #include <QRect>
 #include <functional>
@@ -16,6 +17,7 @@ class QtWidgetLiveContext : public DrawContext {
  public:
   QtWidgetLiveContext(std::unique_ptr<DrawContext> inner, QRect bounds,
                       std::function<void(const QRect&)> show);
+  ~QtWidgetLiveContext() override;
 
   Pen SelectPen(const Pen& pen) override {
     penWidth_ = pen.width;

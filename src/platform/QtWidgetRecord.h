@@ -4,6 +4,7 @@
 // helpers that the window, control, dialog and menu files share. Includes Qt.
 
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Internal.h"
 #include "platform/Window.h"
 
 class QMenuBar;
@@ -28,6 +30,12 @@ struct ClassRecord {
   uint16_t atom = 0;
   bool control = false;  // one of the built-in control classes
 };
+
+// The class of the windows that modal dialogs run in.
+inline constexpr const char* kDialogClassName = "#TessoraDialog";
+inline bool IsDialogClass(const ClassRecord& windowClass) {
+  return windowClass.info.name == kDialogClassName;
+}
 
 struct DialogState;
 
@@ -50,8 +58,12 @@ struct WindowRecord {
   QMenuBar* menuBar = nullptr;
   uint32_t menu = 0;
 
-  // The retained picture of the client area (windows of our own classes only).
+  // The retained picture of the client area (windows of our own classes only), in device pixels: the
+  // client area's logical pixels times `resolution.scale` (the screen's ratio times the zoom).
   QImage surface;
+  Resolution resolution;
+  int zoom = 100;   // a top-level window's zoom in percent; children follow their top-level window
+  QRegion unshown;  // widget pixels drawn by window contexts and not yet put on the screen
   QRegion invalid;
   bool erase = false;
   bool paintBegun = false;  // BeginPaint ran during the current paint message
@@ -64,6 +76,7 @@ struct WindowRecord {
   bool programWrite = false;      // an edit's text is being set by the program
   QRect declaredGeometry;         // a static's rectangle as the program gave it
   bool minimized = false;         // a minimised window has an empty client area
+  QMargins frameMargins;          // what the window manager adds around a top-level window
 };
 
 // A new record with a fresh id (ids are never reused), alive until MarkDestroyed.
@@ -87,6 +100,18 @@ void FitStaticText(WindowRecord& record);
 // Asks the parent for an edit's colours and applies them.
 void ApplyEditColors(WindowRecord& record);
 
+// The zoom in force for a window (its top-level window's), and logical <-> widget pixels under it.
+int ZoomOf(const WindowRecord& record);
+QPoint ToLogical(const WindowRecord& record, const QPointF& widgetPoint);
+QRect ToWidget(int zoom, const QRect& logical);
+// The client area in logical pixels.
+QSize LogicalClientSize(const WindowRecord& record);
+// The widget pixels that show a rectangle of the surface's (device) pixels.
+QRect ShownArea(const WindowRecord& record, const QRect& device);
+
+// Remembers widget pixels that a window context drew, to be shown by ShowDrawing.
+void QueueShow(WindowRecord& record, const QRect& widgetArea);
+
 // Called by the client widget and the frame when Qt reports a change.
 void SyncClientSize(WindowRecord& record);
 void SyncClientOrigin(WindowRecord& record);
@@ -96,6 +121,15 @@ void SyncMinimized(WindowRecord& record, bool minimized);
 // Sets a top-level frame's geometry (not counting decorations); frames without a thick border keep
 // the size the program gives them, as the user cannot resize them.
 void SetFrameGeometry(WindowRecord& record, const QRect& geometry);
+// Places a top-level window by its outer rectangle: the frame the window manager adds (or says it
+// will add) is taken off for the window's own geometry.
+void PlaceOuter(WindowRecord& record, const QRect& outer);
+// The window manager has framed the window or changed its frame: the outer rectangle stays where
+// it was meant to be.
+void FrameExtentsChanged(QWidget* frame);
+// A disabled window that the user activates hands the activation to the enabled window it owns
+// (the one that disabled it); false when it owns none.
+bool ActivateOwnedWindow(WindowRecord& owner);
 
 // Builds the menu bar of a top-level window from its class's template (in Menu code).
 void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate);

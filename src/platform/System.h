@@ -65,6 +65,10 @@ bool GetCurrentDir(std::string* out);
 // Names (no directory) of the regular files in the current directory whose names end with `ending`,
 // without regard to letter case, in no particular order.
 std::vector<std::string> ListFilesEndingWith(const std::string& ending);
+// The regular file `name` when it exists as spelled, else the one regular file of the current directory
+// whose name equals it without regard to letter case; false when there is none, or more than one, or
+// `name` holds a directory part.
+bool FindFileIgnoringCase(const std::string& name, std::string* found);
 
 // Launching. The program that opens a document (found without a shell: the desktop's opener on PATH).
 // Returns a value above 32 on success with the program's path in *program, else an error code

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -26,6 +25,17 @@ FindProgramObserver findProgramObserver;
 constexpr int kLaunchOk = 33;
 constexpr int kLaunchFileNotFound = 2;
 constexpr int kLaunchNoAssociation = 31;
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `name` ends with `ending` (from `from` on) without regard to the letter case of A to Z.
+bool EndsWithIgnoringCase(const std::string& name, const std::string& ending) {
+  if (name.size() < ending.size()) return false;
+  const size_t from = name.size() - ending.size();
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (AsciiLower(name[from + i]) != AsciiLower(ending[i])) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -85,16 +95,28 @@ std::vector<std::string> ListFilesEndingWith(const std::string& ending) {
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() < ending.size()) continue;
-    bool same = true;
-    for (size_t i = 0; same && i < ending.size(); ++i) {
-      const unsigned char a = static_cast<unsigned char>(name[name.size() - ending.size() + i]);
-      same = std::tolower(a) == std::tolower(static_cast<unsigned char>(ending[i]));
-    }
-    if (same && FileExists(name)) names.push_back(name);
+    if (EndsWithIgnoringCase(name, ending) && FileExists(name)) names.push_back(name);
   }
   ::closedir(dir);
   return names;
+}
+
+bool FindFileIgnoringCase(const std::string& name, std::string* found) {
+  if (FileExists(name)) {
+    if (found != nullptr) *found = name;
+    return true;
+  }
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  int matches = 0;
+  std::string match;
+  for (const std::string& file : ListFilesEndingWith(name)) {
+    if (file.size() != name.size()) continue;
+    ++matches;
+    match = file;
+  }
+  if (matches != 1) return false;
+  if (found != nullptr) *found = match;
+  return true;
 }
 
 int FindProgramForDocument(const std::string& document, std::string* program) {

@@ -71,11 +71,16 @@ std::string PathOf(const char* fileName) {
   return ProfileDirectory() + "/" + name;
 }
 
-std::vector<std::string> ReadLines(const std::string& path, bool* crlf) {
+// Far more than any settings file holds; a larger file is not ours to read, or to rewrite.
+constexpr uint64_t kMaxSettingsBytes = 1 << 20;
+
+// The lines of a settings file. Anything that is not a regular file reads as a missing one; *found says
+// whether the file was too large to read.
+std::vector<std::string> ReadLines(const std::string& path, bool* crlf, OpenResult* found = nullptr) {
   std::vector<std::string> lines;
   std::vector<uint8_t> bytes;
   *crlf = false;
-  if (!ReadWholeFile(path, &bytes)) return lines;
+  if (!ReadWholeFile(path, &bytes, kMaxSettingsBytes, found)) return lines;
   std::string current;
   for (uint8_t b : bytes) {
     if (b == '\n') {
@@ -125,8 +130,8 @@ std::string ProfileDirectory() {
 
 void SetProfileDirectory(const std::string& directory) { profileDirectory = directory; }
 
-int ReadProfileString(const char* section, const char* key, const char* defaultValue, std::string* out, int limit,
-                      const char* fileName) {
+int ReadProfileString(const char* section, const char* key, const char* defaultValue, std::string* out,
+                      int limit, const char* fileName) {
   if (out == nullptr) return 0;
   out->clear();
   if (limit <= 0) return 0;
@@ -153,7 +158,8 @@ int ReadProfileString(const char* section, const char* key, const char* defaultV
 
 // A null value removes the key; a null key removes the whole section.
 bool WriteProfileString(const char* section, const char* key, const char* value, const char* fileName) {
-  if (fileName == nullptr || !UsableName(section, true) || (key != nullptr && !UsableName(key, false))) return false;
+  if (fileName == nullptr || !UsableName(section, true) || (key != nullptr && !UsableName(key, false)))
+    return false;
   std::string written = value != nullptr ? value : "";
   // A line break in a value would start a new line of the file, and so a new key.
   for (char& c : written)
@@ -161,7 +167,10 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
 
   const std::string path = PathOf(fileName);
   bool crlf = false;
-  std::vector<std::string> lines = ReadLines(path, &crlf);
+  OpenResult found = OpenResult::kMissing;
+  std::vector<std::string> lines = ReadLines(path, &crlf, &found);
+  // Rewriting a file that could not be read whole would drop what it holds.
+  if (found == OpenResult::kTooLarge) return false;
   const std::string wantedSection = Trim(section);
   const std::string wantedKey = key != nullptr ? Trim(key) : "";
   const std::string entry = wantedKey + "=" + written;

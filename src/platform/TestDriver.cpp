@@ -15,6 +15,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
+#include <cmath>
 
 #include "platform/Dialog.h"
 #include "platform/Internal.h"
@@ -25,6 +26,15 @@ namespace plat::test {
 namespace {
 
 QWidget* Widget(WindowId window) { return detail::WidgetFor(window); }
+
+// The widget point that the window reads as the client point (x, y) under its zoom.
+QPoint WidgetPoint(WindowId window, int32_t x, int32_t y) {
+  const detail::WindowRecord* record = detail::FindRecord(window);
+  const int zoom = record != nullptr ? detail::ZoomOf(*record) : 100;
+  if (zoom == 100) return QPoint(x, y);
+  return QPoint(static_cast<int>(std::ceil(static_cast<double>(x) * zoom / 100.0)),
+                static_cast<int>(std::ceil(static_cast<double>(y) * zoom / 100.0)));
+}
 
 template <typename T>
 T* As(WindowId window) {
@@ -49,6 +59,8 @@ Qt::Key QtKey(int key) {
       return Qt::Key_Backspace;
     case 0x20:
       return Qt::Key_Space;
+    case 0x24:
+      return Qt::Key_Home;
     case 0x25:
       return Qt::Key_Left;
     case 0x26:
@@ -69,12 +81,12 @@ Qt::Key QtKey(int key) {
 
 void Click(WindowId window, int32_t x, int32_t y) {
   if (QWidget* widget = Widget(window))
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, WidgetPoint(window, x, y));
 }
 
 void RightClick(WindowId window, int32_t x, int32_t y) {
   if (QWidget* widget = Widget(window))
-    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, WidgetPoint(window, x, y));
 }
 
 void DoubleClick(WindowId window, int32_t x, int32_t y) {
@@ -85,7 +97,7 @@ void DoubleClick(WindowId window, int32_t x, int32_t y) {
   QWindow* handle = top->windowHandle();
   if (handle == nullptr) return;
   // The window overload gives press, release, double click, release, as a real double click does.
-  QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, QPoint(x, y)));
+  QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, WidgetPoint(window, x, y)));
 }
 
 void SetMinimized(WindowId window, bool minimized) {
@@ -131,6 +143,17 @@ void PressKey(WindowId window, int key) {
   QWidget* target = QApplication::focusWidget();
   if (target == nullptr || target->window() != widget->window()) target = widget;
   QTest::keyClick(target, QtKey(key));
+}
+
+void PressShortcut(WindowId window, const std::string& keys) {
+  QWidget* widget = Widget(window);
+  if (widget == nullptr) return;
+  // As a user does: the window is activated first, then the keys go to what has the focus in it.
+  widget->window()->activateWindow();
+  QApplication::setActiveWindow(widget->window());
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != widget->window()) target = widget;
+  QTest::keySequence(target, QKeySequence::fromString(detail::ToQt(keys), QKeySequence::PortableText));
 }
 
 void SelectListEntry(WindowId list, int index) {
@@ -225,9 +248,22 @@ void RunLoopFor(uint32_t ms) {
 
 Color SurfacePixel(WindowId window, int32_t x, int32_t y) {
   detail::WindowRecord* record = detail::FindRecord(window);
+  if (record == nullptr || x < 0 || y < 0) return 0xFFFFFFFF;
+  // The device pixel at the logical pixel's top-left corner.
+  const QPoint device = detail::DeviceRect(QRect(x, y, 1, 1), record->resolution.scale).topLeft();
+  return SurfaceDevicePixel(window, device.x(), device.y());
+}
+
+Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y) {
+  detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || !record->surface.rect().contains(x, y)) return 0xFFFFFFFF;
   const QRgb pixel = record->surface.pixel(x, y);
   return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+double SurfaceScale(WindowId window) {
+  detail::WindowRecord* record = detail::FindRecord(window);
+  return record != nullptr ? record->resolution.scale : 1.0;
 }
 
 Color ShownPixel(WindowId window, int32_t x, int32_t y) {

@@ -25,6 +25,8 @@ void PressButton(WindowId button);
 void TypeText(WindowId edit, const std::string& text);
 // Presses a key in the window that has the focus in `window` (Enter: 0x0D, Escape: 0x1B).
 void PressKey(WindowId window, int key);
+// Presses a key combination ("Ctrl++") in the window, activating it first; menu shortcuts answer it.
+void PressShortcut(WindowId window, const std::string& keys);
 // Selects an entry of a list box with the mouse (the parent gets the selection-change notification).
 void SelectListEntry(WindowId list, int index);
 // Clicks the up (line up) or down (line down) arrow of a scroll bar.
@@ -40,6 +42,10 @@ void RunLoopFor(uint32_t ms);
 
 // The colour of a pixel of the window's retained surface (client coordinates).
 Color SurfacePixel(WindowId window, int32_t x, int32_t y);
+// The colour of a device pixel of the retained surface (the client area at the screen's ratio times
+// the zoom), and that scale.
+Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y);
+double SurfaceScale(WindowId window);
 // The colour of a pixel as the window shows it, Qt controls included (client coordinates); for
 // controls, whose pictures Qt draws.
 Color ShownPixel(WindowId window, int32_t x, int32_t y);

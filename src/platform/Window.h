@@ -36,7 +36,7 @@ enum : uint32_t {
   kMsgActivate = 0x0006,    // wParam: 0 inactive, 1 active
   kMsgPaint = 0x000F,       // the handler calls BeginPaint
   kMsgClose = 0x0010,       // default handling destroys the window
-  kMsgKeyDown = 0x0100,     // wParam: key code
+  kMsgKeyDown = 0x0100,     // wParam: key code; lParam: kKeyRepeated for the repeats of a held key
   kMsgInitDialog = 0x0110,  // lParam: the parameter given to RunModalDialog
   kMsgCommand = 0x0111,  // wParam: id low 16 bits, notification high 16 bits; lParam: control WindowId or 0
   kMsgTimer = 0x0113,    // wParam: timer id
@@ -50,6 +50,8 @@ enum : uint32_t {
   kMsgRButtonDown = 0x0204,
   kMsgUser = 0x0400,  // first code free for the program's own messages
 };
+
+constexpr LParam kKeyRepeated = 0x40000000;
 
 // Window styles.
 enum : uint32_t {
@@ -134,6 +136,9 @@ Result DefaultHandler(WindowId window, uint32_t message, WParam wParam, LParam l
 // Queues a message (delivered in order by the message loop, also inside nested loops). False when
 // the window is gone.
 bool PostMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+// Queues a message once the window's first frame is on the screen (at once when it already is), so
+// that drawing which can wait does not hold up the first sight of the window. False when it is gone.
+bool PostMessageAfterFirstFrame(WindowId window, uint32_t message, WParam wParam, LParam lParam);
 // Calls the window's procedure at once; 0 when the window is gone.
 Result SendMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
 
@@ -175,10 +180,20 @@ void UpdateWindow(WindowId window);
 // Inside the paint message: a context clipped to the invalid part (erased first when asked), and that
 // part as `paintRect`. The invalid region is emptied.
 std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect);
-// A context for the whole client area at any time; every drawing operation reaches the screen at once,
-// also while the thread blocks with the context open (animations). Null when the window is gone or
-// has no surface (controls).
+// A context for the whole client area at any time. What it draws reaches the screen when the context
+// is released, before the thread waits (ShowDrawing) and when the loop next runs, so that each
+// drawing shows at once also while the thread blocks with the context open (animations). Null when
+// the window is gone or has no surface (controls).
 std::unique_ptr<DrawContext> GetDC(WindowId window);
+// Puts on the screen whatever window contexts drew that is not shown yet. Waits call it first.
+void ShowDrawing();
+
+// Zoom of a top-level window and its children, in percent (100: none). It multiplies the screen's
+// device pixel ratio: the logical client area becomes the window's size divided by the zoom, mouse
+// positions and child windows follow, and the surfaces are redrawn at the new resolution (a size
+// message and a full repaint follow a change).
+void SetWindowZoom(WindowId window, int percent);
+int GetWindowZoom(WindowId window);
 
 // Timers that deliver kMsgTimer with wParam = id every `ms` (from the loop, also inside nested loops);
 // setting an existing id restarts it. They end with their window.

@@ -1,12 +1,16 @@
 // Creating and destroying windows: the Qt widgets behind them, their first messages and their end.
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Controls.h"
 #include "platform/Internal.h"
 #include "platform/Menu.h"
 #include "platform/QtClientWidget.h"
+#include "platform/QtFrameExtents.h"
 #include "platform/QtFrameWidget.h"
 #include "platform/QtWidgetRecord.h"
 
@@ -16,41 +20,48 @@ namespace detail {
 
 namespace {
 
-Qt::WindowFlags FlagsFor(uint32_t style, uint32_t exStyle) {
-  Qt::WindowFlags flags = Qt::Window;
-  const bool caption = (style & kStyleCaption) == kStyleCaption;
-  if (!caption && (style & kStylePopup)) {
+// The frame shows what the style asks for and nothing more: a caption gives a title bar, the system
+// menu a close box, and the minimise and maximise boxes only come with their own style bits.
+// Dialogs and owned windows say that they are dialogs, which also keeps an owned one above its owner.
+Qt::WindowFlags FlagsFor(uint32_t style, uint32_t exStyle, bool dialogLike) {
+  Qt::WindowFlags flags = (dialogLike ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+  const bool caption = (style & kStyleCaption) == kStyleCaption || !(style & kStylePopup);
+  if (caption) {
+    flags |= Qt::WindowTitleHint;
+    if (style & kStyleSysMenu) {
+      flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (style & kStyleMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+      if (style & kStyleMaximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+    }
+  } else {
     flags |= Qt::FramelessWindowHint;
-  } else if (!(style & kStyleThickFrame)) {
-    // A fixed frame: a title, and a close box only with the system menu (dialogs have one, the
-    // scores window does not).
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (style & kStyleSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   }
   if (exStyle & kExStyleTopmost) flags |= Qt::WindowStaysOnTopHint;
   return flags;
 }
 
+// Places a new top-level window by its outer rectangle. A window left to the platform gets the default
+// size, cascades, and fits the screen's available area: moved in first, shrunk only when it is larger.
 void PlaceTopLevel(WindowRecord& record, int32_t x, int32_t y, int32_t width, int32_t height) {
   static int cascade = 0;
-  if (width == kUseDefault || height == kUseDefault) {
-    width = 800;
-    height = 600;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const bool defaultSize = width == kUseDefault || height == kUseDefault;
+  if (defaultSize) {
+    width = std::min(800, area.width());
+    height = std::min(600, area.height());
   }
   if (x == kUseDefault || y == kUseDefault) {
     const int step = 26 * (cascade++ % 8);
-    x = 40 + step;
-    y = 40 + step;
+    x = std::max(area.left(), std::min(area.left() + 40 + step, area.right() + 1 - width));
+    y = std::max(area.top(), std::min(area.top() + 40 + step, area.bottom() + 1 - height));
   }
-  // The rectangle is the outer one; the native window tells what a window manager adds around it
-  // (the offscreen platform adds a fixed margin; under X it is known once the window is mapped).
+  // The window manager frames the window only once it is shown; ask now what it will add, once the
+  // window says whether it can be resized (a fixed-size window gets no resize handle).
+  SetFrameGeometry(record, QRect(x, y, std::max(width, 1), std::max(height, 1)));
   record.frame->winId();
-  const QRect outer = record.frame->frameGeometry();
-  const QRect inner = record.frame->geometry();
-  const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
-  const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-  SetFrameGeometry(record,
-                   QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
+  record.frameMargins = QueryFrameMargins(record.frame);
+  PlaceOuter(record, QRect(x, y, width, height));
 }
 
 void FreeWindowWidgets(WindowRecord& record) {
@@ -116,10 +127,13 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     }
     record.frame = widget;
     record.client = widget;
-    widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    widget->setGeometry(detail::ToWidget(detail::ZoomOf(*parentRecord),
+                                         QRect(x, y, std::max(width, 0), std::max(height, 0))));
     if (windowClass->control) detail::FitStaticText(record);
   } else {
-    auto* frame = new detail::QtFrameWidget(id, detail::FlagsFor(style, exStyle));
+    const bool dialogLike = parent != kNoWindow || detail::IsDialogClass(*windowClass);
+    auto* frame = new detail::QtFrameWidget(id, detail::FlagsFor(style, exStyle, dialogLike));
+    detail::WatchFrameExtents(detail::FrameExtentsChanged);
     record.frame = frame;
     record.client = new detail::QtClientWidget(id, frame);
     frame->setWindowTitle(detail::ToQt(title));
@@ -141,8 +155,12 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     record.frame->setProperty(detail::kWindowIdProperty, QVariant::fromValue<uint32_t>(id));
 
   if (!windowClass->control) {
-    const QSize size = record.client->size();
-    record.surface = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Made once at the widget's device size; it is made again only when that size changes.
+    const double ratio = record.client->devicePixelRatioF();
+    const QSize size = record.client->size().expandedTo(QSize(1, 1));
+    record.resolution = detail::ResolutionFor(ratio, detail::ZoomOf(record));
+    record.surface = QImage(static_cast<int>(std::ceil(size.width() * ratio)),
+                            static_cast<int>(std::ceil(size.height() * ratio)), QImage::Format_RGB32);
     record.surface.fill(Qt::white);
   }
   if (style & kStyleDisabled) record.frame->setEnabled(false);

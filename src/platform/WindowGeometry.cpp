@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "platform/Internal.h"
+#include "platform/QtFrameExtents.h"
 #include "platform/QtWidgetRecord.h"
 
 namespace plat {
@@ -26,13 +27,13 @@ bool ThinBorder(const WindowRecord& record) {
          (record.style & kStyleBorder);
 }
 
-// Outer rectangle of a top-level window: the frame with its decorations when a window manager drew them.
+// Outer rectangle of a window: for a top-level one its geometry with the frame the window manager drew.
 QRect OuterRect(const WindowRecord& record) {
   if (!record.topLevel) {
     const QWidget* w = record.frame.data();
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
   }
-  return record.frame->frameGeometry();
+  return record.frame->geometry().marginsAdded(record.frameMargins);
 }
 
 }  // namespace
@@ -62,6 +63,41 @@ void SetFrameGeometry(WindowRecord& record, const QRect& geometry) {
   LayoutFrame(record);
 }
 
+void PlaceOuter(WindowRecord& record, const QRect& outer) {
+  const QMargins m = record.frameMargins;
+  SetFrameGeometry(record, QRect(outer.left() + m.left(), outer.top() + m.top(),
+                                 std::max(outer.width() - m.left() - m.right(), 1),
+                                 std::max(outer.height() - m.top() - m.bottom(), 1)));
+}
+
+void FrameExtentsChanged(QWidget* frame) {
+  WindowRecord* record = FindRecord(WindowForWidget(frame));
+  if (record == nullptr || !record->topLevel || record->frame != frame || record->destroying) return;
+  const QMargins now = QueryFrameMargins(frame);
+  if (now == record->frameMargins) return;
+  // Placed with other extents than the ones it got: keep the outer rectangle that was meant.
+  const QRect outer = OuterRect(*record);
+  record->frameMargins = now;
+  if (record->minimized) return;
+  const WindowId id = record->id;
+  PlaceOuter(*record, outer);
+  if ((record = FindRecord(id)) != nullptr) SyncClientSize(*record);
+  if ((record = FindRecord(id)) != nullptr) SyncClientOrigin(*record);
+}
+
+bool ActivateOwnedWindow(WindowRecord& owner) {
+  const std::vector<WindowRecord*> all = AllRecords();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    WindowRecord* other = *it;
+    if (other->topLevel && other->parent == owner.id && other->frame && other->frame->isVisible() &&
+        other->frame->isEnabled()) {
+      SetActiveWindow(other->id);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace detail
 
 Rect GetClientRect(WindowId window) {
@@ -69,7 +105,8 @@ Rect GetClientRect(WindowId window) {
   if (record == nullptr || !record->client) return Rect{};
   const WindowRecord* top = record->topLevel ? record : FindRecord(record->parent);
   if (record->minimized || (top != nullptr && top->topLevel && top->minimized)) return Rect{};
-  return Rect{0, 0, record->client->width(), record->client->height()};
+  const QSize size = detail::LogicalClientSize(*record);
+  return Rect{0, 0, size.width(), size.height()};
 }
 
 bool GetWindowRect(WindowId window, Rect* out) {
@@ -86,15 +123,12 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (record->topLevel) {
-    // The rectangle is the outer one: take off what a window manager adds around the geometry.
-    const QRect outer = record->frame->frameGeometry();
-    const QRect inner = record->frame->geometry();
-    const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
-    const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-    detail::SetFrameGeometry(
-        *record, QRect(x + left, y + top, std::max(width - extraW, 1), std::max(height - extraH, 1)));
+    // The rectangle is the outer one: the frame the window manager adds comes off it.
+    detail::PlaceOuter(*record, QRect(x, y, width, height));
   } else {
-    record->frame->setGeometry(x, y, width, height);
+    const WindowRecord* parent = FindRecord(record->parent);
+    record->frame->setGeometry(
+        detail::ToWidget(parent != nullptr ? detail::ZoomOf(*parent) : 100, QRect(x, y, width, height)));
     record->declaredGeometry = QRect();
     detail::FitStaticText(*record);
   }
@@ -111,7 +145,8 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
 Point ClientToScreen(WindowId window, Point p) {
   WindowRecord* record = FindRecord(window);
   if (record == nullptr || !record->client) return p;
-  const QPoint global = record->client->mapToGlobal(QPoint(p.x, p.y));
+  const QPoint global =
+      record->client->mapToGlobal(detail::ToWidget(detail::ZoomOf(*record), QRect(p.x, p.y, 1, 1)).topLeft());
   return Point{global.x(), global.y()};
 }
 

@@ -1,6 +1,7 @@
 // Painting: invalid regions, the paint message, "update now" and contexts for a window's surface.
 
 #include <QPainter>
+#include <cmath>
 
 #include "platform/Internal.h"
 #include "platform/QtWidgetDispatcher.h"
@@ -27,13 +28,26 @@ bool HasSurface(const WindowRecord& record) { return !record.surface.isNull() &&
 
 bool IsShown(const WindowRecord& record) { return record.client && record.client->isVisible(); }
 
+// The client area in logical pixels, as far as the surface reaches.
+QRect LogicalBounds(const WindowRecord& record) {
+  const double scale = record.resolution.scale;
+  if (scale == 1.0) return record.surface.rect();
+  return QRect(0, 0, static_cast<int>(std::floor(record.surface.width() / scale)),
+               static_cast<int>(std::floor(record.surface.height() / scale)));
+}
+
+// The widget pixels that show a logical rectangle of the client area.
+QRect ShownLogical(const WindowRecord& record, const QRect& logical) {
+  return ShownArea(record, DeviceRect(logical, record.resolution.scale));
+}
+
 // Takes the invalid region out of the record, erasing it first when that was asked for.
 QRegion TakeInvalid(WindowRecord& record) {
-  const QRegion region = record.invalid & QRegion(record.surface.rect());
+  const QRegion region = record.invalid & QRegion(LogicalBounds(record));
   if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty()) {
     QPainter painter(&record.surface);
     const QColor color = BackgroundOf(record);
-    for (const QRect& r : region) painter.fillRect(r, color);
+    for (const QRect& r : region) painter.fillRect(DeviceRect(r, record.resolution.scale), color);
   }
   record.invalid = QRegion();
   record.erase = false;
@@ -56,7 +70,7 @@ void PaintWindowNow(WindowRecord& record) {
     } else {
       // A procedure that handled the message without beginning to paint must not be asked forever.
       const QRegion region = TakeInvalid(*live);
-      live->client->update(region);
+      for (const QRect& r : region) live->client->update(ShownLogical(*live, r));
     }
   }
 }
@@ -71,22 +85,37 @@ void PaintPendingWindows() {
 
 void SyncClientSize(WindowRecord& record) {
   if (!record.client || record.minimized) return;
-  const QSize size = record.client->size();
-  if (size == record.lastSize) return;
+  const QSize size = LogicalClientSize(record);
+  const double ratio = record.client->devicePixelRatioF();
+  const Resolution resolution = ResolutionFor(ratio, ZoomOf(record));
+  const bool control = record.windowClass->control;
+  const bool rescaled = !control && (resolution.scale != record.resolution.scale ||
+                                     resolution.smoothPen != record.resolution.smoothPen);
+  if (size == record.lastSize && !rescaled) return;
   const QSize before = record.lastSize;
   record.lastSize = size;
-  if (!record.windowClass->control) {
-    QImage grown(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    grown.fill(BackgroundOf(record));
-    if (!record.surface.isNull()) {
-      QPainter painter(&grown);
-      painter.drawImage(0, 0, record.surface);
+  if (!control) {
+    const uint32_t style = record.windowClass->info.style;
+    const bool redrawAll = rescaled || ((style & kClassHRedraw) && before.width() != size.width()) ||
+                           ((style & kClassVRedraw) && before.height() != size.height());
+    // The surface covers the widget's device pixels; it is made anew only when that changes, and the
+    // old picture is kept only where it stays valid.
+    const QSize widgetSize = record.client->size().expandedTo(QSize(1, 1));
+    const QSize deviceSize(static_cast<int>(std::ceil(widgetSize.width() * ratio)),
+                           static_cast<int>(std::ceil(widgetSize.height() * ratio)));
+    if (record.surface.size() != deviceSize) {
+      QImage grown(deviceSize, QImage::Format_RGB32);
+      grown.fill(BackgroundOf(record));
+      if (!record.surface.isNull() && !redrawAll) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, record.surface);
+      }
+      record.surface = std::move(grown);
+    } else if (rescaled) {
+      record.surface.fill(BackgroundOf(record));
     }
-    record.surface = grown;
+    record.resolution = resolution;
     if (before.width() >= 0) {
-      const uint32_t style = record.windowClass->info.style;
-      const bool redrawAll = ((style & kClassHRedraw) && before.width() != size.width()) ||
-                             ((style & kClassVRedraw) && before.height() != size.height());
       if (redrawAll) {
         InvalidateRect(record.id, nullptr, true);
       } else {
@@ -100,7 +129,7 @@ void SyncClientSize(WindowRecord& record) {
         }
       }
     }
-    SendMessage(record.id, kMsgSize, 0, PackPoint(size.width(), size.height()));
+    if (size != before) SendMessage(record.id, kMsgSize, 0, PackPoint(size.width(), size.height()));
   }
 }
 
@@ -122,7 +151,9 @@ void SyncMinimized(WindowRecord& record, bool minimized) {
 
 void SyncClientOrigin(WindowRecord& record) {
   if (!record.client || record.windowClass->control) return;
-  const QPoint origin = record.topLevel ? record.client->mapToGlobal(QPoint(0, 0)) : record.client->pos();
+  // A child's place is in its parent's logical pixels, which the zoom divides.
+  const QPoint origin = record.topLevel ? record.client->mapToGlobal(QPoint(0, 0))
+                                        : ToLogical(record, QPointF(record.client->pos()));
   if (origin == record.lastOrigin) return;
   record.lastOrigin = origin;
   SendMessage(record.id, kMsgMove, 0, PackPoint(origin.x(), origin.y()));
@@ -137,7 +168,7 @@ void InvalidateRect(WindowId window, const Rect* rect, bool erase) {
     if (record->client) record->client->update();
     return;
   }
-  const QRect all = record->surface.rect();
+  const QRect all = detail::LogicalBounds(*record);
   const QRect area =
       rect == nullptr
           ? all
@@ -156,7 +187,8 @@ void UpdateWindow(WindowId window) {
   detail::PaintWindowNow(*record);
   record = FindRecord(window);
   // repaint() puts the picture on the screen before returning, also when the thread blocks next.
-  if (record != nullptr && record->client && record->client->isVisible()) record->client->repaint(touched);
+  if (record != nullptr && record->client && record->client->isVisible())
+    record->client->repaint(detail::ShownLogical(*record, touched));
 }
 
 std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
@@ -173,21 +205,27 @@ std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
   // rectangle outside the surface.
   const QRegion clip = region.isEmpty() ? QRegion(-2, -2, 1, 1) : region;
   QPointer<QWidget> client = record->client;
-  return detail::MakeImageContext(&record->surface, clip, [client](const QRect& touched) {
-    if (client) client->update(touched);
-  });
+  return detail::MakeImageContext(
+      &record->surface, clip,
+      [client, window](const QRect& touched) {
+        WindowRecord* live = FindRecord(window);
+        if (client && live != nullptr) client->update(detail::ShownArea(*live, touched));
+      },
+      record->resolution);
 }
 
 std::unique_ptr<DrawContext> GetDC(WindowId window) {
   WindowRecord* record = FindRecord(window);
   if (record == nullptr || !detail::HasSurface(*record)) return nullptr;
-  QPointer<QWidget> client = record->client;
-  auto show = [client](const QRect& touched) {
-    if (client && client->isVisible()) client->repaint(touched);
+  // What the context draws is collected and shown in batches (see ShowDrawing).
+  auto show = [window](const QRect& touched) {
+    if (WindowRecord* live = FindRecord(window))
+      detail::QueueShow(*live, detail::ShownLogical(*live, touched));
   };
-  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr);
+  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr, record->resolution);
   if (inner == nullptr) return nullptr;
-  return std::make_unique<detail::QtWidgetLiveContext>(std::move(inner), record->surface.rect(), show);
+  return std::make_unique<detail::QtWidgetLiveContext>(std::move(inner), detail::LogicalBounds(*record),
+                                                       show);
 }
 
 }  // namespace plat

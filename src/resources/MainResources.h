@@ -6,13 +6,18 @@
 // Commands of the main window.
 enum MainCommand : int {
   kCmdExit = 1018,
-  kCmdNewGame = 1206,          // also the start button
+  kCmdNewGame = 1206,             // also the start button
   kCmdNewGameHigherLevel = 1212,  // posted by the offer of a higher level
   kCmdBestScores = 1232,
+  kCmdWeakSymbols = 1234,
+  kCmdPractise = 1236,  // posted by "&Practise These" of the weak symbols window
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,
   kCmdSpeakSounds = 1420,
+  kCmdZoomIn = 1502,
+  kCmdZoomOut = 1504,
+  kCmdActualSize = 1506,
   kCmdAbout = 1822,
   kCmdAboutTileSet = 1826,
   kCmdInstructions = 1842,

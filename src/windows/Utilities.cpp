@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/System.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ int64_t previousSeed = 0;
 void SetDelayHook(DelayHook hook) { delayHook = hook; }
 
 void Delay(uint32_t ms) {
+  // What was drawn so far is on the screen during the wait.
+  plat::ShowDrawing();
   if (delayHook != nullptr) {
     delayHook(ms);
     return;
@@ -54,7 +57,8 @@ int ColorsDifferInEveryChannel(uint32_t a, uint32_t b) {
   return 1;
 }
 
-int DrawTextVCentred(plat::DrawContext* dc, const char* text, int length, const plat::Rect& rect, uint32_t format) {
+int DrawTextVCentred(plat::DrawContext* dc, const char* text, int length, const plat::Rect& rect,
+                     uint32_t format) {
   if (dc == nullptr || text == nullptr) return 0;
   plat::Rect measure = rect;
   measure.bottom = measure.top + 1;

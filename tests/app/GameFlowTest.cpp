@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "board/Screen.h"
@@ -96,15 +97,7 @@ class GameFlowTest : public ::testing::Test {
 
   void TearDown() override {
     plat::SetDialogShownHook(nullptr);
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = plat::kNoWindow;
-    mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
+    CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
     plat::SetSoundObserver(nullptr);
     SetDelayHook(nullptr);
@@ -188,7 +181,8 @@ TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   uint32_t seconds = currentGame->seconds;
   ASSERT_GE(boxes_.size(), 2u);
   char expected[128];
-  std::snprintf(expected, sizeof expected, "You completed the game at difficulty level 3 in %u seconds.\n", seconds);
+  std::snprintf(expected, sizeof expected, "You completed the game at difficulty level 3 in %u seconds.\n",
+                seconds);
   EXPECT_EQ(boxes_[0].text, expected) << "a first Game gets the completion box";
   EXPECT_EQ(boxes_[0].caption, "Tessora");
   EXPECT_EQ(boxes_[1].text, "Would you like to play on a higher level with MORE vocabulary?");
@@ -300,6 +294,85 @@ TEST_F(GameFlowTest, ExitClosesTheMainWindowAndEndsTheLoopWithCodeZero) {
   plat::ProcessPendingMessages();
   EXPECT_FALSE(plat::IsWindow(mainWindow));
   EXPECT_EQ(plat::RunMessageLoop(), 0) << "the destroyed window asked the loop to end";
+}
+
+}  // namespace
+
+namespace {
+
+// The board's zoom through the real main window: the View menu's keys step the zoom, the setting
+// keeps it, the Screen is laid out again with larger tiles, and clicks still find them.
+TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
+  Start();
+  ASSERT_NE(currentGame, nullptr);
+  Screen* screen = currentGame->CurrentScreen();
+  ASSERT_NE(screen, nullptr);
+  const double scaleBefore = plat::test::SurfaceScale(mainWindow);
+  const plat::Rect before = screen->Tiles().At(0)->GetRect();
+  const plat::Rect clientBefore = plat::GetClientRect(mainWindow);
+
+  plat::test::PressShortcut(mainWindow, "Ctrl++");
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(plat::GetWindowZoom(mainWindow), 125);
+  plat::test::PressShortcut(mainWindow, "Ctrl++");
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(plat::GetWindowZoom(mainWindow), 150);
+  std::string value;
+  plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
+  EXPECT_EQ(value, "150");
+
+  // The logical board shrinks by the zoom; each tile keeps its logical size, so on the device it is
+  // 1.5 times as large.
+  const plat::Rect client = plat::GetClientRect(mainWindow);
+  EXPECT_EQ(client.Width(), clientBefore.Width() * 100 / 150);
+  EXPECT_DOUBLE_EQ(plat::test::SurfaceScale(mainWindow), scaleBefore * 1.5);
+  const plat::Rect after = screen->Tiles().At(0)->GetRect();
+  EXPECT_EQ(after.Width(), before.Width());
+  EXPECT_EQ(after.Height(), before.Height());
+  for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
+    const plat::Rect r = screen->Tiles().At(i)->GetRect();
+    EXPECT_LE(r.right, client.right) << "every tile is laid out on the smaller board";
+  }
+  // The tile's white face covers 1.5 times its logical size in device pixels.
+  plat::test::RunLoopFor(20);
+  const double scale = plat::test::SurfaceScale(mainWindow);
+  const int32_t centreY = static_cast<int32_t>((after.top + after.bottom) / 2 * scale);
+  int white = 0;
+  for (int32_t x = 0; x < static_cast<int32_t>(client.right * scale); ++x)
+    white += plat::test::SurfaceDevicePixel(mainWindow, x, centreY) == 0xFFFFFF &&
+             x >= static_cast<int32_t>(after.left * scale) && x < static_cast<int32_t>(after.right * scale);
+  EXPECT_GE(white, static_cast<int>((after.Width() - 4) * scale * 0.5))
+      << "the tile is painted at the new size";
+
+  // A click at a tile's centre selects it; a click at its partner's centre removes both.
+  const Tile* lower = Find("a");
+  const Tile* upper = Find("A");
+  ASSERT_NE(lower, nullptr);
+  ASSERT_NE(upper, nullptr);
+  ClickTile(lower);
+  EXPECT_TRUE(lower->IsSelected());
+  ClickTile(upper);
+  EXPECT_TRUE(lower->IsRemoved());
+  EXPECT_TRUE(upper->IsRemoved());
+
+  plat::test::PressShortcut(mainWindow, "Ctrl+0");
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(plat::GetWindowZoom(mainWindow), 100);
+  EXPECT_EQ(plat::GetClientRect(mainWindow), clientBefore);
+}
+
+// The kept zoom applies at start-up; a damaged or out-of-range value reads as 100.
+TEST_F(GameFlowTest, TheZoomSettingIsReadAtStartUp) {
+  onDialog_ = &PressCancel;
+  const std::pair<const char*, int> cases[] = {
+      {"200", 200}, {"abc", 100}, {"20", 100}, {"900", 100}, {"150%", 100}};
+  for (const auto& c : cases) {
+    plat::WriteProfileString("Defaults", "Zoom", c.first, "TESSORA.INI");
+    Start();
+    EXPECT_EQ(plat::GetWindowZoom(mainWindow), c.second) << c.first;
+    plat::DestroyWindow(mainWindow);
+    plat::ProcessPendingMessages();
+  }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace {
 // The source tree: from the test runner's environment, else from where this file was compiled.
 
-
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }

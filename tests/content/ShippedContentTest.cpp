@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Hepburn.h"
+#include "KanaStrokeData.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "faces/Stroke_TileTopper.h"
@@ -21,15 +24,68 @@
 namespace {
 const char kStrokeCredit[] = "Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0";
 
+// The kana of the stroke faces, a syllable for each group in order.
+const char kHiragana[] =
+    "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+    "がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
+const char kKatakana[] =
+    "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
+    "ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ";
+const char kHiraganaYoon[] =
+    "きゃきゅきょしゃしゅしょちゃちゅちょにゃにゅにょひゃひゅひょみゃみゅみょりゃりゅりょ"
+    "ぎゃぎゅぎょじゃじゅじょびゃびゅびょぴゃぴゅぴょ";
+const char kKatakanaYoon[] =
+    "キャキュキョシャシュショチャチュチョニャニュニョヒャヒュヒョミャミュミョリャリュリョ"
+    "ギャギュギョジャジュジョビャビュビョピャピュピョ";
+// Families of look-alikes, the most confused first, then one kana in both scripts.
+const char kLookAlikes[] =
+    "シツソンノ"
+    "クケタ"
+    "ウワフヲ"
+    "コユロ"
+    "チテ"
+    "スヌマア"
+    "ぬめあお"
+    "わねれ"
+    "るろ"
+    "さちき"
+    "はほけ"
+    "いりこ"
+    "へヘ"
+    "りリ"
+    "かカ"
+    "せセ"
+    "もモ"
+    "やヤ";
+
 struct Shipped {
   const char* file;
   int32_t groups;
   bool speaks;
+  const char* kana;         // side 0's kana from the first group on, or null for other faces
+  const char* sideOneKana;  // side 1's kana; null when side 1 is the romanization of side 0
 };
 const Shipped kShipped[] = {
-    {"HiraDemo.til", 15, true},   {"Hiragana.til", 71, true}, {"Katakana.til", 71, true},
-    {"KanaPairs.til", 71, false}, {"Greek.til", 24, true},
+    {"HiraDemo.til", 15, true, kHiragana, nullptr},
+    {"Hiragana.til", 71, true, kHiragana, nullptr},
+    {"Katakana.til", 71, true, kKatakana, nullptr},
+    {"KanaPairs.til", 71, false, kHiragana, kKatakana},
+    {"HiraganaYoon.til", 33, true, kHiraganaYoon, nullptr},
+    {"KatakanaYoon.til", 33, true, kKatakanaYoon, nullptr},
+    {"LookAlikes.til", 51, true, kLookAlikes, nullptr},
+    {"Greek.til", 24, true, nullptr, nullptr},
 };
+
+// KanjiVG's kana files: TESSORA_KANJIVG_DIR, else where the build was told they are.
+KanaStrokeData StrokeData() {
+  const char* dir = std::getenv("TESSORA_KANJIVG_DIR");
+  return KanaStrokeData(dir != nullptr ? dir : TESSORA_KANJIVG_DIR_DEFAULT);
+}
+
+const Text_TileTopper* TextFace(const TileTopper* face) {
+  return face != nullptr && face->TypeCode() == kTypeCodeText ? static_cast<const Text_TileTopper*>(face)
+                                                              : nullptr;
+}
 
 std::string Play() { return BuildDir() + "/play"; }
 
@@ -95,6 +151,76 @@ TEST(ShippedContent, EveryTextFaceHasItsSoundAndTheGameItsOwn) {
     }
   }
   for (const std::string& name : names) EXPECT_TRUE(IsWave(Play() + "/sounds/" + name + ".wav")) << name;
+}
+
+TEST(ShippedContent, EveryStrokeFaceDrawsTheStrokeDataOfItsKana) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  const KanaStrokeData data = StrokeData();
+  if (!data.Present())
+    GTEST_SKIP() << "no KanjiVG kana files in " << data.Dir() << " (set TESSORA_KANJIVG_DIR)";
+  int32_t width = 0, height = 0;
+  for (const Shipped& s : kShipped) {
+    if (s.kana == nullptr) continue;
+    std::unique_ptr<TileSet> tileSet = Load(s.file);
+    ASSERT_EQ(tileSet->GroupCount(), s.groups) << s.file;
+    for (int side = 0; side < 2; ++side) {
+      const char* kana = side == 0 ? s.kana : s.sideOneKana;
+      if (kana == nullptr) continue;
+      const std::vector<std::string> syllables = SplitSyllables(kana);
+      ASSERT_GE(syllables.size(), static_cast<size_t>(s.groups)) << s.file;
+      for (int32_t g = 0; g < s.groups; ++g) {
+        const TileTopper* face = tileSet->GroupAt(g)->FaceOfRow(0, side);
+        const std::string where =
+            std::string(s.file) + " group " + std::to_string(g + 1) + " " + syllables[g];
+        ASSERT_EQ(face->TypeCode(), kTypeCodeStroke) << where;
+        const auto* strokes = static_cast<const Stroke_TileTopper*>(face);
+        EXPECT_TRUE(data.Draws(*strokes, syllables[g])) << where;
+        // Every kana face, single or combined, is as large as the first.
+        if (width == 0) width = strokes->Width(), height = strokes->Height();
+        EXPECT_EQ(strokes->Width(), width) << where;
+        EXPECT_EQ(strokes->Height(), height) << where;
+      }
+    }
+  }
+}
+
+TEST(ShippedContent, KanaAreMatchedWithTheirHepburnRomanizations) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  for (const Shipped& s : kShipped) {
+    if (s.kana == nullptr || s.sideOneKana != nullptr) continue;
+    std::unique_ptr<TileSet> tileSet = Load(s.file);
+    const std::vector<std::string> syllables = SplitSyllables(s.kana);
+    for (int32_t g = 0; g < tileSet->GroupCount() && g < static_cast<int32_t>(syllables.size()); ++g) {
+      const Text_TileTopper* text = TextFace(tileSet->GroupAt(g)->FaceOfRow(0, 1));
+      ASSERT_NE(text, nullptr) << s.file << " group " << g + 1;
+      EXPECT_FALSE(Hepburn(syllables[g]).empty()) << syllables[g];
+      EXPECT_EQ(text->Text(), Hepburn(syllables[g])) << s.file << " group " << g + 1 << " " << syllables[g];
+    }
+  }
+}
+
+// A face on side 0 matches its own group's other face, and every romanization tile of the same
+// text in other groups (ji for じ and ぢ, he for へ and ヘ), and nothing else.
+TEST(ShippedContent, EveryFaceMatchesItsPartnerAndEqualTextsOnly) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  for (const Shipped& s : kShipped) {
+    std::unique_ptr<TileSet> tileSet = Load(s.file);
+    ASSERT_EQ(tileSet->LinkPartners(true), 0) << s.file;
+    for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
+      const TileTopper* face = tileSet->GroupAt(g)->FaceOfRow(0, 0);
+      const Text_TileTopper* answer = TextFace(tileSet->GroupAt(g)->FaceOfRow(0, 1));
+      for (int32_t h = 0; h < tileSet->GroupCount(); ++h) {
+        const TileTopper* other = tileSet->GroupAt(h)->FaceOfRow(0, 1);
+        const Text_TileTopper* text = TextFace(other);
+        const bool expected = g == h || (answer != nullptr && text != nullptr &&
+                                         std::strcmp(answer->Text(), text->Text()) == 0);
+        EXPECT_EQ(face->HasPartner(other) != 0, expected)
+            << s.file << " groups " << g + 1 << " and " << h + 1;
+        EXPECT_EQ(other->HasPartner(face) != 0, expected)
+            << s.file << " groups " << h + 1 << " and " << g + 1;
+      }
+    }
+  }
 }
 
 // Faces of one side are alike, so that picking another of them moves the selection; a face of the

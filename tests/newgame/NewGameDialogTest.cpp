@@ -177,10 +177,12 @@ TEST_F(NewGameDialogTest, StartGameStoresTheNameAndTheChosenLevel) {
   EXPECT_EQ(entries.at("ann"), 3 | kAutoLevelBit);
 }
 
-TEST_F(NewGameDialogTest, AFailedOpenStandsInForTheFileName) {
+// A failed load keeps the file's own name and says why in loadError; the box names the file, and tells
+// why when the dialog opens again on the TileSet it kept.
+TEST_F(NewGameDialogTest, AFailedOpenKeepsTheNameAndTellsWhy) {
   SetFileName("Missing.til");
   Run([&](plat::WindowId dialog) {
-    EXPECT_STREQ(setup_.tileSetFileName, kTileSetCannotOpenText);
+    EXPECT_STREQ(setup_.loadError, kTileSetCannotOpenText);
     EXPECT_EQ(TextOf(dialog, kNewGameSelected), "Missing");
     EXPECT_EQ(plat::ListGetCount(Item(dialog, kNewGameTileSetList)), 0);
     // The empty TileSet stays: no groups, the boxes show 0 while the level is 1.
@@ -193,7 +195,12 @@ TEST_F(NewGameDialogTest, AFailedOpenStandsInForTheFileName) {
     plat::test::PressButton(Item(dialog, kNewGameStart));
   });
   ASSERT_NE(setup_.loadedTileSet, nullptr);
-  EXPECT_STREQ(setup_.tileSetFileName, "COULDN'T OPEN FILE: ERROR");
+  EXPECT_STREQ(setup_.tileSetFileName, "Missing.til");
+  EXPECT_STREQ(setup_.loadError, "COULDN'T OPEN FILE: ERROR");
+  Run([&](plat::WindowId dialog) {
+    EXPECT_EQ(TextOf(dialog, kNewGameSelected), "COULDN'T OPEN FILE: ERROR");
+    plat::test::PressButton(Item(dialog, kNewGameCancel));
+  });
   EXPECT_TRUE(boxes_.empty());
 }
 
@@ -205,13 +212,18 @@ TEST_F(NewGameDialogTest, ADamagedFileKeepsTheGroupsReadBeforeTheDamage) {
   SetFileName("Good.til");
   Run([&](plat::WindowId dialog) {
     Pick(dialog, "Damaged");
-    EXPECT_STREQ(setup_.tileSetFileName, kTileSetLoadErrorText);
+    EXPECT_STREQ(setup_.tileSetFileName, "Damaged.til");
+    EXPECT_STREQ(setup_.loadError, kTileSetLoadErrorText);
     EXPECT_EQ(TextOf(dialog, kNewGameSelected), "Damaged");
     ASSERT_NE(setup_.loadedTileSet, nullptr);
     EXPECT_EQ(setup_.loadedTileSet->GroupCount(), 5);
     EXPECT_EQ(TextOf(dialog, kNewGameHighest), "5");
+    // Picking a readable TileSet clears the error.
+    Pick(dialog, "Good");
+    EXPECT_EQ(setup_.loadError, nullptr);
     plat::test::PressButton(Item(dialog, kNewGameStart));
   });
+  EXPECT_FALSE(Exists("LOAD ERROR.DLE"));
 }
 
 TEST_F(NewGameDialogTest, AListedFileIsOpenedUnderItsOwnSpellingOfTheEnding) {
@@ -241,6 +253,24 @@ TEST_F(NewGameDialogTest, AFullDiskIsToldOnce) {
   EXPECT_EQ(setup_.level, 6);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].rfind("Your hard drive is full.", 0), 0u) << boxes_[0];
+}
+
+// A file name that is not UTF-8 is listed and shown decoded, and opened and named by its own bytes.
+TEST_F(NewGameDialogTest, AFileNameThatIsNotUtf8IsOpenedByItsBytes) {
+  WriteTileSet("Hira.til", 5);
+  WriteTileSet("caf\xe9.til", 4, "coffee");
+  SetFileName("Hira.til");
+  Run([&](plat::WindowId dialog) {
+    Pick(dialog, "caf\xe9");
+    EXPECT_EQ(TextOf(dialog, kNewGameSelected), "caf\xc3\xa9");
+    EXPECT_EQ(setup_.loadError, nullptr);
+    ASSERT_NE(setup_.loadedTileSet, nullptr);
+    EXPECT_EQ(setup_.loadedTileSet->GroupCount(), 4);
+    EXPECT_EQ(TextOf(dialog, kNewGameAbout), "coffee");
+    plat::test::PressButton(Item(dialog, kNewGameStart));
+  });
+  EXPECT_STREQ(setup_.tileSetFileName, "caf\xe9.til");
+  EXPECT_TRUE(Exists("caf\xe9.DLE"));
 }
 
 }  // namespace

@@ -195,6 +195,44 @@ TEST_F(AtomicFileWriterTest, FileSourceReadsAndCountsWhatIsLeft) {
   EXPECT_EQ(plat::OpenForReading(dir_ + "/missing"), nullptr);
 }
 
+// Only regular files are read: anything else reads as missing at once, never blocks and is never read
+// without end.
+TEST_F(AtomicFileWriterTest, OnlyRegularFilesWithinTheLimitAreOpened) {
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir_ + "/zero").c_str()), 0);
+  ASSERT_EQ(mkdir((dir_ + "/folder").c_str(), 0700), 0);
+  WriteTarget("abcdef");
+  ASSERT_EQ(symlink(target_.c_str(), (dir_ + "/link").c_str()), 0);
+  struct Case {
+    std::string name;
+    uint64_t limit;
+    plat::OpenResult expected;
+  };
+  const Case cases[] = {
+      {"fifo", plat::kAnySize, plat::OpenResult::kMissing},
+      {"zero", plat::kAnySize, plat::OpenResult::kMissing},
+      {"folder", plat::kAnySize, plat::OpenResult::kMissing},
+      {"missing", plat::kAnySize, plat::OpenResult::kMissing},
+      {"Kana.SC", 5, plat::OpenResult::kTooLarge},
+      {"Kana.SC", 6, plat::OpenResult::kOpened},
+      {"link", plat::kAnySize, plat::OpenResult::kOpened},  // a link to a regular file is that file
+  };
+  alarm(10);  // a blocking open would hang the test otherwise
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::OpenResult result = plat::OpenResult::kOpened;
+    std::FILE* file = plat::OpenForReading(dir_ + "/" + c.name, c.limit, &result);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(file != nullptr, c.expected == plat::OpenResult::kOpened);
+    if (file != nullptr) std::fclose(file);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(plat::ReadWholeFile(dir_ + "/" + c.name, &bytes, c.limit, &result),
+              c.expected == plat::OpenResult::kOpened);
+    EXPECT_EQ(result, c.expected);
+  }
+  alarm(0);
+}
+
 TEST(MemorySourceTest, ReadsUpToTheEnd) {
   const std::vector<uint8_t> bytes = {1, 2, 3};
   plat::MemorySource source(bytes);

@@ -68,17 +68,21 @@ TEST_F(ProfileTest, SectionsAndKeysIgnoreLetterCase) {
 }
 
 TEST_F(ProfileTest, WritingKeepsEveryOtherLine) {
-  WriteFile("; my settings\r\n[Window]\r\nx=5\r\n\r\n[Defaults]\r\nSoundForDemo=1\r\nodd line\r\n\r\n[Last]\r\nk=v\r\n");
+  WriteFile(
+      "; my settings\r\n[Window]\r\nx=5\r\n\r\n[Defaults]\r\nSoundForDemo=1\r\nodd "
+      "line\r\n\r\n[Last]\r\nk=v\r\n");
   ASSERT_TRUE(plat::WriteProfileString("Defaults", "PlayerName", "Aiko", "TESSORA.INI"));
   ASSERT_TRUE(plat::WriteProfileString("New", "Key", "1", "TESSORA.INI"));
   EXPECT_EQ(ReadFile(),
-            "; my settings\r\n[Window]\r\nx=5\r\n\r\n[Defaults]\r\nSoundForDemo=1\r\nodd line\r\nPlayerName=Aiko\r\n"
+            "; my settings\r\n[Window]\r\nx=5\r\n\r\n[Defaults]\r\nSoundForDemo=1\r\nodd "
+            "line\r\nPlayerName=Aiko\r\n"
             "\r\n[Last]\r\nk=v\r\n[New]\r\nKey=1\r\n");
   // A null value removes the key, a null key the section.
   ASSERT_TRUE(plat::WriteProfileString("Defaults", "SoundForDemo", nullptr, "TESSORA.INI"));
   ASSERT_TRUE(plat::WriteProfileString("Window", nullptr, nullptr, "TESSORA.INI"));
   EXPECT_EQ(ReadFile(),
-            "; my settings\r\n[Defaults]\r\nodd line\r\nPlayerName=Aiko\r\n\r\n[Last]\r\nk=v\r\n[New]\r\nKey=1\r\n");
+            "; my settings\r\n[Defaults]\r\nodd "
+            "line\r\nPlayerName=Aiko\r\n\r\n[Last]\r\nk=v\r\n[New]\r\nKey=1\r\n");
 }
 
 TEST_F(ProfileTest, FileSavedWithAByteOrderMarkStillReads) {
@@ -100,11 +104,37 @@ TEST_F(ProfileTest, ReadsAtMostLimitMinusOneCharacters) {
 }
 
 TEST_F(ProfileTest, ValueWithALineBreakCannotAddKeys) {
-  ASSERT_TRUE(plat::WriteProfileString("Defaults", "PlayerName", "Bob\nTileSetForDemo=../../x.til", "TESSORA.INI"));
+  ASSERT_TRUE(
+      plat::WriteProfileString("Defaults", "PlayerName", "Bob\nTileSetForDemo=../../x.til", "TESSORA.INI"));
   EXPECT_EQ(Read("Defaults", "TileSetForDemo"), "none");
   EXPECT_EQ(Read("Defaults", "PlayerName"), "Bob TileSetForDemo=../../x.til");
   EXPECT_FALSE(plat::WriteProfileString("Defaults", "Key=1", "x", "TESSORA.INI"));
   EXPECT_FALSE(plat::WriteProfileString("Def]aults", "Key", "x", "TESSORA.INI"));
+}
+
+// A settings file that is no regular file reads as missing at once and is replaced by the first write;
+// one too large to read whole is left as it is.
+TEST_F(ProfileTest, OnlyARegularFileOfSaneSizeIsReadOrRewritten) {
+  WriteFile("");
+  for (const char* kind : {"fifo", "zero"}) {
+    SCOPED_TRACE(kind);
+    std::remove(Path().c_str());
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(symlink("/dev/zero", Path().c_str()), 0);
+    }
+    alarm(10);  // a blocking open would hang the test otherwise
+    EXPECT_EQ(Read("Defaults", "PlayerName", "Player"), "Player");
+    ASSERT_TRUE(plat::WriteProfileString("Defaults", "PlayerName", "Aiko", "TESSORA.INI"));
+    alarm(0);
+    EXPECT_EQ(ReadFile(), "[Defaults]\nPlayerName=Aiko\n");
+  }
+  const std::string huge = "[Defaults]\nPlayerName=Ken\n" + std::string(2 << 20, ';');
+  WriteFile(huge);
+  EXPECT_EQ(Read("Defaults", "PlayerName", "Player"), "Player");
+  EXPECT_FALSE(plat::WriteProfileString("Defaults", "PlayerName", "Aiko", "TESSORA.INI"));
+  EXPECT_EQ(ReadFile().size(), huge.size());
 }
 
 }  // namespace

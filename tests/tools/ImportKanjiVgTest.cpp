@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,5 +119,40 @@ TEST(ImportKanjiVg, CharactersNameTheirFilesByCodePoint) {
   EXPECT_EQ(kanjivg::FileName(chars[1]), "030a2.svg");
   for (const char* bad : {"\xE3\x81", "\xC0\xAF", "\xED\xA0\x80", "\xFF"})
     EXPECT_FALSE(kanjivg::DecodeUtf8(bad, &chars)) << bad;
+}
+// A kana and the one after it in one face: strokes in writing order, both at one smaller scale, the
+// second to the right of the first, all inside the face; one character alone is an ordinary face.
+TEST(ImportKanjiVg, CombinedCharactersShareOneFaceAtOneScaleInWritingOrder) {
+  std::vector<kanjivg::CharacterPaths> chars(2);
+  std::string error;
+  ASSERT_TRUE(kanjivg::ReadStrokePaths(kHiraganaA, &chars[0].paths, &chars[0].boxSize, &error));
+  ASSERT_TRUE(kanjivg::ReadStrokePaths(kKatakanaA, &chars[1].paths, &chars[1].boxSize, &error));
+  kanjivg::Options options;
+  std::unique_ptr<Stroke_TileTopper> single[2] = {Import(kHiraganaA, 64), Import(kKatakanaA, 64)};
+  std::unique_ptr<Stroke_TileTopper> both(kanjivg::FaceFromCharacters(chars, options, &error));
+  ASSERT_NE(both, nullptr) << error;
+  EXPECT_EQ(both->Width(), 64);
+  EXPECT_EQ(both->Height(), 64);
+  ASSERT_EQ(both->Strokes().Count(), 5);
+  // Each stroke's run from start to end, against the same stroke of the kana's own face.
+  double firstRatio = 0;
+  for (int32_t i = 0; i < 5; ++i) {
+    const Stroke& s = *both->Strokes().At(i);
+    const Stroke& own = *single[i < 3 ? 0 : 1]->Strokes().At(i < 3 ? i : i - 3);
+    const double ratio = std::hypot(s.endX - s.startX, s.endY - s.startY) /
+                         std::hypot(own.endX - own.startX, own.endY - own.startY);
+    if (i == 0) firstRatio = ratio;
+    EXPECT_NEAR(ratio, firstRatio, 0.08) << "stroke " << i + 1;
+    EXPECT_LT(ratio, 0.8) << "stroke " << i + 1;
+    for (int x : {s.startX, s.endX, s.startY, s.endY}) {
+      EXPECT_GE(x, 0);
+      EXPECT_LT(x, 64);
+    }
+  }
+  EXPECT_GT(both->Strokes().At(3)->startX, both->Strokes().At(0)->endX);
+  chars.resize(1);
+  std::unique_ptr<Stroke_TileTopper> alone(kanjivg::FaceFromCharacters(chars, options, &error));
+  ASSERT_NE(alone, nullptr);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(alone->Strokes().At(i)->endX, single[0]->Strokes().At(i)->endX);
 }
 }  // namespace

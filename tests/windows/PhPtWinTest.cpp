@@ -1,14 +1,14 @@
-#include "windows/PhPtWin.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DrawContext.h"
 #include "platform/System.h"
 #include "platform/TestDriver.h"
 #include "platform/Window.h"
+#include "windows/PhPtWin.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class PhPtWinTest : public ::testing::Test {
     ownerClass.name = "PhPtWinTestOwner";
     ownerClass.proc = plat::DefaultHandler;
     if (!plat::IsClassRegistered(ownerClass.name)) plat::RegisterWindowClass(ownerClass);
-    owner_ = plat::CreateWindow(0, ownerClass.name, "owner", plat::kStylePopup | plat::kStyleVisible, 200, 150, 100,
-                                50, plat::kNoWindow, 0, nullptr);
+    owner_ = plat::CreateWindow(0, ownerClass.name, "owner", plat::kStylePopup | plat::kStyleVisible, 200,
+                                150, 100, 50, plat::kNoWindow, 0, nullptr);
     ASSERT_NE(owner_, plat::kNoWindow);
   }
   void TearDown() override {
@@ -97,6 +97,47 @@ TEST_F(PhPtWinTest, FitsItselfToItsTextAtTheFirstPaint) {
   EXPECT_EQ(Differences(*expected, false), 0);
 }
 
+// At two device pixels per logical one the arrow's slanted edges and the letters have device-pixel
+// steps; every pixel of the arrow that the 1x picture blackens is black in its block at 2x, and so is
+// nearly every pixel of the text (its glyphs are rendered anew at the device size).
+TEST_F(PhPtWinTest, TheArrowAndTextAreDrawnAtDeviceResolution) {
+  Make(kTwoLines);
+  Paint();
+  const plat::Rect area{0, 0, 60, PhPtWin::kTextOffset + 12};
+  std::vector<plat::Color> once;
+  for (int32_t y = area.top; y < area.bottom; ++y)
+    for (int32_t x = area.left; x < area.right; ++x)
+      once.push_back(plat::test::SurfacePixel(hintWindow_, x, y));
+  // The window grows with the zoom, so that its logical client area stays as it was.
+  const plat::Rect client = plat::GetClientRect(hintWindow_);
+  plat::Rect outer;
+  ASSERT_TRUE(plat::GetWindowRect(hintWindow_, &outer));
+  plat::SetWindowZoom(hintWindow_, 200);
+  plat::MoveWindow(hintWindow_, outer.left, outer.top, outer.Width() + client.Width(),
+                   outer.Height() + client.Height(), true);
+  ASSERT_EQ(plat::GetClientRect(hintWindow_), client);
+  Paint();
+  ASSERT_EQ(plat::test::SurfaceScale(hintWindow_), 2.0);
+  int split = 0, arrowMissing = 0, textMissing = 0, textBlack = 0;
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      plat::Color block[4];
+      for (int d = 0; d < 4; ++d)
+        block[d] = plat::test::SurfaceDevicePixel(hintWindow_, 2 * x + d % 2, 2 * y + d / 2);
+      split += block[1] != block[0] || block[2] != block[0] || block[3] != block[0];
+      const bool black = block[0] == 0 || block[1] == 0 || block[2] == 0 || block[3] == 0;
+      if (once[static_cast<size_t>((y - area.top) * area.Width() + (x - area.left))] != 0) continue;
+      const bool text = y >= PhPtWin::kTextOffset;
+      textBlack += text;
+      if (!black) ++(text ? textMissing : arrowMissing);
+    }
+  }
+  EXPECT_GT(split, 30);
+  EXPECT_EQ(arrowMissing, 0);
+  EXPECT_GT(textBlack, 40);
+  EXPECT_LE(textMissing, textBlack / 50);
+}
+
 TEST_F(PhPtWinTest, WithoutTextShowsItsOwnNameAtTheCreationSize) {
   Make(nullptr);
   Paint();
@@ -143,8 +184,8 @@ TEST_F(PhPtWinTest, PlaceBesidePutsTheCornerAtTheTargetsBottomRight) {
   EXPECT_EQ(placed.Height(), 100);
 
   EXPECT_EQ(hint_->PlaceBeside(plat::kNoWindow, 1, -3), PhPtWin::kPlaceNoWindow);
-  const plat::WindowId gone = plat::CreateWindow(0, "PhPtWinTestOwner", "gone", plat::kStylePopup, 0, 0, 10, 10,
-                                                 plat::kNoWindow, 0, nullptr);
+  const plat::WindowId gone = plat::CreateWindow(0, "PhPtWinTestOwner", "gone", plat::kStylePopup, 0, 0, 10,
+                                                 10, plat::kNoWindow, 0, nullptr);
   plat::DestroyWindow(gone);
   EXPECT_EQ(hint_->PlaceBeside(gone, 1, -3), PhPtWin::kPlaceTargetUnreadable);
   ASSERT_TRUE(plat::GetWindowRect(hintWindow_, &placed));
