@@ -8,11 +8,25 @@
 namespace plat {
 
 // Every SDL function the sounds call, by its name without the SDL_ prefix.
-#define TESSORA_SDL_AUDIO_FUNCTIONS(X)                                                                       \
-  X(SetHint)                                                                                                 \
-  X(InitSubSystem) X(QuitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) X(ClearQueuedAudio) X(QueueAudio) \
-      X(NewAudioStream) X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet)      \
-          X(FreeAudioStream) X(RWFromFile) X(LoadWAV_RW) X(FreeWAV)
+// clang-format off
+#define TESSORA_SDL_AUDIO_FUNCTIONS(X) \
+  X(SetHint) \
+  X(InitSubSystem) \
+  X(QuitSubSystem) \
+  X(OpenAudioDevice) \
+  X(PauseAudioDevice) \
+  X(ClearQueuedAudio) \
+  X(QueueAudio) \
+  X(NewAudioStream) \
+  X(AudioStreamPut) \
+  X(AudioStreamFlush) \
+  X(AudioStreamAvailable) \
+  X(AudioStreamGet) \
+  X(FreeAudioStream) \
+  X(RWFromFile) \
+  X(LoadWAV_RW) \
+  X(FreeWAV)
+// clang-format on
 
 struct SdlAudio {
 #define TESSORA_SDL_FIELD(name) decltype(&SDL_##name) name = nullptr;
