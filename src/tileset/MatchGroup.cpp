@@ -135,16 +135,22 @@ int MatchGroup::FirstPair(TileTopper** first0, TileTopper** first1) const {
 int MatchGroup::DealRows(int32_t n, Game* game) const {
   if (n < 0) n = RowCount();
   for (int32_t k = n - 1; k >= 0; --k) {
-    for (int32_t s = sides_.Count() - 1; s >= 0; --s) {
-      TileTopper* face = FaceOfRow(k, s);
-      if (face == nullptr) return kDealNoFace;
-      Tile* tile = new (std::nothrow) Tile();
-      if (tile == nullptr) return kDealNoFace;
-      tile->SetFace(face);
-      if (game->tiles.Append(tile) != 0) {
-        delete tile;
-        return kDealGameFull;
-      }
+    int status = DealRow(k, game);
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+int MatchGroup::DealRow(int32_t row, Game* game) const {
+  for (int32_t s = sides_.Count() - 1; s >= 0; --s) {
+    TileTopper* face = FaceOfRow(row, s);
+    if (face == nullptr) return kDealNoFace;
+    Tile* tile = new (std::nothrow) Tile();
+    if (tile == nullptr) return kDealNoFace;
+    tile->SetFace(face);
+    if (game->tiles.Append(tile) != 0) {
+      delete tile;
+      return kDealGameFull;
     }
   }
   return 0;

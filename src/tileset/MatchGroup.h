@@ -64,6 +64,8 @@ class MatchGroup {
   int FirstPair(TileTopper** first0, TileTopper** first1) const;
   // Appends Tiles for rows n - 1 down to 0 (side 1 before side 0) to the Game's tiles; n < 0: all.
   int DealRows(int32_t n, Game* game) const;
+  // Appends the Tiles of one row (side 1 before side 0) to the Game's tiles; 0, 1 or 32 as DealRows.
+  int DealRow(int32_t row, Game* game) const;
 
  private:
   PtrVector<Side> sides_;

@@ -15,13 +15,13 @@
 #include "newgame/LevelDefaults.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
+#include "record/RecordJson.h"
 #include "scores/ScoreTable.h"
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 
 namespace {
-
 
 // What one reader made of some bytes: its status, and whether the data it accepted wrote out as
 // bytes that read back and wrote out again unchanged.
@@ -77,6 +77,18 @@ Replay ReplayLevelDefaults(const std::vector<uint8_t>& bytes) {
       [](const LevelDefaults& d, plat::ByteSink& s) { return d.WriteTo(s); });
 }
 
+// The learning record's reader keeps what it can of any text; status 1 here marks one that was not a
+// well-formed record throughout.
+Replay ReplayStatsFile(const std::vector<uint8_t>& bytes) {
+  Replay replay;
+  LearningRecord record;
+  replay.status = ReadLearningRecord(std::string(bytes.begin(), bytes.end()), &record) ? 0 : 1;
+  const std::string first = WriteLearningRecord(record);
+  LearningRecord again;
+  replay.roundTrips = ReadLearningRecord(first, &again) && WriteLearningRecord(again) == first;
+  return replay;
+}
+
 struct Target {
   const char* name;
   Replay (*replay)(const std::vector<uint8_t>&);
@@ -90,6 +102,7 @@ const std::vector<Target>& Targets() {
        {0, TileSet::kReadNoMemory, TileSet::kReadError, TileSet::kReadBadFormat}},
       {"scorefile_fuzzer", ReplayScoreFile, {kScoreOk, kScoreOutOfMemory, kScoreReadWriteFailure}},
       {"leveldefaults_fuzzer", ReplayLevelDefaults, {0, 1}},
+      {"statsfile_fuzzer", ReplayStatsFile, {0, 1}},
   };
   return targets;
 }

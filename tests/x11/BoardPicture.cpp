@@ -100,3 +100,11 @@ bool AnyBlue(const QImage& shot, const Box& b) {
 }
 
 bool ShowsStrokes(const QImage& shot, const Box& b) { return CountColor(shot, b, qRgb(0, 0, 0)) > 10; }
+
+int InkCount(const QImage& shot, const Box& b) {
+  int n = 0;
+  for (int y = b.top + 3; y <= b.bottom - 3; ++y)
+    for (int x = b.left + 3; x <= b.right - 3; ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+  return n;
+}

@@ -19,3 +19,6 @@ int CountColor(const QImage& shot, const Box& b, QRgb color);
 bool AnyBlue(const QImage& shot, const Box& b);
 // A stroke face draws black strokes; a romanization is dark blue text.
 bool ShowsStrokes(const QImage& shot, const Box& b);
+// How much the face inside the tile draws (its pixels that are not the tile's white), a signature
+// that tells faces apart without reading them. Meaningful only while the tile is not selected.
+int InkCount(const QImage& shot, const Box& b);

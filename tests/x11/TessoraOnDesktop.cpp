@@ -15,7 +15,8 @@ void TessoraOnDesktop::SetUp() {
   if (access(program.c_str(), X_OK) != 0 || access((play + "/HiraDemo.til").c_str(), R_OK) != 0)
     GTEST_SKIP() << "the program or its play folder is not built";
   x_ = std::make_unique<XServer>(options);
-  ASSERT_TRUE(x_->Started()) << "no X server (or no window manager on it)";
+  ASSERT_TRUE(x_->Started()) << (x_->Display().size() > 1 ? "no window manager on " + x_->Display()
+                                                          : std::string("no X server"));
   char dirTemplate[] = "/tmp/tessora-x11-XXXXXX";
   ASSERT_NE(mkdtemp(dirTemplate), nullptr);
   dir_ = dirTemplate;

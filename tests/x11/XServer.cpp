@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,32 +55,55 @@ XServer::XServer() : XServer(Options()) {}
 
 XServer::XServer(const Options& options) : options_(options) {
   const std::string screen = std::to_string(options_.width) + "x" + std::to_string(options_.height) + "x24";
-  for (int n = 60 + getpid() % 200; n < 400 && pid_ < 0; ++n) {
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    if (access(lock.c_str(), F_OK) == 0) continue;
-    display_ = ":" + std::to_string(n);
-    pid_ = StartProgram({"Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp"}, {}, ".");
-    const bool answers = WaitUntil(
-        [&] { return std::system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; },
-        5000);
-    if (answers) break;
-    StopProgram(pid_);
-    pid_ = -1;
+  // The server picks a free display itself and writes its number to the pipe. It starts looking above
+  // the numbers people pick by hand, at a number of this test's own; servers started at the same
+  // moment may still race for one, and the loser ends at once: then it tries again elsewhere.
+  for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) {
+    const int first = 600 + (getpid() * 7 + attempt * 97) % 1000;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = StartProgram({"Xvfb", ":" + std::to_string(first), "-displayfd", std::to_string(fds[1]), "-screen",
+                         "0", screen, "-nolisten", "tcp"},
+                        {}, ".");
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (poll(&wait, 1, 10000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    display_ = ":" + number;
+    const bool answers =
+        !number.empty() &&
+        WaitUntil(
+            [&] { return std::system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; },
+            10000);
+    if (!answers) {
+      StopProgram(pid_);
+      pid_ = -1;
+    }
   }
-  if (pid_ > 0 && options_.windowManager) StartWindowManager();
+  if (pid_ < 0) return;
+  if (options_.windowManager) StartWindowManager();
 }
 
 void XServer::StartWindowManager() {
-  // The stock configuration, whatever the user running the tests has set up for themselves.
-  wmPid_ = StartProgram(
-      {"openbox", "--sm-disable"},
-      {"DISPLAY=" + display_, "XDG_CONFIG_HOME=/nonexistent/tessora-x11", "HOME=/nonexistent/tessora-x11"},
-      ".");
-  // The window manager manages the screen once it names its check window on the root window.
-  const bool managing = WaitUntil(
-      [&] { return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-      10000);
-  if (!managing) {
+  // The stock configuration, whatever the user running the tests has set up for themselves. A loaded
+  // machine may lose the window manager's start: try again a few times.
+  const std::vector<std::string> env = {"DISPLAY=" + display_, "XDG_CONFIG_HOME=/nonexistent/tessora-x11",
+                                        "HOME=/nonexistent/tessora-x11"};
+  for (int attempt = 0; attempt < 3 && wmPid_ < 0; ++attempt) {
+    wmPid_ = StartProgram({"openbox", "--sm-disable"}, env, ".");
+    // The window manager manages the screen once it names its check window on the root window.
+    const bool managing = WaitUntil(
+        [&] {
+          return ProgramRunning(wmPid_) &&
+                 Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+        },
+        5000);
+    if (managing) return;
     StopProgram(wmPid_);
     wmPid_ = -1;
   }
