@@ -9,18 +9,30 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${2:-15}
 work=$(mktemp -d)
-# The X server picks a free display itself and writes its number, unless TESSORA_BENCH_DISPLAY names one.
-if [ -n "${TESSORA_BENCH_DISPLAY:-}" ]; then
-  Xvfb "$TESSORA_BENCH_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  echo "${TESSORA_BENCH_DISPLAY#:}" >"$work/display"
-else
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-fi
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=":$(cat "$work/display")"
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+# The X server picks a free display itself and writes its number, unless TESSORA_BENCH_DISPLAY names
+# one; a server that does not answer (its display was still being let go) is started again.
+xvfb=
+trap 'if [ -n "$xvfb" ]; then kill $xvfb 2>/dev/null && wait $xvfb 2>/dev/null; fi; rm -rf "$work"' EXIT
+for attempt in 1 2 3 4 5; do
+  rm -f "$work/display"
+  if [ -n "${TESSORA_BENCH_DISPLAY:-}" ]; then
+    Xvfb "$TESSORA_BENCH_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    echo "${TESSORA_BENCH_DISPLAY#:}" >"$work/display"
+  else
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  fi
+  xvfb=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  display=":$(cat "$work/display")"
+  for _ in $(seq 100); do
+    kill -0 $xvfb 2>/dev/null || break
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break 2
+    sleep 0.05
+  done
+  kill $xvfb 2>/dev/null && wait $xvfb 2>/dev/null
+  sleep 1
+  [ "$attempt" = 5 ] && { echo "startup.sh: no X server could be started" >&2; exit 1; }
+done
 export DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 mkdir "$work/play"
 cp -r "$build/play/." "$work/play/"

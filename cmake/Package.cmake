@@ -1,7 +1,7 @@
 # The Debian package (scripts/package): what `cmake --install` puts under /usr, as
-# tessora_VERSION_ARCH.deb. Its library dependencies come from dpkg-shlibdeps; the fonts the tiles,
-# the about texts and the scores are drawn with, and xdg-utils, which opens the instructions, are
-# needed at run time although no link shows them.
+# tessora_VERSION_ARCH.deb. Its library dependencies come from dpkg-shlibdeps; SDL (loaded when the
+# first sound plays), the fonts the tiles, the about texts and the scores are drawn with, and
+# xdg-utils, which opens the instructions, are needed at run time although no link shows them.
 set(TESSORA_PACKAGE_MAINTAINER "The Tessora developers <tessora@localhost>" CACHE STRING
   "The Maintainer field of the Debian package")
 
@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-dejavu-core, fonts-liberation2, fonts-ipafont-gothic | fonts-noto-cjk, xdg-utils")
+  "libsdl2-2.0-0, fonts-dejavu-core, fonts-liberation2, fonts-ipafont-gothic | fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

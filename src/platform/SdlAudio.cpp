@@ -16,24 +16,14 @@ bool Find(void* library, const char* name, F* out) {
 }
 
 bool Load(SdlAudio* sdl) {
+  // Kept loaded for the rest of the process: the audio thread runs inside it.
   void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
-  // Kept loaded for the rest of the process: the audio thread runs inside it.
-  return Find(library, "SDL_SetHint", &sdl->SetHint) &&
-         Find(library, "SDL_InitSubSystem", &sdl->InitSubSystem) &&
-         Find(library, "SDL_QuitSubSystem", &sdl->QuitSubSystem) &&
-         Find(library, "SDL_OpenAudioDevice", &sdl->OpenAudioDevice) &&
-         Find(library, "SDL_PauseAudioDevice", &sdl->PauseAudioDevice) &&
-         Find(library, "SDL_ClearQueuedAudio", &sdl->ClearQueuedAudio) &&
-         Find(library, "SDL_QueueAudio", &sdl->QueueAudio) &&
-         Find(library, "SDL_NewAudioStream", &sdl->NewAudioStream) &&
-         Find(library, "SDL_AudioStreamPut", &sdl->AudioStreamPut) &&
-         Find(library, "SDL_AudioStreamFlush", &sdl->AudioStreamFlush) &&
-         Find(library, "SDL_AudioStreamAvailable", &sdl->AudioStreamAvailable) &&
-         Find(library, "SDL_AudioStreamGet", &sdl->AudioStreamGet) &&
-         Find(library, "SDL_FreeAudioStream", &sdl->FreeAudioStream) &&
-         Find(library, "SDL_RWFromFile", &sdl->RWFromFile) &&
-         Find(library, "SDL_LoadWAV_RW", &sdl->LoadWAV_RW) && Find(library, "SDL_FreeWAV", &sdl->FreeWAV);
+  bool found = true;
+#define TESSORA_SDL_FIND(name) found = found && Find(library, "SDL_" #name, &sdl->name);
+  TESSORA_SDL_AUDIO_FUNCTIONS(TESSORA_SDL_FIND)
+#undef TESSORA_SDL_FIND
+  return found;
 }
 
 }  // namespace

@@ -7,23 +7,31 @@
 
 namespace plat {
 
+// Every SDL function the sounds call, by its name without the SDL_ prefix.
+// clang-format off
+#define TESSORA_SDL_AUDIO_FUNCTIONS(X) \
+  X(SetHint) \
+  X(InitSubSystem) \
+  X(QuitSubSystem) \
+  X(OpenAudioDevice) \
+  X(PauseAudioDevice) \
+  X(ClearQueuedAudio) \
+  X(QueueAudio) \
+  X(NewAudioStream) \
+  X(AudioStreamPut) \
+  X(AudioStreamFlush) \
+  X(AudioStreamAvailable) \
+  X(AudioStreamGet) \
+  X(FreeAudioStream) \
+  X(RWFromFile) \
+  X(LoadWAV_RW) \
+  X(FreeWAV)
+// clang-format on
+
 struct SdlAudio {
-  decltype(&SDL_SetHint) SetHint;
-  decltype(&SDL_InitSubSystem) InitSubSystem;
-  decltype(&SDL_QuitSubSystem) QuitSubSystem;
-  decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
-  decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
-  decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio;
-  decltype(&SDL_QueueAudio) QueueAudio;
-  decltype(&SDL_NewAudioStream) NewAudioStream;
-  decltype(&SDL_AudioStreamPut) AudioStreamPut;
-  decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
-  decltype(&SDL_AudioStreamAvailable) AudioStreamAvailable;
-  decltype(&SDL_AudioStreamGet) AudioStreamGet;
-  decltype(&SDL_FreeAudioStream) FreeAudioStream;
-  decltype(&SDL_RWFromFile) RWFromFile;
-  decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
-  decltype(&SDL_FreeWAV) FreeWAV;
+#define TESSORA_SDL_FIELD(name) decltype(&SDL_##name) name = nullptr;
+  TESSORA_SDL_AUDIO_FUNCTIONS(TESSORA_SDL_FIELD)
+#undef TESSORA_SDL_FIELD
 };
 
 // The library's functions, loaded by the first call; null when the library or one of them is
