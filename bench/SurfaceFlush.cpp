@@ -1,5 +1,5 @@
 // Filling a whole 640 x 440 window surface in its paint handler and putting it on the screen with
-// UpdateWindow, as a Screen repaint does (offscreen).
+// UpdateWindow, as a Screen repaint does, and drawing through a window context (offscreen).
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +60,20 @@ void BM_WindowContextFillsWholeSurface(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowContextFillsWholeSurface)->Unit(benchmark::kMicrosecond);
+
+// A stroke of sixty short segments through one window context, as a face's drawing makes it: the
+// segments are collected and reach the screen together when the context is released.
+void BM_WindowContextDrawsAStroke(benchmark::State& state) {
+  const WindowId window = MakeWindow();
+  for (auto _ : state) {
+    auto context = GetDC(window);
+    fill ^= 0x00FFFFFF;
+    context->SelectPen(Pen{fill});
+    context->MoveTo(20, 20);
+    for (int i = 0; i < 60; ++i) context->LineTo(20 + 5 * i, 20 + (i % 7) * 9);
+  }
+}
+BENCHMARK(BM_WindowContextDrawsAStroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

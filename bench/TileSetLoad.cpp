@@ -1,10 +1,15 @@
 // Loading a large TileSet (5,000 stroke faces of six strokes and 5,000 text faces, one of each per
-// group) beside a plain read of the same bytes into memory.
+// group) beside a lean read of the same file (open, size, one read into a buffer of that size), and
+// the ratio of the two beside its goal.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,15 +90,24 @@ void Report(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Bytes().size()));
 }
 
-void BM_PlainReadOfTheFile(benchmark::State& state) {
+// The least a load must do: open the file, ask its size, read it into a buffer of that size.
+void BM_LeanReadOfTheFile(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(FilePath(), &bytes)) state.SkipWithError("cannot read the file");
-    benchmark::DoNotOptimize(bytes.data());
+    const int fd = open(FilePath().c_str(), O_RDONLY);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+      state.SkipWithError("cannot open the file");
+      break;
+    }
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(info.st_size)]);
+    if (read(fd, bytes.get(), static_cast<size_t>(info.st_size)) != info.st_size)
+      state.SkipWithError("short read");
+    close(fd);
+    benchmark::DoNotOptimize(bytes.get());
   }
   Report(state);
 }
-BENCHMARK(BM_PlainReadOfTheFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeanReadOfTheFile)->Unit(benchmark::kMillisecond);
 
 // Loading is timed without the destruction of the TileSet, which the game does elsewhere.
 void BM_LoadTileSetFile(benchmark::State& state) {
@@ -136,10 +150,32 @@ BENCHMARK(BM_ReadAndDestroyTileSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTileSetFromMemory)->Unit(benchmark::kMillisecond);
 }  // namespace
 
+// Keeps each benchmark's time per iteration for the summary.
+class Figures : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      seconds[run.benchmark_name()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  Figures figures;
+  benchmark::RunSpecifiedBenchmarks(&figures);
   benchmark::Shutdown();
   std::remove(FilePath().c_str());
+  const double lean = figures.seconds["BM_LeanReadOfTheFile"];
+  const double load = figures.seconds["BM_LoadTileSetFile"];
+  if (lean > 0 && load > 0) {
+    std::printf("\nTileSet load beside a lean read of the same %zu-byte file:\n", Bytes().size());
+    std::printf("  load %.2f ms, lean read %.2f ms: %.2fx (goal <= 5x) %s\n", load * 1e3, lean * 1e3,
+                load / lean, load / lean <= 5 ? "ok" : "MISSED");
+  }
   return 0;
 }

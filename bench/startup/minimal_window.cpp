@@ -1,16 +1,34 @@
-// The smallest Qt program that shows a painted window: the yardstick for the game's start-up.
+// The smallest Qt programs that show a painted window: the yardsticks for the game's start-up. By
+// default a main window with a menu bar, as the game's; with "bare", a plain widget.
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPalette>
 #include <QWidget>
+#include <cstring>
 
 int main(int argc, char** argv) {
+  const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle("Minimal");
-  QPalette palette = window.palette();
+  QPalette palette;
   palette.setColor(QPalette::Window, QColor(0, 128, 0));
-  window.setPalette(palette);
-  window.setAutoFillBackground(true);
+  if (bare) {
+    QWidget window;
+    window.setWindowTitle("Minimal");
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    window.resize(640, 440);
+    window.show();
+    return app.exec();
+  }
+  QMainWindow window;
+  window.setWindowTitle("Minimal");
+  window.menuBar()->addMenu("&Game")->addAction("&New Game");
+  window.menuBar()->addMenu("&Help")->addAction("&About");
+  auto* board = new QWidget;
+  board->setPalette(palette);
+  board->setAutoFillBackground(true);
+  window.setCentralWidget(board);
   window.resize(640, 440);
   window.show();
   return app.exec();

@@ -1,6 +1,7 @@
 // Measures, from outside a program, the time from starting it to the first painted frame of its
 // windows: it starts the command, then polls the X server until every named window is mapped and
-// shows a painted pixel (not the black of an unpainted window), and prints the milliseconds.
+// shows a painted pixel (not the black of an unpainted window), and prints the milliseconds and the
+// program's peak resident memory until then (kibibytes).
 //
 //   startup_probe "Tessora" "Game Start" -- bin/tessora
 //   startup_probe "Minimal" -- ./minimal_window
@@ -52,6 +53,22 @@ bool Painted(Display* d, Window w) {
   return pixel != 0;
 }
 
+// Windows come and go while the probe looks: an error about one that went is no failure.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The peak resident memory of a process so far (VmHWM), in kibibytes; -1 when unknown.
+long PeakResidentKib(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/status";
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_probe: no X display\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreXError);
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
@@ -74,6 +92,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   double elapsed = -1;
+  long peak = -1;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
     bool all = true;
     for (const std::string& name : names) {
@@ -85,6 +104,7 @@ int main(int argc, char** argv) {
     }
     if (all) {
       elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      peak = PeakResidentKib(child);
       break;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -96,6 +116,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_probe: the windows did not appear\n");
     return 1;
   }
-  std::printf("%.1f\n", elapsed);
+  std::printf("%.1f %ld\n", elapsed, peak);
   return 0;
 }

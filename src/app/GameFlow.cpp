@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "app/WeakSymbolsCommand.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
@@ -14,9 +15,11 @@
 #include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
+#include "record/RecordKeeper.h"
 #include "resources/MainResources.h"
 #include "scores/ScoreFeedback.h"
 #include "scores/ScoreFile.h"
+#include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "windows/TilNames.h"
 #include "windows/Utilities.h"
@@ -28,25 +31,43 @@ const char kDefaultTileSet[] = "HiraDemo.til";
 constexpr int32_t kTilesPerScreen = 30;
 constexpr int kFeedbackRoom = 514;
 
+// Whether the Game in play practises weak pairs rather than a level.
+bool practiceInPlay = false;
+
 void GoIdle(plat::WindowId window) {
   ShowStartButton(window);
   plat::SetWindowText(window, kAppTitle);
 }
 
-// "Tessora -- ``NAME'' -- Level N", with a final ".til" cut off the name.
-std::string GameTitle(const char* tileSetFileName, int32_t level) {
+// "Tessora -- ``NAME'' -- Level N" (or "-- Practice" for a practice Game), with a final ".til" cut
+// off the name.
+std::string GameTitle(const char* tileSetFileName, int32_t level, bool practice) {
   std::string title = std::string(kAppTitle) + " -- ``" + tileSetFileName;
   title = CutTilEnding(title);
   char levelText[32];
   std::snprintf(levelText, sizeof levelText, "Level %d", level);
   title += "'' -- ";
-  title += levelText;
+  title += practice ? "Practice" : levelText;
   if (title.size() > 511) title.resize(511);
   return title;
 }
 
+// A practice Game is not scored: the score file holds levels only. It ends with its own box.
+void FinishPractice(plat::WindowId window) {
+  char text[128];
+  std::snprintf(text, sizeof text, "You completed the practice in %d seconds.\n",
+                static_cast<int>(currentGame->seconds));
+  plat::ShowMessageBox(window, text, kAppTitle, plat::kBoxOk);
+  ShowStartButton(window);
+}
+
 // Gives the feedback, records the Game and offers more, for the click or double click that finished it.
 void FinishGame(plat::WindowId window) {
+  AppRecordKeeper().Save();
+  if (practiceInPlay) {
+    FinishPractice(window);
+    return;
+  }
   std::string text;
   ScoreTable* table = CurrentScoreTable();
   if (table != nullptr) {
@@ -70,11 +91,18 @@ void FinishGame(plat::WindowId window) {
 }
 }  // namespace
 
+void LeaveUnfinishedGame() {
+  if (currentGame != nullptr && !currentGame->IsFinished()) AppRecordKeeper().Save();
+}
+
 void EndCurrentGame() {
   if (currentGame != nullptr) {
+    LeaveUnfinishedGame();
+    AppRecordKeeper().Stop();
     delete currentGame;
     currentGame = nullptr;
   }
+  practiceInPlay = false;
 }
 
 int NewGameCommand(plat::WindowId window, int command) {
@@ -105,14 +133,27 @@ int NewGameCommand(plat::WindowId window, int command) {
   return started;
 }
 
-int StartGame(plat::WindowId window) {
+int StartGame(plat::WindowId window) { return StartDealtGame(window, nullptr); }
+
+int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) {
   if (currentTileSet == nullptr || gameChoices.loadedTileSet == nullptr) {
     GoIdle(window);
     return 0;
   }
   currentTileSet->LinkPartners(true);
   currentGame = new Game();
-  currentTileSet->DealLevel(gameChoices.level, currentGame);
+  practiceInPlay = practice != nullptr;
+  // Counting starts before the deal, so that the first Screen counts as shown.
+  AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
+  if (practice == nullptr) {
+    currentTileSet->DealLevel(gameChoices.level, currentGame);
+  } else {
+    for (const PairKey& pair : *practice) {
+      const MatchGroup* group = currentTileSet->GroupAt(pair.group);
+      if (group != nullptr && pair.row < group->RowCount()) group->DealRow(pair.row, currentGame);
+    }
+    if ((currentTileSet->Flags() & TileSet::kFlagSoundOnClick) != 0) currentGame->speakSounds = true;
+  }
   if (currentGame->tiles.Count() == 0) {
     // Nothing to play (a TileSet that could not be read, or a level without rows): a Game without
     // tiles could never end, so none starts.
@@ -131,14 +172,15 @@ int StartGame(plat::WindowId window) {
     if (IsMenuCommandChecked(menu, kCmdSpeakSounds) != kMenuChecked) currentGame->speakSounds = false;
   }
 
+  // A practice Game has no level to name between its Screens.
   char caption[64];
   std::snprintf(caption, sizeof caption, "\nof level %d", gameChoices.level);
-  currentGame->SetCaption(caption);
-  const std::string title = GameTitle(gameChoices.tileSetFileName, gameChoices.level);
+  if (practice == nullptr) currentGame->SetCaption(caption);
+  const std::string title = GameTitle(gameChoices.tileSetFileName, gameChoices.level, practice != nullptr);
   plat::SetWindowText(window, plat::DisplayText(title.c_str(), static_cast<int>(title.size())));
   plat::InvalidateRect(window, nullptr, true);
   currentGame->StartClock();
-  LoadScoreFile(gameChoices.tileSetFileName);
+  if (practice == nullptr) LoadScoreFile(gameChoices.tileSetFileName);
   return 0;
 }
 

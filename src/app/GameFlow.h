@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Window.h"
+#include "record/LearningRecord.h"
 
 // The main window's side of a Game's life.
 
@@ -9,7 +12,12 @@
 int NewGameCommand(plat::WindowId window, int command);
 // Links, deals and starts a Game from the loaded TileSet; goes idle without one. 0.
 int StartGame(plat::WindowId window);
-// Destroys the current Game, if any.
+// Starts a Game as StartGame does, but of the given pairs when `practice` is set: a practice Game,
+// titled "Tessora -- ``NAME'' -- Practice", whose time goes into no score file.
+int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice);
+// Writes the learning record of a Game the player leaves before its end (New Game, Exit, closing).
+void LeaveUnfinishedGame();
+// Destroys the current Game, if any, writing its learning record first when it was not finished.
 void EndCurrentGame();
 // A left click on the board: passes it to the Game, and when this click finished the Game, gives the
 // feedback, records and saves the score and may offer a higher level.

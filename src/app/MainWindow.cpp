@@ -9,6 +9,7 @@
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
 #include "app/SoundOptions.h"
+#include "app/WeakSymbolsCommand.h"
 #include "app/ZoomOptions.h"
 #include "game/Game.h"
 #include "platform/Controls.h"
@@ -34,6 +35,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdBestScores:
       ShowBestScores(window);
+      break;
+    case kCmdWeakSymbols:
+      ShowWeakSymbols(window);
+      break;
+    case kCmdPractise:
+      PractiseCommand(window);
       break;
     case kCmdNoSound:
       SetNoSound(window);
@@ -100,6 +107,8 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);
     case plat::kMsgDestroy:
+      // Exit and closing the window leave the Game in play: its learning record is written now.
+      LeaveUnfinishedGame();
       plat::PostQuit(0);
       return 0;
     case plat::kMsgSize:

@@ -9,6 +9,7 @@
 #include "windows/PtrVector.h"
 
 class Game;
+class PlayObserver;
 class Tile;
 
 // One board of Tiles, laid out as a grid in the board window. The tile list only borrows its Tiles
@@ -90,6 +91,7 @@ class Screen {
   void CloseGap(const plat::Rect& gap, int32_t x, int32_t y);
   void RecordMissed(Tile* tile);
   bool SpeaksSounds() const;
+  PlayObserver* Observer() const;
 
   PtrVector<Tile> tiles_;
   Game* game_ = nullptr;

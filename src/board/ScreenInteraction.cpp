@@ -1,3 +1,4 @@
+#include "board/PlayObserver.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
@@ -14,6 +15,8 @@ constexpr uint32_t kHintMs = 1500;
 }  // namespace
 
 bool Screen::SpeaksSounds() const { return game_ != nullptr && game_->speakSounds; }
+
+PlayObserver* Screen::Observer() const { return game_ != nullptr ? game_->Observer() : nullptr; }
 
 Tile* Screen::TileAt(int32_t x, int32_t y) const {
   for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {
@@ -157,6 +160,7 @@ int Screen::LeftClick(int32_t x, int32_t y) {
     return 0;
   }
   if (r->IsPartnerOf(s)) {
+    if (PlayObserver* observer = Observer()) observer->PairMatched(*s, *r);
     const plat::Rect firstGap = r->GetRect();
     r->Remove(window);
     if (matchSound_ != nullptr) plat::PlaySoundAsync(matchSound_);
@@ -176,6 +180,7 @@ int Screen::LeftClick(int32_t x, int32_t y) {
     return 0;
   }
   ++mistakes_;
+  if (PlayObserver* observer = Observer()) observer->Mistake(*s, *r);
   RecordMissed(s);
   RecordMissed(r);
   lastClicked_ = r;
@@ -191,6 +196,7 @@ int Screen::RightClick(int32_t x, int32_t y) {
   const plat::Rect rect = r->GetRect();
   TileTopper* own = r->Face();
   if (own == nullptr) return kClickNoWindowOrFace;
+  if (PlayObserver* observer = Observer()) observer->HintAsked(*r);
 
   Tile* partner = FindLivePartner(r);
   r->SetFace(partner != nullptr ? partner->Face() : nullptr);

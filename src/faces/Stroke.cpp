@@ -4,7 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 
-Stroke::~Stroke() { std::free(steps_); }
+Stroke::~Stroke() {
+  if (ownsSteps_) std::free(steps_);
+}
+
+bool Stroke::Regrow(int32_t capacity) {
+  Step* grown = static_cast<Step*>(std::malloc(sizeof(Step) * static_cast<size_t>(capacity)));
+  if (grown == nullptr) return false;
+  if (steps_ != nullptr) {
+    std::memcpy(grown, steps_, sizeof(Step) * static_cast<size_t>(stepCount_));
+    if (ownsSteps_) std::free(steps_);
+  }
+  steps_ = grown;
+  stepCapacity_ = capacity;
+  ownsSteps_ = true;
+  return true;
+}
 
 int Stroke::ReserveSteps(int32_t n) {
   if (n <= stepCapacity_) return 0;
@@ -13,32 +28,24 @@ int Stroke::ReserveSteps(int32_t n) {
     if (capacity > INT32_MAX / 2) return 1;
     capacity *= 2;
   }
-  Step* grown = static_cast<Step*>(std::malloc(sizeof(Step) * static_cast<size_t>(capacity)));
-  if (grown == nullptr) return 1;
-  if (steps_ != nullptr) {
-    std::memcpy(grown, steps_, sizeof(Step) * static_cast<size_t>(stepCount_));
-    std::free(steps_);
-  }
-  steps_ = grown;
-  stepCapacity_ = capacity;
-  return 0;
+  return Regrow(capacity) ? 0 : 1;
 }
 
 int Stroke::AppendStep(int32_t dx, int32_t dy) {
   if (stepCount_ == stepCapacity_) {
     if (stepCapacity_ > INT32_MAX / 2) return 1;
-    int32_t capacity = steps_ == nullptr ? 4 : stepCapacity_ * 2;
-    Step* grown = static_cast<Step*>(std::malloc(sizeof(Step) * static_cast<size_t>(capacity)));
-    if (grown == nullptr) return 1;
-    if (steps_ != nullptr) {
-      std::memcpy(grown, steps_, sizeof(Step) * static_cast<size_t>(stepCount_));
-      std::free(steps_);
-    }
-    steps_ = grown;
-    stepCapacity_ = capacity;
+    if (!Regrow(steps_ == nullptr ? 4 : stepCapacity_ * 2)) return 1;
   }
   steps_[stepCount_++] = Step{dx, dy};
   return 0;
+}
+
+void Stroke::UseSteps(Step* steps, int32_t count) {
+  if (ownsSteps_) std::free(steps_);
+  steps_ = count > 0 ? steps : nullptr;
+  stepCount_ = count;
+  stepCapacity_ = count;
+  ownsSteps_ = false;
 }
 
 int64_t Stroke::PathLength() const {

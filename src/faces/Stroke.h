@@ -20,6 +20,9 @@ class Stroke {
   int AppendStep(int32_t dx, int32_t dy);
   // Grows the step storage by the same rule until it holds at least n steps; 0, or 1.
   int ReserveSteps(int32_t n);
+  // Takes `count` steps kept in storage the stroke does not own (its face's block), which must outlive
+  // it; a later growth moves them into storage of the stroke's own.
+  void UseSteps(Step* steps, int32_t count);
   int32_t StepCount() const { return stepCount_; }
   // The step at index; the caller keeps index in 0 .. StepCount() - 1.
   const Step& StepAt(int32_t index) const { return steps_[index]; }
@@ -37,7 +40,11 @@ class Stroke {
   uint32_t color = 0;
 
  private:
+  // Moves the steps into storage of its own for `capacity` steps; false when memory runs out.
+  bool Regrow(int32_t capacity);
+
   Step* steps_ = nullptr;
   int32_t stepCount_ = 0;
   int32_t stepCapacity_ = 0;
+  bool ownsSteps_ = true;
 };

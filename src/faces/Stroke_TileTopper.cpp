@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "faces/BinaryIO.h"
 #include "windows/Utilities.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
+constexpr size_t kKeptSteps = 64 * 1024;
 
 // A stored step component keeps its sign and its low 8 bits.
 int32_t ReduceComponent(int16_t v) { return v >= 0 ? (v & 0xFF) : (v & 0xFF) - 256; }
@@ -27,35 +30,44 @@ uint32_t U32At(const uint8_t* b) {
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-// Reads one stroke record into an empty stroke; false on any failure. The fixed fields and the steps
-// are read in blocks, as a TileSet holds many small strokes.
-bool ReadStroke(plat::ByteSource& file, Stroke* stroke) {
+// A stroke record as read, before the face's block is made: its fixed fields and where its steps
+// begin among the face's steps.
+struct StrokeRecord {
+  int32_t startX;
+  int32_t startY;
+  uint32_t color;
+  size_t firstStep;
+  int32_t stepCount;
+};
+
+// Reads one stroke record, appending its steps to `steps`; false on any failure. The fixed fields and
+// the steps are read in blocks, as a TileSet holds many small strokes.
+bool ReadStroke(plat::ByteSource& file, std::vector<StrokeRecord>* records,
+                std::vector<Stroke::Step>* steps) {
   uint8_t head[10];
   if (file.Read(head, sizeof head) != sizeof head) return false;
-  stroke->startX = I16At(head);
-  stroke->startY = I16At(head + 2);
-  stroke->color = U32At(head + 4);
-  int32_t count = I16At(head + 8);
+  StrokeRecord record{I16At(head), I16At(head + 2), U32At(head + 4), steps->size(), 0};
+  const int32_t count = I16At(head + 8);
   if (count > 0) {
     // A count larger than what is left can only end in a short read; refuse it before allocating.
     size_t remaining = file.Remaining();
     if (remaining != SIZE_MAX && static_cast<size_t>(count) * 4 > remaining) return false;
-    if (stroke->ReserveSteps(count) != 0) return false;
   }
   constexpr int32_t kBlockSteps = 256;
   uint8_t block[kBlockSteps * 4];
   for (int32_t done = 0; done < count;) {
-    int32_t n = count - done < kBlockSteps ? count - done : kBlockSteps;
-    size_t bytes = static_cast<size_t>(n) * 4;
+    const int32_t n = count - done < kBlockSteps ? count - done : kBlockSteps;
+    const size_t bytes = static_cast<size_t>(n) * 4;
     if (file.Read(block, bytes) != bytes) return false;
-    for (int32_t i = 0; i < n; ++i) {
-      if (stroke->AppendStep(ReduceComponent(I16At(block + 4 * i)),
-                             ReduceComponent(I16At(block + 4 * i + 2))) != 0)
-        return false;
-    }
+    const size_t first = steps->size();
+    steps->resize(first + static_cast<size_t>(n));
+    Stroke::Step* out = steps->data() + first;
+    for (int32_t i = 0; i < n; ++i)
+      out[i] = Stroke::Step{ReduceComponent(I16At(block + 4 * i)), ReduceComponent(I16At(block + 4 * i + 2))};
     done += n;
   }
-  stroke->ComputeEnd();
+  record.stepCount = count > 0 ? count : 0;
+  records->push_back(record);
   return true;
 }
 
@@ -73,9 +85,25 @@ Stroke_TileTopper::Stroke_TileTopper() = default;
 
 Stroke_TileTopper::~Stroke_TileTopper() { DestroyStrokes(); }
 
+bool Stroke_TileTopper::InBlock(const Stroke* stroke) const {
+  const auto first = reinterpret_cast<uintptr_t>(block_);
+  const auto at = reinterpret_cast<uintptr_t>(stroke);
+  return block_ != nullptr && at >= first && at < first + sizeof(Stroke) * static_cast<size_t>(blockStrokes_);
+}
+
+void Stroke_TileTopper::FreeBlock() {
+  Stroke* strokes = static_cast<Stroke*>(block_);
+  for (int32_t i = 0; i < blockStrokes_; ++i) strokes[i].~Stroke();
+  ::operator delete(block_);
+  block_ = nullptr;
+  blockStrokes_ = 0;
+}
+
 void Stroke_TileTopper::DestroyStrokes() {
-  for (int32_t i = strokes_.Count() - 1; i >= 0; --i) delete strokes_.At(i);
+  for (int32_t i = strokes_.Count() - 1; i >= 0; --i)
+    if (!InBlock(strokes_.At(i))) delete strokes_.At(i);
   strokes_.Clear();
+  FreeBlock();
 }
 
 PtrVector<Stroke>& Stroke_TileTopper::Strokes() { return strokes_; }
@@ -129,13 +157,69 @@ plat::Point Stroke_TileTopper::Origin(const plat::Rect& rect) const {
   return origin;
 }
 
-void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin,
-                                   bool animated) const {
-  if (stroke.IsEmpty()) return;
-  int64_t length = stroke.PathLength();
-  int64_t threshold = length / 6;
+namespace {
+// The running sum of |dx| + |dy| after which the animation pauses: a sixth of the stroke's path,
+// limited to 1 .. 8.
+int64_t PauseThreshold(const Stroke& stroke) {
+  int64_t threshold = stroke.PathLength() / 6;
   if (threshold < 1) threshold = 1;
   if (threshold > 8) threshold = 8;
+  return threshold;
+}
+
+// Whether the animation pauses after this step, keeping the running sum in *run.
+bool PausesAfter(const Stroke::Step& step, int64_t threshold, int64_t* run) {
+  *run += std::llabs(static_cast<int64_t>(step.dx)) + std::llabs(static_cast<int64_t>(step.dy));
+  if (*run <= threshold) return false;
+  *run = 0;
+  return true;
+}
+}  // namespace
+
+// The animation's waits: as asked when they add up to at most the longest animation, else each
+// shortened in the same proportion, so that the whole face still takes at most that long. Shortened
+// waits are gathered until they make a visible pause, so that the steps between are drawn together.
+class Stroke_TileTopper::Pacer {
+ public:
+  Pacer(uint64_t planned, uint64_t longest) : planned_(planned), longest_(longest) {}
+  void Wait(uint32_t ms) {
+    if (planned_ <= longest_) {
+      Delay(ms);
+      return;
+    }
+    constexpr uint64_t kGathered = 20;
+    owed_ += static_cast<uint64_t>(ms) * longest_;
+    if (owed_ < kGathered * planned_) return;
+    const uint64_t now = owed_ / planned_;
+    owed_ -= now * planned_;
+    Delay(static_cast<uint32_t>(now));
+  }
+
+ private:
+  uint64_t planned_;
+  uint64_t longest_;
+  uint64_t owed_ = 0;  // in units of 1 / planned_ milliseconds
+};
+
+uint64_t Stroke_TileTopper::PlannedWait() const {
+  uint64_t total = 0;
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    const Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) break;
+    total += i == 0 ? kFirstStrokeWait : kNextStrokeWait;
+    if (stroke->IsEmpty()) continue;
+    const int64_t threshold = PauseThreshold(*stroke);
+    int64_t run = 0;
+    for (int32_t k = 0; k < stroke->StepCount(); ++k)
+      if (PausesAfter(stroke->StepAt(k), threshold, &run)) total += kStepWait;
+  }
+  return total;
+}
+
+void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin,
+                                   Pacer* pacer) const {
+  if (stroke.IsEmpty()) return;
+  const int64_t threshold = PauseThreshold(stroke);
   int32_t x = origin.x + stroke.startX;
   int32_t y = origin.y + stroke.startY;
   dc->MoveTo(x, y);
@@ -145,13 +229,7 @@ void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, 
     x += step.dx;
     y += step.dy;
     dc->LineTo(x, y);
-    if (animated) {
-      run += std::llabs(static_cast<int64_t>(step.dx)) + std::llabs(static_cast<int64_t>(step.dy));
-      if (run > threshold) {
-        Delay(kStepWait);
-        run = 0;
-      }
-    }
+    if (pacer != nullptr && PausesAfter(step, threshold, &run)) pacer->Wait(kStepWait);
   }
   dc->SetPixel(x, y, stroke.color);
 }
@@ -161,18 +239,19 @@ int Stroke_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
   for (int32_t i = 0; i < strokes_.Count(); ++i) {
     const Stroke* stroke = strokes_.At(i);
     if (stroke == nullptr) break;
-    DrawStroke(dc, *stroke, origin, false);
+    DrawStroke(dc, *stroke, origin, nullptr);
   }
   return 0;
 }
 
 int Stroke_TileTopper::DrawAnimated(plat::DrawContext* dc, const plat::Rect& rect) {
   plat::Point origin = Origin(rect);
+  Pacer pacer(PlannedWait(), kLongestAnimation);
   for (int32_t i = 0; i < strokes_.Count(); ++i) {
     const Stroke* stroke = strokes_.At(i);
     if (stroke == nullptr) break;
-    Delay(i == 0 ? kFirstStrokeWait : kNextStrokeWait);
-    DrawStroke(dc, *stroke, origin, true);
+    pacer.Wait(i == 0 ? kFirstStrokeWait : kNextStrokeWait);
+    DrawStroke(dc, *stroke, origin, &pacer);
   }
   return 0;
 }
@@ -198,13 +277,43 @@ int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) {
   width_ = I16At(head + 6);
   int16_t count;
   if (!bio::ReadI16(file, &count)) return kReadFailed;
-  for (int32_t i = 0; i < count; ++i) {
-    Stroke* stroke = new (std::nothrow) Stroke();
-    if (stroke == nullptr) return kReadFailed;
-    if (!ReadStroke(file, stroke) || strokes_.Append(stroke) != 0) {
-      delete stroke;
-      return kReadFailed;
+  if (count <= 0) return 0;
+  // The records are read into lists kept for the next face, then the strokes and all their steps are
+  // made in one block: a face costs a few allocations however many strokes it has.
+  static thread_local std::vector<StrokeRecord> records;
+  static thread_local std::vector<Stroke::Step> steps;
+  records.clear();
+  steps.clear();
+  // A face far larger than usual does not keep its lists' memory for the rest of the program.
+  struct Trim {
+    ~Trim() {
+      if (steps.capacity() > kKeptSteps) std::vector<Stroke::Step>().swap(steps);
+      if (records.capacity() > kKeptSteps) std::vector<StrokeRecord>().swap(records);
     }
+  } trim;
+  try {
+    records.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+      if (!ReadStroke(file, &records, &steps)) return kReadFailed;
+  } catch (const std::bad_alloc&) {
+    return kReadFailed;
+  }
+  const size_t strokeBytes = sizeof(Stroke) * static_cast<size_t>(count);
+  block_ = ::operator new(strokeBytes + sizeof(Stroke::Step) * steps.size(), std::nothrow);
+  if (block_ == nullptr) return kReadFailed;
+  Stroke* strokes = static_cast<Stroke*>(block_);
+  auto* blockSteps = reinterpret_cast<Stroke::Step*>(static_cast<uint8_t*>(block_) + strokeBytes);
+  if (!steps.empty()) std::memcpy(blockSteps, steps.data(), sizeof(Stroke::Step) * steps.size());
+  for (int32_t i = 0; i < count; ++i) {
+    const StrokeRecord& record = records[static_cast<size_t>(i)];
+    Stroke* stroke = new (strokes + i) Stroke();
+    ++blockStrokes_;
+    stroke->startX = record.startX;
+    stroke->startY = record.startY;
+    stroke->color = record.color;
+    stroke->UseSteps(blockSteps + record.firstStep, record.stepCount);
+    stroke->ComputeEnd();
+    if (strokes_.Append(stroke) != 0) return kReadFailed;
   }
   return 0;
 }
@@ -214,9 +323,10 @@ int Stroke_TileTopper::Clear() {
   for (int32_t i = strokes_.Count() - 1; i >= 0; --i) {
     Stroke* stroke = strokes_.At(i);
     if (stroke == nullptr) status = 1;
-    delete stroke;
+    if (!InBlock(stroke)) delete stroke;
   }
   strokes_.Clear();
+  FreeBlock();
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/PlayObserver.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 
@@ -60,6 +61,14 @@ int32_t Game::CurrentScreenIndex() const {
     if (screen != nullptr && !screen->IsSolved()) return i;
   }
   return -1;
+}
+
+void Game::NoteShownScreen() {
+  // Screens before the current one are solved and never dealt again, so the index only grows.
+  const int32_t index = CurrentScreenIndex();
+  if (observer_ == nullptr || index <= shownScreenIndex_) return;
+  shownScreenIndex_ = index;
+  observer_->ScreenShown(*screens.At(index));
 }
 
 bool Game::IsFinished() const { return CurrentScreen() == nullptr; }

@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "windows/PtrVector.h"
 
+class PlayObserver;
 class Tile;
 class Screen;
 class TileTopper;
@@ -59,6 +60,11 @@ class Game {
   bool IsFinished() const;
   int32_t TotalMistakes() const;
 
+  // The observer told about play (not owned; null for none). Set it before dealing, so that the
+  // first Screen is counted as shown.
+  void SetObserver(PlayObserver* observer) { observer_ = observer; }
+  PlayObserver* Observer() const { return observer_; }
+
   int SetSoundFile(const char* name);
   int SetCaption(const char* text);
   const char* SoundFile() const { return soundFile; }
@@ -105,9 +111,13 @@ class Game {
   int ReturnMissedPairs(Screen* solved);
   // The black picture with "Loading screen ..." and the wait, both left out when no context is had.
   void ShowLoadingMessage();
+  // Tells the observer about the current Screen once, when it first comes into play.
+  void NoteShownScreen();
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
   BoardFocus focus_;
+  PlayObserver* observer_ = nullptr;
+  int32_t shownScreenIndex_ = -1;  // the last Screen the observer was told about
 };
 
 // Every Game that exists; the timer callback finds the owner of a timer here.

@@ -69,6 +69,7 @@ int Game::Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source) {
     screen->ShuffleAndLayOut(window);
     screen->SetGame(this);
   }
+  NoteShownScreen();
   return 0;
 }
 

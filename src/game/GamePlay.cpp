@@ -62,10 +62,12 @@ int Game::AfterClick(Screen* screen, int status) {
 
   if (nothingMissed) {
     plat::InvalidateRect(window, nullptr, true);
+    NoteShownScreen();
     return status;
   }
   int returned = ReturnMissedPairs(screen);
   plat::InvalidateRect(window, nullptr, true);
+  NoteShownScreen();
   return returned != 0 ? returned : status;
 }
 

@@ -1,5 +1,5 @@
 // The sample of the chosen level: the first two faces of the group that the level adds, drawn straight
-// into the dialog below the level controls.
+// into the dialog below the level controls once the dialog is on the screen.
 
 #include <memory>
 
@@ -13,12 +13,15 @@
 
 namespace {
 
-plat::Rect DialogUnits(int left, int top, int right, int bottom) { return plat::Rect{left, top, right, bottom}; }
+plat::Rect DialogUnits(int left, int top, int right, int bottom) {
+  return plat::Rect{left, top, right, bottom};
+}
 
 }  // namespace
 
+// The sample waits for the dialog's first frame: the dialog shows without paying for the faces' fonts.
 void NewGameDialog::PostRefreshSample() {
-  plat::PostMessage(dialog_, plat::kMsgCommand, static_cast<plat::WParam>(kRefreshSample), 0);
+  plat::PostMessageAfterFirstFrame(dialog_, plat::kMsgCommand, static_cast<plat::WParam>(kRefreshSample), 0);
 }
 
 void NewGameDialog::DrawLevelSample(bool animated) {
@@ -29,7 +32,8 @@ void NewGameDialog::DrawLevelSample(bool animated) {
   const plat::Rect upper = plat::MapDialogRect(
       dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleTop, kNewGameSampleRight, kNewGameSampleMiddle));
   const plat::Rect lower = plat::MapDialogRect(
-      dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleMiddle, kNewGameSampleRight, kNewGameSampleBottom));
+      dialog_,
+      DialogUnits(kNewGameSampleLeft, kNewGameSampleMiddle, kNewGameSampleRight, kNewGameSampleBottom));
 
   std::unique_ptr<plat::DrawContext> dc = plat::GetDC(dialog_);
   if (!dc) return;

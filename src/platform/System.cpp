@@ -2,22 +2,25 @@
 
 #include "platform/System.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLockFile>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -74,8 +77,6 @@ std::function<uint32_t()> tickSource;
 
 void InitPlatform(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
-  // The program draws without OpenGL; the X11 GL integration would only cost memory and start-up time.
-  setenv("QT_XCB_GL_INTEGRATION", "none", 0);
   QCoreApplication::setApplicationName(QStringLiteral("tessora"));
   application = new QApplication(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -137,24 +138,40 @@ void Beep() {
   if (QCoreApplication::instance() != nullptr) QApplication::beep();
 }
 
+namespace {
+
+std::string heldLockPath;  // the instance lock this process holds, removed when it ends
+
+void RemoveHeldLock() { ::unlink(heldLockPath.c_str()); }
+
+}  // namespace
+
 bool AnotherInstanceRunning() {
   static int state =
       -1;  // -1 not asked yet, 0 this process holds the lock (or none can be had), 1 another does
   if (state >= 0) return state == 1;
+  state = 0;
   QString path = QString::fromLocal8Bit(qgetenv("TESSORA_INSTANCE_LOCK"));
   if (path.isEmpty()) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
     path = folder + QStringLiteral("/tessora.lock");
   }
-  static QLockFile lock(path);
-  // A lock left by a process that died is taken over; time alone never makes it stale.
-  lock.setStaleLockTime(0);
-  if (lock.tryLock(0))
-    state = 0;
-  else
-    state = lock.error() == QLockFile::LockFailedError ? 1 : 0;
-  return state == 1;
+  // An advisory lock on the open file, held until the process ends: the system lets it go even when
+  // the process dies, so a lock is never stale, and nothing is written. Programs the game starts do
+  // not inherit it.
+  const QByteArray file = QFile::encodeName(path);
+  const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    heldLockPath = file.toStdString();
+    std::atexit(&RemoveHeldLock);
+    return false;
+  }
+  const bool held = errno == EWOULDBLOCK;
+  ::close(fd);
+  state = held ? 1 : 0;
+  return held;
 }
 
 Size FullScreenClientSize() {

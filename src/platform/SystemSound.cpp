@@ -1,12 +1,13 @@
-// Sounds through SDL's audio: one device, opened on first use; a new sound replaces the queued one.
+// Sounds through SDL's audio: one device, opened on first use (SDL itself is loaded then); a new sound
+// replaces the queued one.
 
-#include <SDL.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <string>
 
+#include "platform/SdlAudio.h"
 #include "platform/System.h"
 
 namespace plat {
@@ -14,6 +15,7 @@ namespace plat {
 namespace {
 
 SoundObserver soundObserver;
+const SdlAudio* sdl = nullptr;
 SDL_AudioDeviceID device = 0;
 SDL_AudioSpec deviceSpec;
 bool audioTried = false;
@@ -64,42 +66,46 @@ bool OpenDevice() {
   if (device != 0) return true;
   if (audioTried) return false;
   audioTried = true;
+  sdl = LoadSdlAudio();
+  if (sdl == nullptr) return false;
   // Signals stay with the window system: SDL only plays sound here.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec wanted;
-  SDL_zero(wanted);
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec wanted{};
   wanted.freq = 44100;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
   wanted.samples = 1024;
-  device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  SDL_PauseAudioDevice(device, 0);
+  sdl->PauseAudioDevice(device, 0);
   return true;
 }
 
 // Converts a loaded WAV to the device's format and queues it in place of whatever still plays.
 bool Queue(const SDL_AudioSpec& wavFormat, const Uint8* data, Uint32 length) {
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
+  SDL_AudioStream* stream = sdl->NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                                deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
   if (stream == nullptr) return false;
-  bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+  bool ok =
+      sdl->AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && sdl->AudioStreamFlush(stream) == 0;
   std::string converted;
   if (ok) {
-    converted.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-    const int got = converted.empty() ? 0 : SDL_AudioStreamGet(stream, &converted[0], static_cast<int>(converted.size()));
+    converted.resize(static_cast<size_t>(sdl->AudioStreamAvailable(stream)));
+    const int got = converted.empty()
+                        ? 0
+                        : sdl->AudioStreamGet(stream, &converted[0], static_cast<int>(converted.size()));
     ok = got >= 0;
     if (ok) converted.resize(static_cast<size_t>(got));
   }
-  SDL_FreeAudioStream(stream);
+  sdl->FreeAudioStream(stream);
   if (!ok) return false;
-  SDL_ClearQueuedAudio(device);
+  sdl->ClearQueuedAudio(device);
   if (converted.empty()) return true;
-  return SDL_QueueAudio(device, converted.data(), static_cast<Uint32>(converted.size())) == 0;
+  return sdl->QueueAudio(device, converted.data(), static_cast<Uint32>(converted.size())) == 0;
 }
 
 }  // namespace
@@ -113,9 +119,10 @@ bool PlaySoundAsync(const char* name) {
   SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &wavFormat, &data, &length) == nullptr) return false;
+  if (sdl->LoadWAV_RW(sdl->RWFromFile(file.c_str(), "rb"), 1, &wavFormat, &data, &length) == nullptr)
+    return false;
   const bool ok = Queue(wavFormat, data, length);
-  SDL_FreeWAV(data);
+  sdl->FreeWAV(data);
   return ok;
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 using Key = std::tuple<QString, int, int, bool, bool, QString>;
 
-// A bounded cache: when it is full it starts again, so a long session keeps no more than this.
-constexpr size_t kMaxLines = 512;
+// A bounded cache: when it is full it starts again, so a long session keeps no more than this. A
+// board shows far fewer distinct lines; a laid-out line costs about 400 bytes.
+constexpr size_t kMaxLines = 256;
 
 }  // namespace
 

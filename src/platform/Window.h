@@ -136,6 +136,9 @@ Result DefaultHandler(WindowId window, uint32_t message, WParam wParam, LParam l
 // Queues a message (delivered in order by the message loop, also inside nested loops). False when
 // the window is gone.
 bool PostMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+// Queues a message once the window's first frame is on the screen (at once when it already is), so
+// that drawing which can wait does not hold up the first sight of the window. False when it is gone.
+bool PostMessageAfterFirstFrame(WindowId window, uint32_t message, WParam wParam, LParam lParam);
 // Calls the window's procedure at once; 0 when the window is gone.
 Result SendMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
 

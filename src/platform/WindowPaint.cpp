@@ -151,7 +151,9 @@ void SyncMinimized(WindowRecord& record, bool minimized) {
 
 void SyncClientOrigin(WindowRecord& record) {
   if (!record.client || record.windowClass->control) return;
-  const QPoint origin = record.topLevel ? record.client->mapToGlobal(QPoint(0, 0)) : record.client->pos();
+  // A child's place is in its parent's logical pixels, which the zoom divides.
+  const QPoint origin = record.topLevel ? record.client->mapToGlobal(QPoint(0, 0))
+                                        : ToLogical(record, QPointF(record.client->pos()));
   if (origin == record.lastOrigin) return;
   record.lastOrigin = origin;
   SendMessage(record.id, kMsgMove, 0, PackPoint(origin.x(), origin.y()));

@@ -34,10 +34,8 @@ Result ControlProc(WindowId window, uint32_t message, WParam wParam, LParam lPar
 struct Registry {
   // Class names are looked up without regard to letter case, as the window system does.
   std::map<std::string, std::unique_ptr<ClassRecord>> classes;
-  // Every window ever made, by id; destroyed ones stay (marked dead) so that stale pointers held
-  // across a message stay valid and ids are never reused.
+  // The live windows, by id. Ids are never reused.
   std::map<WindowId, std::unique_ptr<WindowRecord>> windows;
-  std::map<WindowId, bool> alive;
   WindowId nextId = 1;
   uint16_t nextAtom = 0xC000;
 
@@ -68,25 +66,42 @@ WindowRecord& AddRecord() {
   owned->id = id;
   WindowRecord& record = *owned;
   registry.windows[id] = std::move(owned);
-  registry.alive[id] = true;
   return record;
 }
 
-void MarkDestroyed(WindowId window) { TheRegistry().alive[window] = false; }
+namespace {
+
+// Holds the record of a destroyed window until the loop that destroyed it gets control again, as its
+// widgets are kept: a pointer to it held across the message that destroyed it stays valid till then.
+class RecordGrave final : public QObject {
+ public:
+  explicit RecordGrave(std::unique_ptr<WindowRecord> record) : record_(std::move(record)) {}
+
+ private:
+  std::unique_ptr<WindowRecord> record_;
+};
+
+}  // namespace
+
+void MarkDestroyed(WindowId window) {
+  Registry& registry = TheRegistry();
+  auto it = registry.windows.find(window);
+  if (it == registry.windows.end()) return;
+  (new RecordGrave(std::move(it->second)))->deleteLater();
+  registry.windows.erase(it);
+}
 
 WindowRecord* FindRecord(WindowId window) {
   Registry& registry = TheRegistry();
-  auto it = registry.alive.find(window);
-  if (it == registry.alive.end() || !it->second) return nullptr;
-  return registry.windows[window].get();
+  auto it = registry.windows.find(window);
+  return it == registry.windows.end() ? nullptr : it->second.get();
 }
 
 std::vector<WindowRecord*> AllRecords() {
   std::vector<WindowRecord*> out;
   Registry& registry = TheRegistry();
-  for (auto& entry : registry.alive) {
-    if (entry.second) out.push_back(registry.windows[entry.first].get());
-  }
+  out.reserve(registry.windows.size());
+  for (auto& entry : registry.windows) out.push_back(entry.second.get());
   return out;
 }
 

@@ -31,7 +31,11 @@ QPoint ToLogical(const WindowRecord& record, const QPointF& widgetPoint) {
 
 QRect ToWidget(int zoom, const QRect& logical) {
   if (zoom == 100) return logical;
-  return DeviceRect(logical, zoom / 100.0);
+  // Each edge goes to the first widget pixel that reads back as that logical pixel (see ToLogical).
+  const auto edge = [zoom](int64_t v) { return static_cast<int>((v * zoom + (v > 0 ? 99 : 0)) / 100); };
+  const int left = edge(logical.left()), top = edge(logical.top());
+  return QRect(left, top, edge(static_cast<int64_t>(logical.left()) + logical.width()) - left,
+               edge(static_cast<int64_t>(logical.top()) + logical.height()) - top);
 }
 
 QSize LogicalClientSize(const WindowRecord& record) {

@@ -5,6 +5,8 @@
 
 #include "platform/Controls.h"
 
+const char kAboutVersionLine[] = "(version " TESSORA_VERSION ", subrelease " TESSORA_SUBRELEASE ")";
+
 namespace {
 
 constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
@@ -53,7 +55,7 @@ const plat::DialogTemplate& AboutBoxTemplate() {
   static const plat::DialogTemplate box = [] {
     plat::DialogTemplate b = BoxFrame("About Tessora");
     b.controls.push_back(CentredLine("Tessora", 6));
-    b.controls.push_back(CentredLine("(version 1.02, subrelease 002-019)", 14));
+    b.controls.push_back(CentredLine(kAboutVersionLine, 14));
     // The icon's natural 32 by 32 pixels, in dialog units of 7 by 14 pixels per 4 by 8 units.
     b.controls.push_back(
         {plat::kStaticClass, "MozellIcon", -1, 113, 26, 19, 19, kVisibleChild | plat::kStaticIcon, 0});

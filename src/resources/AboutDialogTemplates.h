@@ -9,6 +9,9 @@ enum AboutBoxControl : int {
   kAboutNoticeButton = 114,
 };
 
+// The About box's version line: the project's version and subrelease, set once by the build.
+extern const char kAboutVersionLine[];
+
 // The dialog "AboutBox": title, version, icon, the maker's notice button and notice, OK.
 const plat::DialogTemplate& AboutBoxTemplate();
 // The dialog "IntellectualPropertyBox": the licence and attribution notices, OK.

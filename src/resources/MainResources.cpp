@@ -14,7 +14,11 @@ const plat::MenuTemplate& MainMenuTemplate() {
       "MainMenu",
       {
           {"&File", 0, {{"E&xit", kCmdExit, {}}}},
-          {"&Game", 0, {{"&New Game...", kCmdNewGame, {}}, {"&Your Best Scores...", kCmdBestScores, {}}}},
+          {"&Game",
+           0,
+           {{"&New Game...", kCmdNewGame, {}},
+            {"&Your Best Scores...", kCmdBestScores, {}},
+            {"Your &Weak Symbols...", kCmdWeakSymbols, {}}}},
           {"&Sound",
            0,
            {{"&No Sound", kCmdNoSound, {}},

@@ -9,6 +9,8 @@ enum MainCommand : int {
   kCmdNewGame = 1206,             // also the start button
   kCmdNewGameHigherLevel = 1212,  // posted by the offer of a higher level
   kCmdBestScores = 1232,
+  kCmdWeakSymbols = 1234,
+  kCmdPractise = 1236,  // posted by "&Practise These" of the weak symbols window
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,

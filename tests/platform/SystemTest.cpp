@@ -123,13 +123,23 @@ TEST_F(WorkingDirTest, SoundReachesTheAudioDeviceAndANewOneReplacesIt) {
   EXPECT_LT(LoudBytesPlayedBy(dir_, "replaced"), 20000u);
 }
 
+// True when the sound library is mapped into this process.
+bool SoundLibraryLoaded() {
+  std::vector<uint8_t> maps;
+  EXPECT_TRUE(plat::ReadWholeFile("/proc/self/maps", &maps));
+  return std::string(maps.begin(), maps.end()).find("libSDL2") != std::string::npos;
+}
+
 TEST_F(WorkingDirTest, PlaysForTheDeviceTest) {
   const char* mode = std::getenv("TESSORA_SOUND_CHILD");
   if (mode == nullptr) GTEST_SKIP() << "runs only inside the device test";
   const bool replaced = std::string(mode) == "replaced";
   WriteWav("beep.wav", true, replaced ? 22050 : 441);
   WriteWav("quiet.wav");
+  // A program that has played nothing has not loaded the sound library; its first sound loads it.
+  ASSERT_FALSE(SoundLibraryLoaded());
   ASSERT_TRUE(plat::PlaySoundAsync("beep"));
+  ASSERT_TRUE(SoundLibraryLoaded());
   if (replaced) {
     ASSERT_TRUE(plat::PlaySoundAsync("quiet"));
   }

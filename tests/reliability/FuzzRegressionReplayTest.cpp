@@ -15,13 +15,13 @@
 #include "newgame/LevelDefaults.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
+#include "record/RecordJson.h"
 #include "scores/ScoreTable.h"
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 
 namespace {
-
 
 // What one reader made of some bytes: its status, and whether the data it accepted wrote out as
 // bytes that read back and wrote out again unchanged.
@@ -65,16 +65,24 @@ Replay ReplayScoreFile(const std::vector<uint8_t>& bytes) {
       [](const ScoreTable& t, plat::ByteSink& s) { return t.WriteTo(s) == kScoreOk; });
 }
 
-// The level defaults reader has no status: it keeps the records before a damaged one. An empty result
-// counts as status 1 here, so that a seed that no longer reads shows.
+// The level defaults reader keeps the records before a damaged one and says whether it read the data
+// whole; a file that did not read whole counts as status 1 here, so that a seed that no longer reads shows.
 Replay ReplayLevelDefaults(const std::vector<uint8_t>& bytes) {
   return ReadAndRoundTrip<LevelDefaults>(
-      bytes,
-      [](LevelDefaults& d, plat::ByteSource& s) {
-        d.ReadFrom(s);
-        return d.Count() > 0 ? 0 : 1;
-      },
+      bytes, [](LevelDefaults& d, plat::ByteSource& s) { return d.ReadFrom(s) && d.Count() > 0 ? 0 : 1; },
       [](const LevelDefaults& d, plat::ByteSink& s) { return d.WriteTo(s); });
+}
+
+// The learning record's reader keeps what it can of any text; status 1 here marks one that was not a
+// well-formed record throughout.
+Replay ReplayStatsFile(const std::vector<uint8_t>& bytes) {
+  Replay replay;
+  LearningRecord record;
+  replay.status = ReadLearningRecord(std::string(bytes.begin(), bytes.end()), &record) ? 0 : 1;
+  const std::string first = WriteLearningRecord(record);
+  LearningRecord again;
+  replay.roundTrips = ReadLearningRecord(first, &again) && WriteLearningRecord(again) == first;
+  return replay;
 }
 
 struct Target {
@@ -90,6 +98,7 @@ const std::vector<Target>& Targets() {
        {0, TileSet::kReadNoMemory, TileSet::kReadError, TileSet::kReadBadFormat}},
       {"scorefile_fuzzer", ReplayScoreFile, {kScoreOk, kScoreOutOfMemory, kScoreReadWriteFailure}},
       {"leveldefaults_fuzzer", ReplayLevelDefaults, {0, 1}},
+      {"statsfile_fuzzer", ReplayStatsFile, {0, 1}},
   };
   return targets;
 }

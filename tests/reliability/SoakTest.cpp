@@ -3,6 +3,7 @@
 // abandoned and destroyed; under LeakSanitizer nothing may leak, and without it memory stays flat.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "board/Tile.h"
 #include "game/Game.h"
 #include "platform/ByteIO.h"
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -36,7 +38,10 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// Resident memory once the allocator has handed its free pages back: what the program holds, not
+// what the allocator keeps for later.
 long ResidentKilobytes() {
+  malloc_trim(0);
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
@@ -91,6 +96,9 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     plat::WindowId window = plat::CreateWindow(0, "SoakBoard", "soak", plat::kStyleOverlappedWindow, 0, 0,
                                                size.width, size.height, plat::kNoWindow, 0, nullptr);
     ASSERT_NE(window, plat::kNoWindow);
+    // A control on the board, as the start button is, goes with its parent.
+    plat::CreateWindow(0, plat::kButtonClass, "Start", plat::kStyleChild | plat::kStyleVisible, 10, 10, 80,
+                       24, window, 1, nullptr);
     TileSet* tileSet = tileSets[random() % tileSets.size()].get();
     auto game = std::make_unique<Game>();
     int level = static_cast<int>(random() % (tileSet->GroupCount() + 2)) - 1;  // -1 .. groups
@@ -105,8 +113,9 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     for (int click = 0; click < budget && !game->IsFinished(); ++click) {
       int32_t x, y;
       Screen* screen = game->CurrentScreen();
-      Tile* target = screen ? screen->Tiles().At(static_cast<int32_t>(random() % (screen->Tiles().Count() + 1)))
-                            : nullptr;
+      Tile* target = screen
+                         ? screen->Tiles().At(static_cast<int32_t>(random() % (screen->Tiles().Count() + 1)))
+                         : nullptr;
       // Now and then the clicker knows the answer, so that most Games come to an end.
       Tile* selected = screen ? screen->SelectedTile() : nullptr;
       if (selected != nullptr && random() % 10 < 4) target = screen->FindLivePartner(selected);
@@ -141,9 +150,11 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   EXPECT_GT(finished, 200) << "many random Games should come to an end";
   EXPECT_GT(abandoned, 50) << "and some should be abandoned half played";
   std::printf("soak: %d Games finished, %d abandoned\n", finished, abandoned);
-  long growth = ResidentKilobytes() - residentAfterWarmUp;
-  std::printf("soak: resident memory grew by %ld kB from Game 100 to Game 1000\n", growth);
+  const long growth = ResidentKilobytes() - residentAfterWarmUp;
+  std::printf(
+      "soak: resident memory after Game 1000 is %+ld KiB from where Game 100 stood (goal: within 256 KiB)\n",
+      growth);
   if (!kSanitized) {
-    EXPECT_LT(growth, 20 * 1024) << "memory grew by " << growth << " kB over 900 Games";
+    EXPECT_LE(growth, 256) << "memory grew by " << growth << " KiB over 900 Games";
   }
 }

@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the learning record's reader, checks that what it made of them writes out
+// as a well-formed record that reads back into the same text, then counts into it as play does and
+// checks the round trip again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "record/LearningRecord.h"
+#include "record/RecordJson.h"
+
+namespace {
+void CheckRoundTrip(const LearningRecord& record) {
+  const std::string first = WriteLearningRecord(record);
+  LearningRecord again;
+  if (!ReadLearningRecord(first, &again)) std::abort();
+  if (again.players.size() != record.players.size()) std::abort();
+  if (WriteLearningRecord(again) != first) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  LearningRecord record;
+  ReadLearningRecord(std::string(reinterpret_cast<const char*>(data), size), &record);
+  CheckRoundTrip(record);
+
+  // A Screen, a mistake and a hint on the first pairs of the first players, and a new player.
+  for (size_t p = 0; p < record.players.size() && p < 4; ++p) {
+    PlayerRecord& player = record.players[p];
+    PairCounts& counts = player.For(player.pairs.empty() ? PairKey{0, 0} : player.pairs.front().pair);
+    CountOne(&counts.shown);
+    CountOne(&counts.missed);
+    counts.AddConfusion(PairKey{1, 2});
+    Confusion most;
+    if (!counts.MostConfused(&most) || most.count <= 0) std::abort();
+    CountOne(&player.For(PairKey{3, 0}).hinted);  // may move the pairs: `counts` is not used after
+  }
+  record.FindOrAdd("Fuzz");
+  CheckRoundTrip(record);
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/WeakSymbolsCommand.h"
+
+#include <new>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/GameFlow.h"
+#include "platform/Dialog.h"
+#include "platform/System.h"
+#include "record/RecordFile.h"
+#include "record/RecordKeeper.h"
+#include "record/WeakPairs.h"
+#include "record/WeakSymbolsWindow.h"
+#include "resources/MainResources.h"
+#include "scores/PlayerScores.h"
+
+namespace {
+// The pairs "&Practise These" chose, until the posted command starts their Game.
+std::vector<PairKey> pendingPractice;
+plat::WindowId lastWindow = plat::kNoWindow;
+
+// The current player's record of the current TileSet: the one in play (with the counts of the Game
+// in progress), else the one in the file.
+PlayerRecord CurrentPlayerRecord() {
+  const RecordKeeper& keeper = AppRecordKeeper();
+  if (keeper.Path() == StatsFilePath(gameChoices.tileSetFileName) &&
+      SamePlayerName(keeper.Player().name, gameChoices.playerName))
+    return keeper.Player();
+  LearningRecord record;
+  LoadRecordFile(StatsFilePath(gameChoices.tileSetFileName), &record);
+  const PlayerRecord* stored = record.Find(gameChoices.playerName);
+  return stored != nullptr ? *stored : PlayerRecord{gameChoices.playerName, {}};
+}
+}  // namespace
+
+RecordKeeper& AppRecordKeeper() {
+  static RecordKeeper keeper;
+  return keeper;
+}
+
+int ShowWeakSymbols(plat::WindowId mainWindow) {
+  // While the New Game dialog is open it may replace the TileSet whose faces the window would show.
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
+    plat::SetActiveWindow(gameChoices.newGameDialog);
+    return 0;
+  }
+  std::vector<PairCounts> weak;
+  if (currentTileSet != nullptr) weak = WeakPairs(CurrentPlayerRecord(), *currentTileSet);
+  if (weak.empty()) {
+    plat::ShowMessageBox(mainWindow, "No games played yet with this TileSet.", "Tessora", plat::kBoxOk);
+    return 0;
+  }
+  auto* window = new (std::nothrow) WeakSymbolsWindow(
+      mainWindow, currentTileSet, std::move(weak), [mainWindow](const std::vector<PairKey>& pairs) {
+        pendingPractice = pairs;
+        plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
+      });
+  if (window == nullptr) return 0;
+  // Once its window exists the window owns the object; one that never got a window is released here.
+  if (!window->Build(gameChoices.playerName, gameChoices.tileSetFileName)) {
+    delete window;
+    return 0;
+  }
+  lastWindow = window->Window();
+  return 0;
+}
+
+plat::WindowId LastWeakSymbolsWindow() { return lastWindow; }
+
+int PractiseCommand(plat::WindowId mainWindow) {
+  std::vector<PairKey> pairs;
+  pairs.swap(pendingPractice);
+  if (pairs.size() < kMinPracticePairs || currentTileSet == nullptr) return 0;
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) return 0;
+  EndCurrentGame();
+  plat::InvalidateRect(mainWindow, nullptr, true);
+  return StartDealtGame(mainWindow, &pairs);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Window.h"
+
+class RecordKeeper;
+
+// The learning record of the current player and TileSet, kept for the whole run.
+RecordKeeper& AppRecordKeeper();
+
+// "Your &Weak Symbols...": the current player's weak pairs of the current TileSet in their window, or
+// the box "No games played yet with this TileSet." when nothing is recorded. 0.
+int ShowWeakSymbols(plat::WindowId mainWindow);
+// The window the command opened last (it may be gone since), or none.
+plat::WindowId LastWeakSymbolsWindow();
+
+// The command the window's "&Practise These" posts: ends the Game in play and starts the practice
+// Game of the pairs it chose. 0.
+int PractiseCommand(plat::WindowId mainWindow);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One pair of a TileSet: a row of a group, the two faces that a level's row deals. Counted from 0.
+struct PairKey {
+  int32_t group = 0;
+  int32_t row = 0;
+  bool operator==(const PairKey& other) const { return group == other.group && row == other.row; }
+  bool operator<(const PairKey& other) const {
+    return group != other.group ? group < other.group : row < other.row;
+  }
+};
+
+// How often the player mixed a pair up with another one.
+struct Confusion {
+  PairKey pair;
+  int32_t count = 0;
+};
+
+// What the learning record keeps of one pair for one player. Counts never go below 0 and stop at
+// the largest 32-bit value.
+struct PairCounts {
+  PairKey pair;
+  int32_t shown = 0;                    // Screens on which the pair was dealt
+  int32_t matched = 0;                  // times the player took it off
+  int32_t missed = 0;                   // mistakes that started from one of its Tiles
+  int32_t hinted = 0;                   // hints asked on one of its Tiles
+  std::vector<Confusion> confusedWith;  // the pairs wrongly clicked in those mistakes, first seen first
+
+  void AddConfusion(const PairKey& other);
+  // The pair confused most often (the first of equals); false when there is none.
+  bool MostConfused(Confusion* out) const;
+};
+
+// Raises a count by one, stopping at the largest 32-bit value.
+void CountOne(int32_t* count);
+
+// The record of one player, the name kept as first written.
+struct PlayerRecord {
+  std::string name;
+  std::vector<PairCounts> pairs;  // ordered by group, then row
+
+  // The counts of a pair, made empty when the player has none yet.
+  PairCounts& For(const PairKey& pair);
+  const PairCounts* Find(const PairKey& pair) const;
+};
+
+// Every player's record for one TileSet, in the order the players were first added.
+struct LearningRecord {
+  std::vector<PlayerRecord> players;
+
+  // The player with this name, letters A to Z folded as the score file folds them; null when none.
+  PlayerRecord* Find(const std::string& name);
+  const PlayerRecord* Find(const std::string& name) const;
+  PlayerRecord& FindOrAdd(const std::string& name);
+  // Puts this player's record in place of the one with the same name, or appends it.
+  void Replace(const PlayerRecord& player);
+};

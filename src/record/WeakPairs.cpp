@@ -1,0 +1,39 @@
+#include "record/WeakPairs.h"
+
+#include <algorithm>
+
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+
+namespace {
+int64_t Trouble(const PairCounts& counts) { return static_cast<int64_t>(counts.missed) + counts.hinted; }
+
+bool InTileSet(const PairKey& pair, const TileSet& tileSet) {
+  const MatchGroup* group = pair.group < tileSet.GroupCount() ? tileSet.GroupAt(pair.group) : nullptr;
+  return group != nullptr && pair.row < group->RowCount();
+}
+}  // namespace
+
+std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet) {
+  std::vector<PairCounts> weak;
+  for (const PairCounts& counts : player.pairs)
+    if (counts.shown > 0 && InTileSet(counts.pair, tileSet)) weak.push_back(counts);
+  std::stable_sort(weak.begin(), weak.end(), [](const PairCounts& a, const PairCounts& b) {
+    // a / a.shown against b / b.shown without division; the products fit 64 bits.
+    const int64_t left = Trouble(a) * b.shown;
+    const int64_t right = Trouble(b) * a.shown;
+    if (left != right) return left > right;
+    if (Trouble(a) != Trouble(b)) return Trouble(a) > Trouble(b);
+    return a.pair < b.pair;
+  });
+  return weak;
+}
+
+std::vector<PairKey> PracticePairs(const std::vector<PairCounts>& weakPairs) {
+  std::vector<PairKey> pairs;
+  for (const PairCounts& counts : weakPairs) {
+    if (pairs.size() == kMaxPracticePairs) break;
+    if (Trouble(counts) > 0) pairs.push_back(counts.pair);
+  }
+  return pairs;
+}

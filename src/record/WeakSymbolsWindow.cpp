@@ -1,0 +1,211 @@
+#include "record/WeakSymbolsWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "board/Tile.h"
+#include "platform/Controls.h"
+#include "platform/System.h"
+#include "record/WeakPairs.h"
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+#include "windows/Utilities.h"
+
+namespace {
+constexpr int32_t kMaxWidth = 640;
+constexpr int32_t kMaxHeight = 480;
+constexpr int32_t kMargin = 6;
+constexpr int32_t kHeaderHeight = 24;
+constexpr int32_t kRowGap = 6;
+constexpr int32_t kScrollWidth = 16;
+constexpr int32_t kButtonHeight = 22;
+constexpr int32_t kOkWidth = 80;
+constexpr int32_t kPractiseWidth = 120;
+constexpr int32_t kButtonGap = 12;
+constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
+const char kConfusedText[] = "most often confused with";
+}  // namespace
+
+WeakSymbolsWindow::WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet,
+                                     std::vector<PairCounts> rows, PractiseHandler onPractise)
+    : owner_(owner), tileSet_(tileSet), rows_(std::move(rows)), onPractise_(std::move(onPractise)) {}
+
+WeakSymbolsWindow::~WeakSymbolsWindow() { EnableOwner(); }
+
+uint32_t WeakSymbolsWindow::WindowStyle() const {
+  return plat::kStylePopup | plat::kStyleVisible | plat::kStyleCaption;
+}
+
+uint32_t WeakSymbolsWindow::ExtendedWindowStyle() const { return plat::kExStyleWindowEdge; }
+
+TileTopper* WeakSymbolsWindow::FaceOf(const PairKey& pair, int32_t side) const {
+  if (tileSet_ == nullptr || pair.group >= tileSet_->GroupCount()) return nullptr;
+  const MatchGroup* group = tileSet_->GroupAt(pair.group);
+  return group != nullptr ? group->FaceOfRow(pair.row, side) : nullptr;
+}
+
+void WeakSymbolsWindow::MeasureCells() {
+  // Every tile of the window takes the largest cell any of its faces needs, as on a board.
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window());
+  if (!dc) return;
+  bool measured = false;
+  auto measure = [&](const PairKey& pair) {
+    for (int32_t side = 0; side < 2; ++side) {
+      Tile tile;
+      tile.SetFace(FaceOf(pair, side));
+      int32_t width = 0, height = 0;
+      if (tile.Face() == nullptr || tile.MeasureFace(dc.get(), &width, &height) != 0) continue;
+      cellWidth_ = measured ? std::max(cellWidth_, width) : width;
+      cellHeight_ = measured ? std::max(cellHeight_, height) : height;
+      measured = true;
+    }
+  };
+  for (const PairCounts& counts : rows_) {
+    measure(counts.pair);
+    Confusion confusion;
+    if (counts.MostConfused(&confusion)) measure(confusion.pair);
+  }
+}
+
+bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& tileSetName) {
+  const plat::Size full = plat::FullScreenClientSize();
+  const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
+  if (Create(owner_, rect) != 0 || !plat::IsWindow(Window())) return false;
+  const plat::WindowId window = Window();
+  plat::SetWindowText(window, "Your Weak Symbols");
+
+  const std::string name = playerName.empty() ? "(when player didn't give name)" : playerName;
+  header_ = "Weak Symbols for player \"" + name + "\" of TileSet \"" + tileSetName + "\", worst first:";
+
+  const plat::Rect client = plat::GetClientRect(window);
+  const int32_t buttonsLeft = (client.Width() - kPractiseWidth - kButtonGap - kOkWidth) / 2;
+  const int32_t buttonTop = client.bottom - 28;
+  practiseButton_ = plat::CreateWindow(0, plat::kButtonClass, "&Practise These",
+                                       kVisibleChild | plat::kButtonPush, buttonsLeft, buttonTop,
+                                       kPractiseWidth, kButtonHeight, window, kWeakPractiseButton, nullptr);
+  okButton_ = plat::CreateWindow(0, plat::kButtonClass, "OK", kVisibleChild | plat::kButtonPush,
+                                 buttonsLeft + kPractiseWidth + kButtonGap, buttonTop, kOkWidth,
+                                 kButtonHeight, window, kWeakOkButton, nullptr);
+  if (okButton_ == plat::kNoWindow || practiseButton_ == plat::kNoWindow)
+    plat::PostMessage(window, plat::kMsgClose, 0, 0);
+  if (PracticePairs(rows_).size() < kMinPracticePairs) plat::EnableWindow(practiseButton_, false);
+  plat::SetFocus(okButton_);
+
+  MeasureCells();
+  listTop_ = client.top + kMargin + kHeaderHeight;
+  listBottom_ = buttonTop - kMargin;
+  visibleRows_ = std::max<int32_t>(1, (listBottom_ - listTop_) / (cellHeight_ + kRowGap));
+  const int32_t hidden = static_cast<int32_t>(rows_.size()) - visibleRows_;
+  if (hidden > 0) {
+    scrollBar_ = plat::CreateWindow(0, plat::kScrollBarClass, "", kVisibleChild | plat::kScrollVert,
+                                    client.right - kScrollWidth, listTop_, kScrollWidth,
+                                    listBottom_ - listTop_, window, kWeakScrollBar, nullptr);
+    plat::ScrollBarSetRange(scrollBar_, 0, hidden, true);
+  }
+
+  if (plat::IsWindow(owner_) && plat::GetParent(window) == owner_) {
+    plat::EnableWindow(owner_, false);
+    ownerDisabled_ = true;
+  }
+  plat::InvalidateRect(window, nullptr, true);
+  return true;
+}
+
+void WeakSymbolsWindow::EnableOwner() {
+  if (ownerDisabled_ && plat::IsWindow(owner_)) plat::EnableWindow(owner_, true);
+  ownerDisabled_ = false;
+}
+
+plat::Rect WeakSymbolsWindow::RowRect(int32_t index) const {
+  const int32_t shown = index - topRow_;
+  if (shown < 0 || shown >= visibleRows_ || index >= static_cast<int32_t>(rows_.size())) return plat::Rect{};
+  const plat::Rect client = plat::GetClientRect(Window());
+  const int32_t top = listTop_ + shown * (cellHeight_ + kRowGap);
+  const int32_t right = client.right - (scrollBar_ != plat::kNoWindow ? kScrollWidth : 0) - kMargin;
+  return plat::Rect{client.left + kMargin, top, right, top + cellHeight_};
+}
+
+int32_t WeakSymbolsWindow::DrawPair(plat::DrawContext* dc, const PairKey& pair, int32_t left, int32_t top) {
+  for (int32_t side = 0; side < 2; ++side) {
+    Tile tile;
+    tile.SetFace(FaceOf(pair, side));
+    tile.SetRect(plat::Rect{left, top, left + cellWidth_, top + cellHeight_});
+    tile.Draw(dc);
+    left += cellWidth_;
+  }
+  return left;
+}
+
+void WeakSymbolsWindow::PaintRow(plat::DrawContext* dc, const PairCounts& counts, const plat::Rect& row) {
+  const int32_t textLeft = DrawPair(dc, counts.pair, row.left, row.top) + kMargin * 2;
+  Confusion confusion;
+  const bool confused = counts.MostConfused(&confusion);
+  int32_t textRight = row.right;
+  if (confused) {
+    textRight = row.right - 2 * cellWidth_ - kMargin;
+    DrawPair(dc, confusion.pair, textRight + kMargin, row.top);
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "shown %d, matched %d\r\nmissed %d, hinted %d%s%s", counts.shown,
+                counts.matched, counts.missed, counts.hinted, confused ? "\r\n" : "",
+                confused ? kConfusedText : "");
+  dc->SetTextColor(plat::Rgb(0, 0, 0));
+  dc->SetBackgroundOpaque(false);
+  DrawTextVCentred(dc, text, -1, plat::Rect{textLeft, row.top, textRight, row.bottom},
+                   confused ? plat::kTextRight : plat::kTextLeft);
+}
+
+void WeakSymbolsWindow::Paint(plat::DrawContext* dc) {
+  const plat::Rect client = plat::GetClientRect(Window());
+  dc->FillRect(client, plat::LightGrayBrush());
+  dc->SetTextColor(plat::Rgb(0, 0, 0));
+  dc->SetBackgroundOpaque(false);
+  plat::Rect header{client.left + kMargin, client.top + kMargin, client.right - kMargin, listTop_};
+  dc->DrawText(header_.c_str(), -1, &header, plat::kTextSingleLine | plat::kTextNoPrefix);
+  for (int32_t i = topRow_; i < static_cast<int32_t>(rows_.size()); ++i) {
+    const plat::Rect row = RowRect(i);
+    if (row.Width() <= 0) break;
+    PaintRow(dc, rows_[static_cast<size_t>(i)], row);
+  }
+}
+
+void WeakSymbolsWindow::Scroll(uint16_t code, int position) {
+  const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(rows_.size()) - visibleRows_);
+  // Every code but the end of a scroll carries the place the bar has moved its thumb to already.
+  int32_t top = code == plat::kScrollEndScroll ? topRow_ : position;
+  top = std::clamp<int32_t>(top, 0, last);
+  if (top == topRow_) return;
+  topRow_ = top;
+  plat::InvalidateRect(Window(), nullptr, true);
+}
+
+plat::Result WeakSymbolsWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                                              plat::LParam lParam) {
+  switch (message) {
+    case plat::kMsgPaint: {
+      plat::Rect paintRect;
+      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
+      if (dc) Paint(dc.get());
+      return 0;
+    }
+    case plat::kMsgVScroll:
+      Scroll(static_cast<uint16_t>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
+      return 0;
+    case plat::kMsgCommand: {
+      if (Window() == plat::kNoWindow) return 0;
+      const int id = static_cast<int>(wParam & 0xFFFF);
+      if (id == kWeakOkButton || id == kWeakPractiseButton) {
+        const std::vector<PairKey> pairs = PracticePairs(rows_);
+        EnableOwner();
+        plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
+        if (id == kWeakPractiseButton && pairs.size() >= kMinPracticePairs && onPractise_) onPractise_(pairs);
+        return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return plat::DefaultHandler(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/DrawContext.h"
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+#include "record/LearningRecord.h"
+#include "windows/ChildWin.h"
+
+class TileSet;
+class TileTopper;
+
+// Control numbers of the weak symbols window.
+constexpr int kWeakOkButton = 120;
+constexpr int kWeakPractiseButton = 122;
+constexpr int kWeakScrollBar = 130;
+
+// Receives the pairs to practise, weakest first, when the player presses "&Practise These".
+using PractiseHandler = std::function<void(const std::vector<PairKey>& pairs)>;
+
+// "Your Weak Symbols": the pairs a player misses, worst first, each as its two faces at tile size with
+// its counts and the pair it is most often confused with; an OK button, and "&Practise These", which
+// hands the weakest pairs to the handler and closes the window. Like the scores window it is a pop-up
+// that disables its owner while it is open. It borrows the TileSet's faces, so the TileSet must
+// outlive it (the owner stays disabled meanwhile).
+class WeakSymbolsWindow : public ChildWin {
+ public:
+  WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairCounts> rows,
+                    PractiseHandler onPractise);
+  ~WeakSymbolsWindow() override;
+
+  // Builds the window under the given names; false when no window came up (the object is then the
+  // caller's to delete).
+  bool Build(const std::string& playerName, const std::string& tileSetName);
+
+  plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                             plat::LParam lParam) override;
+  uint32_t WindowStyle() const override;
+  uint32_t ExtendedWindowStyle() const override;
+
+  const std::vector<PairCounts>& Rows() const { return rows_; }
+  int32_t TopRow() const { return topRow_; }
+  // Where row `index` (counted from the first row of the record) shows, while it is in view.
+  plat::Rect RowRect(int32_t index) const;
+
+ private:
+  void MeasureCells();
+  void Paint(plat::DrawContext* dc);
+  void PaintRow(plat::DrawContext* dc, const PairCounts& counts, const plat::Rect& row);
+  // Draws the pair's two faces as tiles from `left`; returns the right edge.
+  int32_t DrawPair(plat::DrawContext* dc, const PairKey& pair, int32_t left, int32_t top);
+  TileTopper* FaceOf(const PairKey& pair, int32_t side) const;
+  void Scroll(uint16_t code, int position);
+  void EnableOwner();
+
+  plat::WindowId owner_;
+  const TileSet* tileSet_;
+  std::vector<PairCounts> rows_;
+  PractiseHandler onPractise_;
+  std::string header_;
+  plat::WindowId okButton_ = plat::kNoWindow;
+  plat::WindowId practiseButton_ = plat::kNoWindow;
+  plat::WindowId scrollBar_ = plat::kNoWindow;
+  bool ownerDisabled_ = false;
+  int32_t cellWidth_ = 40;
+  int32_t cellHeight_ = 40;
+  int32_t listTop_ = 0;
+  int32_t listBottom_ = 0;
+  int32_t visibleRows_ = 1;
+  int32_t topRow_ = 0;
+};
