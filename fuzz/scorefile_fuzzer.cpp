@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to the score file reader, checks that a table it accepted writes out as bytes
-// that read back into the same table, then does with it what the end of a Game does: the feedback
-// texts, recording the Game, and writing the table again.
+// Feeds arbitrary bytes to the score file reader, checks that the table it read (whole, or up to the
+// damage) writes out as bytes that read back into the same table, then does with it what the end of a
+// Game does: the feedback texts, recording the Game, and writing the table again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,10 +31,8 @@ void CheckRoundTrip(const ScoreTable& table) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScoreTable table;
   plat::MemorySource source(data, size);
-  if (table.ReadFrom(source) != kScoreOk) {
-    if (table.PlayerCount() != 0) std::abort();  // a failed read leaves the table empty
-    return 0;
-  }
+  // A failed read keeps the players read whole before the damage; they are played on like any others.
+  table.ReadFrom(source);
   CheckRoundTrip(table);
 
   // A fast and a slow Game on the highest level each of the first players has played.

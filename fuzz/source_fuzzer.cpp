@@ -1,24 +1,16 @@
-// Feeds arbitrary text to the TileSet source reader of the tool. A source it accepts must become a
-// TileSet file that the game reads back as the same TileSet.
+// Feeds arbitrary text to the tool's whole build path (parsing, checking every face, writing, reading
+// back). A refusal must say why; an accepted source must become a TileSet file that the game reads back
+// completely and writes as the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "SourceJson.h"
+#include "SourceBuild.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "tileset/TileSet.h"
-
-namespace {
-std::vector<uint8_t> Written(const TileSet& tileSet) {
-  plat::MemorySink sink;
-  if (tileSet.WriteTo(sink) != 0) std::abort();
-  return sink.Bytes();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool installed = [] {
@@ -27,19 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)installed;
 
-  // Without exceptions, so that only the reader's own faults end the run.
-  nlohmann::ordered_json value = nlohmann::ordered_json::parse(data, data + size, nullptr, false);
-  if (value.is_discarded()) return 0;
-  TileSet tileSet;
-  std::string error;
-  if (!source::TileSetFromJson(value, &tileSet, &error)) {
-    if (error.empty()) std::abort();  // a refusal always says why
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!source::BuildTileSetBytes(std::string(reinterpret_cast<const char*>(data), size), &bytes, &why)) {
+    if (why.empty()) std::abort();  // a refusal always says why
     return 0;
   }
-  std::vector<uint8_t> first = Written(tileSet);
   TileSet reread;
-  plat::MemorySource rereadSource(first);
+  plat::MemorySource rereadSource(bytes);
   if (reread.ReadFrom(rereadSource) != 0 || rereadSource.Remaining() != 0) std::abort();
-  if (Written(reread) != first) std::abort();
+  plat::MemorySink again;
+  if (reread.WriteTo(again) != 0 || again.Bytes() != bytes) std::abort();
   return 0;
 }

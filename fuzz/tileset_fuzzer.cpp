@@ -1,18 +1,39 @@
-// Feeds arbitrary bytes to the TileSet reader, then uses what it loaded the way the game does and
-// checks that writing and reading again gives the same bytes.
+// Feeds arbitrary bytes to the TileSet reader, then uses what it loaded the way the game does (linking,
+// dealing, animating every stroke face) and checks that writing and reading again gives the same bytes.
+// The animation's waits are counted, not slept: a face that would animate longer than the longest
+// animation is a finding at once, as linking that takes longer than the run's -timeout is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "faces/Stroke_TileTopper.h"
 #include "faces/TileTopper.h"
+#include "tileset/MatchGroup.h"
 #include "game/Game.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
+#include "platform/DrawContext.h"
+#include "platform/System.h"
 #include "tileset/TileSet.h"
+#include "windows/Utilities.h"
 
 namespace {
 size_t boxesShown = 0;
+uint64_t waitedMs = 0;
+// One surface for every animation of the run, made before the first input with the window system
+// running off screen, so that nothing it keeps counts against an input.
+plat::DrawContext* canvas = nullptr;
+
+// Counts a face's elements and, for a stroke face, animates it: its waits must stay within the
+// longest animation.
+void AnimateOnce(TileTopper* face) {
+  face->ElementCount();
+  if (face->TypeCode() != kTypeCodeStroke || canvas == nullptr) return;
+  waitedMs = 0;
+  face->DrawAnimated(canvas, plat::Rect{0, 0, 64, 64});
+  if (waitedMs > Stroke_TileTopper::kLongestAnimation) std::abort();
+}
 
 std::vector<uint8_t> Written(const TileSet& tileSet) {
   plat::MemorySink sink;
@@ -28,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++boxesShown;
       return plat::kIdOk;
     });
+    SetDelayHook([](uint32_t ms) { waitedMs += ms; });
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "tileset_fuzzer";
+    static char* argv[] = {name, nullptr};
+    plat::InitPlatform(argc, argv);
+    canvas = plat::CreateMemoryContext(64, 64).release();
     return true;
   }();
   (void)installed;
@@ -40,11 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (boxesShown > (status == 0 ? 0u : 1u)) std::abort();
   tileSet.LinkPartners(true);
   tileSet.HasStrokeFaces();
-  for (int32_t i = 0; i < tileSet.FaceCount(); ++i) {
-    TileTopper* face = tileSet.FaceAt(i);
-    if (face == nullptr) std::abort();
-    face->ElementCount();
+  // Every face, walked group by group; the flat index (a walk from the first group each time) is
+  // checked for every 61st face and the last, so that the harness itself stays fast on many groups.
+  const int32_t faceCount = tileSet.FaceCount();
+  int32_t flat = 0;
+  for (int32_t g = 0; g < tileSet.GroupCount(); ++g) {
+    const MatchGroup* group = tileSet.GroupAt(g);
+    for (int32_t k = 0; k < group->FaceCount(); ++k, ++flat) {
+      TileTopper* face = group->FaceAt(k);
+      if (face == nullptr) std::abort();
+      if ((flat % 61 == 0 || flat == faceCount - 1) && tileSet.FaceAt(flat) != face) std::abort();
+      AnimateOnce(face);
+    }
   }
+  if (flat != faceCount || tileSet.FaceAt(faceCount) != nullptr) std::abort();
   {
     // Dealing every row walks both sides of each group row by row, also where the sides differ in length.
     Game game;

@@ -24,23 +24,24 @@ int Usage() {
   return 2;
 }
 
-// The stroke paths of one character from its file in dir; false after a message on standard error.
-bool ReadCharacter(const std::string& dir, uint32_t c, kanjivg::CharacterPaths* character) {
+// The stroke paths of one character from its file in dir: 0, or after a message on standard error the
+// exit status, 1 when the file cannot be read and 2 when it is not a character's SVG file.
+int ReadCharacter(const std::string& dir, uint32_t c, kanjivg::CharacterPaths* character) {
   // The file name is made from the code point alone, so no argument can reach outside DIR.
   const std::string path = dir + "/" + kanjivg::FileName(c);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "tessora-tool import-kanjivg: cannot open %s\n", path.c_str());
-    return false;
+    return 1;
   }
   std::stringstream text;
   text << in.rdbuf();
   std::string why;
   if (!kanjivg::ReadStrokePaths(text.str(), &character->paths, &character->boxSize, &why)) {
     std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
-    return false;
+    return 2;
   }
-  return true;
+  return 0;
 }
 
 int RunImport(const std::vector<std::string>& args) {
@@ -73,21 +74,23 @@ int RunImport(const std::vector<std::string>& args) {
     std::vector<uint32_t> chars;
     if (!kanjivg::DecodeUtf8(args[a], &chars)) {
       std::fprintf(stderr, "tessora-tool import-kanjivg: '%s' is not UTF-8 text\n", args[a].c_str());
-      return 1;
+      return 2;
     }
     // Each character is a face of its own, or with --combine the argument's characters make one face.
     std::vector<std::vector<kanjivg::CharacterPaths>> faceCharacters;
     for (uint32_t c : chars) {
       if (!combine || faceCharacters.empty()) faceCharacters.emplace_back();
       faceCharacters.back().emplace_back();
-      if (!ReadCharacter(dir, c, &faceCharacters.back().back())) return 1;
+      const int status = ReadCharacter(dir, c, &faceCharacters.back().back());
+      if (status != 0) return status;
     }
     for (const std::vector<kanjivg::CharacterPaths>& characters : faceCharacters) {
       std::string why;
       std::unique_ptr<Stroke_TileTopper> face(kanjivg::FaceFromCharacters(characters, options, &why));
       if (face == nullptr) {
+        // Path data that cannot be a stroke is the input to mend, as a usage error is.
         std::fprintf(stderr, "tessora-tool import-kanjivg: '%s': %s\n", args[a].c_str(), why.c_str());
-        return 1;
+        return 2;
       }
       faces.push_back(FaceToJson(*face));
     }

@@ -30,17 +30,56 @@ bool IsInk(plat::Color c) {
   return static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) < kInkThreshold;
 }
 
+// The text as a message shows it: a long one cut after its first few characters.
+std::string Shown(const std::string& text) {
+  if (text.size() <= 40) return "'" + text + "'";
+  size_t end = 40;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return "'" + text.substr(0, end) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
+// The widest and tallest bitmap a face record holds (its sizes are 16-bit).
+constexpr int32_t kMaxBitmapSide = 32767;
+
+// The canvas a text is drawn on: its measured extent with room all round for glyphs that reach beyond
+// it. False when the text cannot be measured or its bitmap could not be stored in a face, so that
+// nothing is allocated for it.
+bool CanvasFor(const std::string& text, const plat::FontSpec& font, plat::Size* canvas, std::string* why) {
+  std::unique_ptr<plat::DrawContext> probe = plat::CreateMemoryContext(1, 1);
+  if (probe != nullptr) probe->SelectFont(font);
+  plat::Size extent;
+  if (probe == nullptr || !probe->TextExtent(text.c_str(), -1, &extent)) {
+    *why = "cannot be measured in this font";
+    return false;
+  }
+  const int64_t margin = font.height + 4;
+  const int64_t width = static_cast<int64_t>(extent.width) + 2 * margin;
+  const int64_t height = static_cast<int64_t>(std::max(extent.height, font.height)) + 2 * margin;
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
+    *why = "would make a bitmap larger than the " + std::to_string(kMaxBitmapSide) +
+           " pixels a side that a face can hold; use a smaller size or a shorter text";
+    return false;
+  }
+  canvas->width = static_cast<int32_t>(width);
+  canvas->height = static_cast<int32_t>(height);
+  return true;
+}
+
 // The text drawn black on white and cut to the smallest box around its ink with one pixel of margin;
-// null when it leaves no ink.
-std::unique_ptr<DIB_TileTopper> Render(const std::string& text, const plat::FontSpec& font, uint32_t color) {
-  const int32_t side = font.height * 4 + 8;
-  const int32_t width = side * static_cast<int32_t>(text.size() + 1);
+// null with *why set when it leaves no ink.
+std::unique_ptr<DIB_TileTopper> Render(const std::string& text, const plat::FontSpec& font, uint32_t color,
+                                       plat::Size canvas, std::string* why) {
+  const int32_t width = canvas.width, side = canvas.height;
   std::unique_ptr<plat::DrawContext> dc = plat::CreateMemoryContext(width, side);
-  if (dc == nullptr) return nullptr;
+  if (dc == nullptr) {
+    *why = "no memory to draw it";
+    return nullptr;
+  }
   dc->SelectFont(font);
   dc->SetTextColor(0x000000);
   dc->SetBackgroundOpaque(false);
-  plat::Rect rect{4, 4, width, side};
+  const int32_t margin = font.height + 4;
+  plat::Rect rect{margin, margin, width, side};
   dc->DrawText(text.c_str(), -1, &rect,
                plat::kTextLeft | plat::kTextSingleLine | plat::kTextNoPrefix | plat::kTextNoClip);
   int32_t left = width, top = side, right = -1, bottom = -1;
@@ -50,10 +89,16 @@ std::unique_ptr<DIB_TileTopper> Render(const std::string& text, const plat::Font
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
-  if (right < 0) return nullptr;
+  if (right < 0) {
+    *why = "draws nothing in this font";
+    return nullptr;
+  }
   --left, --top, ++right, ++bottom;
   auto face = std::make_unique<DIB_TileTopper>();
-  if (face->CreateBlank(right - left + 1, bottom - top + 1, kWhite, color) != 0) return nullptr;
+  if (face->CreateBlank(right - left + 1, bottom - top + 1, kWhite, color) != 0) {
+    *why = "no memory for the bitmap";
+    return nullptr;
+  }
   for (int32_t y = top; y <= bottom; ++y)
     for (int32_t x = left; x <= right; ++x)
       if (IsInk(dc->GetPixel(x, y))) face->PutPixel(x - left, y - top, color);
@@ -85,11 +130,22 @@ int RunRenderGlyphs(const std::vector<std::string>& args) {
   static char name[] = "tessora-tool";
   static char* argv[] = {name, nullptr};
   plat::InitPlatform(argc, argv);
+  // Every text is measured first: one that no face could hold is refused before anything is drawn.
+  std::vector<plat::Size> canvases;
+  for (size_t t = i; t < args.size(); ++t) {
+    std::string why;
+    canvases.emplace_back();
+    if (!CanvasFor(args[t], font, &canvases.back(), &why)) {
+      std::fprintf(stderr, "tessora-tool render-glyphs: %s %s\n", Shown(args[t]).c_str(), why.c_str());
+      return 2;
+    }
+  }
   nlohmann::ordered_json faces = nlohmann::ordered_json::array();
-  for (; i < args.size(); ++i) {
-    std::unique_ptr<DIB_TileTopper> face = Render(args[i], font, color);
+  for (size_t t = 0; i < args.size(); ++i, ++t) {
+    std::string why;
+    std::unique_ptr<DIB_TileTopper> face = Render(args[i], font, color, canvases[t], &why);
     if (face == nullptr) {
-      std::fprintf(stderr, "tessora-tool render-glyphs: '%s' draws nothing in this font\n", args[i].c_str());
+      std::fprintf(stderr, "tessora-tool render-glyphs: %s %s\n", Shown(args[i]).c_str(), why.c_str());
       return 1;
     }
     faces.push_back(FaceToJson(*face));

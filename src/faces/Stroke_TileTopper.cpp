@@ -159,13 +159,69 @@ plat::Point Stroke_TileTopper::Origin(const plat::Rect& rect) const {
   return origin;
 }
 
-void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin,
-                                   bool animated) const {
-  if (stroke.IsEmpty()) return;
-  int64_t length = stroke.PathLength();
-  int64_t threshold = length / 6;
+namespace {
+// The running sum of |dx| + |dy| after which the animation pauses: a sixth of the stroke's path,
+// limited to 1 .. 8.
+int64_t PauseThreshold(const Stroke& stroke) {
+  int64_t threshold = stroke.PathLength() / 6;
   if (threshold < 1) threshold = 1;
   if (threshold > 8) threshold = 8;
+  return threshold;
+}
+
+// Whether the animation pauses after this step, keeping the running sum in *run.
+bool PausesAfter(const Stroke::Step& step, int64_t threshold, int64_t* run) {
+  *run += std::llabs(static_cast<int64_t>(step.dx)) + std::llabs(static_cast<int64_t>(step.dy));
+  if (*run <= threshold) return false;
+  *run = 0;
+  return true;
+}
+}  // namespace
+
+// The animation's waits: as asked when they add up to at most the longest animation, else each
+// shortened in the same proportion, so that the whole face still takes at most that long. Shortened
+// waits are gathered until they make a visible pause, so that the steps between are drawn together.
+class Stroke_TileTopper::Pacer {
+ public:
+  Pacer(uint64_t planned, uint64_t longest) : planned_(planned), longest_(longest) {}
+  void Wait(uint32_t ms) {
+    if (planned_ <= longest_) {
+      Delay(ms);
+      return;
+    }
+    constexpr uint64_t kGathered = 20;
+    owed_ += static_cast<uint64_t>(ms) * longest_;
+    if (owed_ < kGathered * planned_) return;
+    const uint64_t now = owed_ / planned_;
+    owed_ -= now * planned_;
+    Delay(static_cast<uint32_t>(now));
+  }
+
+ private:
+  uint64_t planned_;
+  uint64_t longest_;
+  uint64_t owed_ = 0;  // in units of 1 / planned_ milliseconds
+};
+
+uint64_t Stroke_TileTopper::PlannedWait() const {
+  uint64_t total = 0;
+  for (int32_t i = 0; i < strokes_.Count(); ++i) {
+    const Stroke* stroke = strokes_.At(i);
+    if (stroke == nullptr) break;
+    total += i == 0 ? kFirstStrokeWait : kNextStrokeWait;
+    if (stroke->IsEmpty()) continue;
+    const int64_t threshold = PauseThreshold(*stroke);
+    int64_t run = 0;
+    for (int32_t k = 0; k < stroke->StepCount(); ++k)
+      if (PausesAfter(stroke->StepAt(k), threshold, &run)) total += kStepWait;
+  }
+  return total;
+}
+
+void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin,
+                                   Pacer* pacer) const {
+  if (stroke.IsEmpty()) return;
+  const int64_t threshold = PauseThreshold(stroke);
   int32_t x = origin.x + stroke.startX;
   int32_t y = origin.y + stroke.startY;
   dc->MoveTo(x, y);
@@ -175,13 +231,7 @@ void Stroke_TileTopper::DrawStroke(plat::DrawContext* dc, const Stroke& stroke, 
     x += step.dx;
     y += step.dy;
     dc->LineTo(x, y);
-    if (animated) {
-      run += std::llabs(static_cast<int64_t>(step.dx)) + std::llabs(static_cast<int64_t>(step.dy));
-      if (run > threshold) {
-        Delay(kStepWait);
-        run = 0;
-      }
-    }
+    if (pacer != nullptr && PausesAfter(step, threshold, &run)) pacer->Wait(kStepWait);
   }
   dc->SetPixel(x, y, stroke.color);
 }
@@ -191,18 +241,19 @@ int Stroke_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
   for (int32_t i = 0; i < strokes_.Count(); ++i) {
     const Stroke* stroke = strokes_.At(i);
     if (stroke == nullptr) break;
-    DrawStroke(dc, *stroke, origin, false);
+    DrawStroke(dc, *stroke, origin, nullptr);
   }
   return 0;
 }
 
 int Stroke_TileTopper::DrawAnimated(plat::DrawContext* dc, const plat::Rect& rect) {
   plat::Point origin = Origin(rect);
+  Pacer pacer(PlannedWait(), kLongestAnimation);
   for (int32_t i = 0; i < strokes_.Count(); ++i) {
     const Stroke* stroke = strokes_.At(i);
     if (stroke == nullptr) break;
-    Delay(i == 0 ? kFirstStrokeWait : kNextStrokeWait);
-    DrawStroke(dc, *stroke, origin, true);
+    pacer.Wait(i == 0 ? kFirstStrokeWait : kNextStrokeWait);
+    DrawStroke(dc, *stroke, origin, &pacer);
   }
   return 0;
 }

@@ -13,6 +13,10 @@ class Stroke_TileTopper final : public TileTopper {
   static constexpr uint32_t kFirstStrokeWait = 100;
   static constexpr uint32_t kNextStrokeWait = 300;
   static constexpr uint32_t kStepWait = 50;
+  // The longest one face's animation waits in all: a face whose pauses would add up to more (tens of
+  // thousands of strokes or steps) has each pause shortened in proportion. Real characters wait far
+  // less (every shipped kana under 3 s, a kanji of fifteen strokes about 7 s) and keep their pauses.
+  static constexpr uint32_t kLongestAnimation = 10000;
 
   Stroke_TileTopper();  // no strokes, height 20, width 20, styleKey 0
   ~Stroke_TileTopper() override;
@@ -26,7 +30,7 @@ class Stroke_TileTopper final : public TileTopper {
   uint16_t TypeCode() const override { return kTypeCodeStroke; }
   int Clear() override;  // destroys the strokes; 0, or 1 when a missing stroke is met
   int Scale(double factor) override;
-  // Draws stroke by stroke, waiting through Delay; 0.
+  // Draws stroke by stroke, waiting through Delay (at most kLongestAnimation in all); 0.
   int DrawAnimated(plat::DrawContext* dc, const plat::Rect& rect) override;
   int Alike(const TileTopper* other) const override;  // same kind and styleKey
   int32_t ElementCount() const override;              // 1 + per stroke (steps + 1)
@@ -51,7 +55,11 @@ class Stroke_TileTopper final : public TileTopper {
   bool InBlock(const Stroke* stroke) const;
   void FreeBlock();
   plat::Point Origin(const plat::Rect& rect) const;
-  void DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin, bool animated) const;
+  class Pacer;
+  // The sum of the animation's pauses as asked for, before any shortening.
+  uint64_t PlannedWait() const;
+  // Draws one stroke; with a pacer, pausing as the animation does.
+  void DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin, Pacer* pacer) const;
 
   PtrVector<Stroke> strokes_;
   void* block_ = nullptr;  // blockStrokes_ strokes, then all their steps

@@ -27,7 +27,14 @@ int TileTopper::Draw(plat::DrawContext*, const plat::Rect&) { return 2; }
 
 int TileTopper::AddPartner(TileTopper* face) { return partners_.Append(face); }
 
-int TileTopper::HasPartner(const TileTopper* face) const { return partners_.Contains(face) ? 1 : 0; }
+int TileTopper::HasPartner(const TileTopper* face) const {
+  if (partners_.Contains(face)) return 1;
+  if (face == nullptr) return 0;
+  if (linkedGroup_ != nullptr && linkedGroup_ == face->linkedGroup_ && linkedSide_ != face->linkedSide_)
+    return 1;
+  if (matchedClass_ != nullptr && matchedClass_ == face->contentClass_) return 1;
+  return face->matchedClass_ != nullptr && face->matchedClass_ == contentClass_ ? 1 : 0;
+}
 
 TileTopper* TileTopper::PartnerAt(int32_t index) const { return partners_.At(index); }
 

@@ -33,7 +33,7 @@ class TileTopper {
   virtual int Draw(plat::DrawContext* dc, const plat::Rect& rect);
   // Appends the face (no duplicate check); 0, or 1 when the list cannot grow.
   virtual int AddPartner(TileTopper* face);
-  // 1 when the face is in the partner list.
+  // 1 when the face is in the partner list or matches through the TileSet's linking (see below).
   virtual int HasPartner(const TileTopper* face) const;
   // The partner at index, or null outside 0 .. count - 1.
   virtual TileTopper* PartnerAt(int32_t index) const;
@@ -55,6 +55,21 @@ class TileTopper {
 
   int32_t PartnerCount() const { return partners_.Count(); }
 
+  // Matching as the TileSet links it, without a list entry per matching pair (a crafted TileSet would
+  // need billions): HasPartner also answers 1 for every face on the other side of the face's group,
+  // and across groups through content classes (every text face with the same text has the same class,
+  // named by one face of it). Partner lists keep only what AddPartner added.
+  // The face stands on `side` of `group` (any unique address of the group).
+  void LinkInGroup(const void* group, int32_t side) {
+    linkedGroup_ = group;
+    linkedSide_ = side;
+  }
+  // The face's content class, or null for a face that has no content to share (not a text face).
+  void SetContentClass(const TileTopper* representative) { contentClass_ = representative; }
+  const TileTopper* ContentClass() const { return contentClass_; }
+  // The face matches every face of this content class (and they match it); null for none.
+  void MatchContentClass(const TileTopper* representative) { matchedClass_ = representative; }
+
   // Reads one face record (type code, then the face's data) and returns a new face owned by the
   // caller, or null: silently at the end of the source or for type code 0; with the message
   // "TileTopper::WithTypeCodeReadFrom...() error 2" for an unknown code and
@@ -63,4 +78,8 @@ class TileTopper {
 
  private:
   PtrVector<TileTopper> partners_;
+  const void* linkedGroup_ = nullptr;
+  int32_t linkedSide_ = -1;
+  const TileTopper* contentClass_ = nullptr;
+  const TileTopper* matchedClass_ = nullptr;
 };

@@ -3,13 +3,6 @@
 #include <new>
 
 namespace {
-bool ReadInt16(plat::ByteSource& in, int32_t* out) {
-  uint8_t b[2];
-  if (in.Read(b, 2) != 2) return false;
-  *out = static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
-  return true;
-}
-
 bool ReadInt32(plat::ByteSource& in, int32_t* out) {
   uint8_t b[4];
   if (in.Read(b, 4) != 4) return false;
@@ -49,18 +42,21 @@ LevelDefaults::~LevelDefaults() {
   for (int32_t i = entries_.Count() - 1; i >= 0; --i) delete entries_.At(i);
 }
 
-void LevelDefaults::ReadFrom(plat::ByteSource& source) {
-  int32_t count = 0;
-  if (!ReadInt16(source, &count) || count <= 0) return;
+bool LevelDefaults::ReadFrom(plat::ByteSource& source) {
+  uint8_t b[2];
+  const size_t got = source.Read(b, 2);
+  if (got != 2) return got == 0;  // an empty file holds no entries, and nothing was lost
+  const int32_t count = static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
   for (int32_t k = 0; k < count; ++k) {
     int32_t nameLength = 0;
     std::string key;
     int32_t value = 0;
-    if (!ReadInt32(source, &nameLength) || nameLength < 0) return;
-    if (!ReadKey(source, nameLength, &key)) return;
-    if (!ReadInt32(source, &value)) return;
-    if (Add(key, value) == nullptr) return;
+    if (!ReadInt32(source, &nameLength) || nameLength < 0) return false;
+    if (!ReadKey(source, nameLength, &key)) return false;
+    if (!ReadInt32(source, &value)) return false;
+    if (Add(key, value) == nullptr) return false;
   }
+  return plat::NothingLeft(source);
 }
 
 bool LevelDefaults::WriteTo(plat::ByteSink& sink) const {

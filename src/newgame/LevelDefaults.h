@@ -23,7 +23,10 @@ constexpr int32_t kMaxLevelDefaults = 32767;
 // Reads, looks up or changes one player's entry and rewrites the TileSet's level defaults file (in
 // every mode, lookup included). Returns the player's level (0 .. 65535) or the level passed in. When
 // autoOut is given it receives 1 if the player had no entry or the entry was automatic, else 0, as
-// the file stood before the call. A failed write shows a message box; the old file then stays as it was.
+// the file stood before the call. A file that already holds the new bytes is not rewritten; one that did
+// not read whole is first copied to NAME.DLE.damaged (replacing an earlier copy). A failed save shows a
+// message box saying why (only the first of several failures in a row of one file); the old file then
+// stays as it was.
 int AccessLevelDefault(const std::string& playerName, const std::string& tileSetFileName, int32_t level,
                        int* autoOut, int mode);
 
@@ -46,8 +49,9 @@ class LevelDefaults {
   LevelDefaults(const LevelDefaults&) = delete;
   LevelDefaults& operator=(const LevelDefaults&) = delete;
 
-  // Reads records until the data ends or a record is damaged; the records before it stay.
-  void ReadFrom(plat::ByteSource& source);
+  // Reads records until the data ends or a record is damaged; the records before it stay. True when
+  // the data was read whole: every record it counts, and nothing after them.
+  bool ReadFrom(plat::ByteSource& source);
   // Writes every entry; false when a write failed.
   bool WriteTo(plat::ByteSink& sink) const;
 

@@ -1,7 +1,10 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "newgame/LevelDefaults.h"
 #include "platform/Dialog.h"
+#include "platform/System.h"
 #include "windows/TilNames.h"
 
 namespace {
@@ -10,12 +13,30 @@ constexpr size_t kPathNameLength = 264;
 
 int32_t EntryLevel(const LevelDefaultEntry& entry) { return entry.value & 0xFFFF; }
 
-void ShowDiskFullMessage() {
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "Your hard drive is full.  Some default settings for %s may be lost.  If you have some old "
-                "files that you don't want, you might consider deleting them.",
-                kAppTitle);
+// The file whose failed save the player was last told about; its later failures are not shown again
+// until a save of it succeeds, so that one full disk is one box, not one per call.
+std::string reportedPath;
+
+// Tells the player that the file could not be saved, saying why when it is not a full disk.
+void ReportFailedSave(const std::string& path, int error) {
+  if (path == reportedPath) return;
+  reportedPath = path;
+  char text[1024];
+  if (error == EISDIR) {
+    std::snprintf(text, sizeof text,
+                  "Some default settings for %s cannot be saved, because \"%s\" is a folder.  Move or rename "
+                  "that folder to keep them.",
+                  kAppTitle, path.c_str());
+  } else if (error != 0 && error != ENOSPC && error != EDQUOT && error != EFBIG && error != EIO) {
+    std::snprintf(text, sizeof text,
+                  "Some default settings for %s may be lost: \"%s\" cannot be written (%s).", kAppTitle,
+                  path.c_str(), std::strerror(error));
+  } else {
+    std::snprintf(text, sizeof text,
+                  "Your hard drive is full.  Some default settings for %s may be lost.  If you have some old "
+                  "files that you don't want, you might consider deleting them.",
+                  kAppTitle);
+  }
   plat::ShowMessageBox(plat::kNoWindow, text, kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
 }
 }  // namespace
@@ -36,10 +57,11 @@ int AccessLevelDefault(const std::string& playerName, const std::string& tileSet
   if (autoOut != nullptr) *autoOut = 1;
   std::string path = LevelDefaultsPath(tileSetFileName);
   LevelDefaults defaults;
+  bool whole = true;
   std::FILE* input = plat::OpenForReading(path);
   if (input != nullptr) {
     plat::FileSource source(input);
-    defaults.ReadFrom(source);
+    whole = defaults.ReadFrom(source);
     std::fclose(input);
   }
 
@@ -57,11 +79,21 @@ int AccessLevelDefault(const std::string& playerName, const std::string& tileSet
       entry->value = level;
   }
 
-  // Every call rewrites the file; the old one is replaced only once the new one is complete.
+  // Every call rewrites the file (a file that already holds these bytes is left as it is); the old one
+  // is replaced only once the new one is complete, and a damaged one is first kept beside it.
   plat::AtomicFileWriter writer(path);
   if (!writer.IsOpen()) return result;
+  if (!whole && !plat::KeepDamagedCopy(path)) {
+    writer.Abort();
+    ReportFailedSave(path, errno);
+    return result;
+  }
   bool written = defaults.WriteTo(writer);
   if (!written) writer.Abort();
-  if (!written || !writer.Commit()) ShowDiskFullMessage();
+  if (!written || !writer.Commit()) {
+    ReportFailedSave(path, writer.Error());
+  } else if (!writer.Unchanged() && path == reportedPath) {
+    reportedPath.clear();
+  }
   return result;
 }

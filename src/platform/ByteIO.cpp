@@ -4,26 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace plat {
-
-namespace {
-
-// Fault injection for tests: the total number of bytes all writers may still write.
-size_t writeFailureAfter = SIZE_MAX;
-size_t writtenSinceFailureSet = 0;
-
-}  // namespace
-
-void SetWriteFailureAfter(size_t bytes) {
-  writeFailureAfter = bytes;
-  writtenSinceFailureSet = 0;
-}
 
 size_t MemorySource::Read(void* buffer, size_t n) {
   const size_t left = size_ - pos_;
@@ -63,6 +47,13 @@ size_t FileSource::Remaining() const {
   const long here = std::ftell(file_);
   if (here < 0 || here > size_) return here < 0 ? SIZE_MAX : 0;
   return static_cast<size_t>(size_ - here);
+}
+
+bool NothingLeft(ByteSource& source) {
+  const size_t left = source.Remaining();
+  if (left != SIZE_MAX) return left == 0;
+  uint8_t byte;
+  return source.Read(&byte, 1) == 0;
 }
 
 std::FILE* OpenForReading(const std::string& path, uint64_t maxBytes, OpenResult* result) {
@@ -117,80 +108,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, uint64_t 
   if (!ok) return false;
   if (out != nullptr) out->swap(bytes);
   return true;
-}
-
-AtomicFileWriter::AtomicFileWriter(const std::string& target) : target_(target) {
-  if (target_.empty()) {
-    failed_ = true;
-    return;
-  }
-  // A unique name beside the target, so that the rename stays within one file system. O_EXCL keeps
-  // us from writing through a file (or link) that someone else put there.
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
-    temp_ = target_ + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-            std::to_string(random() & 0xFFFF);
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      break;
-    }
-    file_ = ::fdopen(fd, "wb");
-    if (file_ == nullptr) {
-      ::close(fd);
-      ::unlink(temp_.c_str());
-    }
-  }
-  if (file_ == nullptr) {
-    temp_.clear();
-    failed_ = true;
-  }
-}
-
-AtomicFileWriter::~AtomicFileWriter() { Abort(); }
-
-size_t AtomicFileWriter::Write(const void* buffer, size_t n) {
-  if (file_ == nullptr || failed_) return 0;
-  size_t allowed = n;
-  if (writeFailureAfter != SIZE_MAX) {
-    const size_t left =
-        writeFailureAfter > writtenSinceFailureSet ? writeFailureAfter - writtenSinceFailureSet : 0;
-    if (allowed > left) allowed = left;
-  }
-  const size_t done = allowed > 0 ? std::fwrite(buffer, 1, allowed, file_) : 0;
-  written_ += done;
-  writtenSinceFailureSet += done;
-  if (done < n) failed_ = true;
-  return done;
-}
-
-bool AtomicFileWriter::Commit() {
-  if (file_ == nullptr || failed_) {
-    Abort();
-    return false;
-  }
-  bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp_.c_str());
-    failed_ = true;
-  }
-  temp_.clear();
-  return ok;
-}
-
-void AtomicFileWriter::Abort() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  if (!temp_.empty()) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
-  }
 }
 
 }  // namespace plat

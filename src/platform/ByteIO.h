@@ -62,6 +62,10 @@ class FileSource final : public ByteSource {
   long size_ = -1;
 };
 
+// True when the source holds no more bytes (it reads one when it cannot tell), so that a reader can
+// see that it took in the whole of its input.
+bool NothingLeft(ByteSource& source);
+
 // What opening a file for reading found.
 enum class OpenResult {
   kOpened,
@@ -81,7 +85,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, uint64_t 
 
 // Writes a temporary file beside `target` and renames it over the target on Commit, only when every
 // write succeeded and the data reached the disk. On failure (or destruction without Commit) the
-// temporary file is removed and the target stays as it was.
+// temporary file is removed and the target stays as it was. A target that already holds exactly the
+// written bytes is left untouched (same file, same time stamps). The temporary file has a short name of
+// its own in the target's folder, so that any target name that fits the folder fits; temporary files
+// of the same target that an earlier, killed save left behind are removed when the writer opens.
 class AtomicFileWriter final : public ByteSink {
  public:
   explicit AtomicFileWriter(const std::string& target);
@@ -91,12 +98,22 @@ class AtomicFileWriter final : public ByteSink {
   bool Failed() const { return failed_; }
   bool Commit();  // false when anything failed; the target is then untouched
   void Abort();
+  // The system's error number of the first failure (ENOSPC for a full disk), 0 while nothing failed.
+  int Error() const { return error_; }
+  // After a successful Commit: true when the target already held these bytes and was not replaced.
+  bool Unchanged() const { return unchanged_; }
 
  private:
+  void Fail(int error);
+  void StopComparing();
+
   std::string target_;
   std::string temp_;
   std::FILE* file_ = nullptr;
+  int same_ = -1;  // the target, open while every byte written so far equals its bytes
   bool failed_ = false;
+  bool unchanged_ = false;
+  int error_ = 0;
   size_t written_ = 0;
 };
 

@@ -57,6 +57,10 @@ void SetProfileDirectory(const std::string& directory);
 // Files, relative to the current directory unless absolute.
 bool FileExists(const std::string& path);
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+// Keeps a copy of a file that did not read whole as PATH.damaged (the name cut to fit the folder's
+// name limit), replacing an earlier copy, before the file is replaced. True when the copy was made or
+// there is nothing to keep (no file, an empty one, or no regular file).
+bool KeepDamagedCopy(const std::string& path);
 bool GetCurrentDir(std::string* out);
 // Names (no directory) of the regular files in the current directory whose names end with `ending`,
 // without regard to letter case, in no particular order.

@@ -64,6 +64,24 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
   return ok && writer.Commit();
 }
 
+bool KeepDamagedCopy(const std::string& path) {
+  struct stat info;
+  // Only a regular file with something in it has anything to keep.
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+    return true;
+  const std::string ending = ".damaged";
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::string copy = path;
+  if (copy.size() - nameStart + ending.size() > NAME_MAX) {
+    // Cut the name, not in the middle of a UTF-8 character.
+    size_t end = nameStart + NAME_MAX - ending.size();
+    while (end > nameStart && (static_cast<unsigned char>(copy[end]) & 0xC0) == 0x80) --end;
+    copy.resize(end);
+  }
+  return CopyFileReplacing(path, copy + ending);
+}
+
 bool GetCurrentDir(std::string* out) {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return false;

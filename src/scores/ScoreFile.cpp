@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/ByteIO.h"
+#include "platform/System.h"
 #include "windows/TilNames.h"
 
 namespace {
@@ -30,13 +31,19 @@ void LoadScoreFile(const std::string& tileSetFileName) {
   std::FILE* file = plat::OpenForReading(currentTable->path);
   if (file == nullptr) return;
   plat::FileSource source(file);
-  // A damaged file leaves the table empty; the file stays until the next save replaces it.
-  currentTable->ReadFrom(source);
+  // A damaged file gives the players read whole before the damage; the file stays until the next save,
+  // which keeps a copy of it first.
+  const bool whole = currentTable->ReadFrom(source) == kScoreOk && plat::NothingLeft(source);
+  currentTable->keepDamagedFile = !whole;
   std::fclose(file);
 }
 
 int SaveScoreFile() {
   if (currentTable == nullptr) return kScoreOk;
+  // What a damaged file held beyond what was read is not lost: it stays beside the new file. Without
+  // that copy the file is not replaced.
+  if (currentTable->keepDamagedFile && !plat::KeepDamagedCopy(currentTable->path))
+    return kScoreReadWriteFailure;
   // The old file is replaced only once the whole table is written, so a full disk never costs the
   // scores already stored.
   plat::AtomicFileWriter writer(currentTable->path);
@@ -45,7 +52,9 @@ int SaveScoreFile() {
     writer.Abort();
     return kScoreReadWriteFailure;
   }
-  return writer.Commit() ? kScoreOk : kScoreReadWriteFailure;
+  if (!writer.Commit()) return kScoreReadWriteFailure;
+  currentTable->keepDamagedFile = false;
+  return kScoreOk;
 }
 
 PlayerScores* FindOrAddPlayer(const std::string& name) {

@@ -14,13 +14,15 @@ ScoreTable* CurrentScoreTable();
 // The score file of a TileSet: the file name without a final ".til" (any case), then ".SC".
 std::string ScoreFilePath(const std::string& tileSetFileName);
 
-// Replaces the current table by the score file of this TileSet. A missing or damaged file gives an
-// empty table; the file itself is not touched.
+// Replaces the current table by the score file of this TileSet. A missing file gives an empty table, a
+// damaged one the players read whole before the damage; the file itself is not touched.
 void LoadScoreFile(const std::string& tileSetFileName);
 
 // Writes the current table back to the file it was loaded for, replacing that file only when every
-// write succeeded (the old file stays otherwise). Does nothing when there is no table. Returns kScoreOk,
-// or kScoreReadWriteFailure when the file could not be written (callers may ignore it).
+// write succeeded (the old file stays otherwise). A file that did not read whole is first copied to
+// NAME.SC.damaged (replacing an earlier copy); when that copy cannot be made, nothing is written. Does
+// nothing when there is no table. Returns kScoreOk, or kScoreReadWriteFailure when the file could not be
+// written (callers may ignore it).
 int SaveScoreFile();
 
 // Releases the current table (tests, and the end of the program).

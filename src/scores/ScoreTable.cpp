@@ -27,23 +27,20 @@ PlayerScores* ScoreTable::FindOrAddPlayer(const std::string& name) {
 
 int ScoreTable::ReadFrom(plat::ByteSource& source) {
   int32_t playerCount = 0;
-  int status = scorefile::ReadInt16(source, &playerCount) ? kScoreOk : kScoreReadWriteFailure;
-  // Every player record takes at least 6 bytes.
-  if (status == kScoreOk && playerCount > 0 &&
-      scorefile::CertainlyShorterThan(source, static_cast<uint64_t>(playerCount) * 6))
-    status = kScoreReadWriteFailure;
-  for (int32_t k = 0; status == kScoreOk && k < playerCount; ++k) {
+  if (!scorefile::ReadInt16(source, &playerCount)) return kScoreReadWriteFailure;
+  // No count is trusted before its records are there: each player is read whole or not kept, so that
+  // damage costs only the player it hits and those after it.
+  for (int32_t k = 0; k < playerCount; ++k) {
     PlayerScores* player = new (std::nothrow) PlayerScores();
-    if (player == nullptr) {
-      status = kScoreOutOfMemory;
-      break;
-    }
-    status = player->ReadFrom(source);
+    if (player == nullptr) return kScoreOutOfMemory;
+    int status = player->ReadFrom(source);
     if (status == kScoreOk && players.Append(player) != 0) status = kScoreOutOfMemory;
-    if (status != kScoreOk) delete player;
+    if (status != kScoreOk) {
+      delete player;
+      return status;
+    }
   }
-  if (status != kScoreOk) Clear();
-  return status;
+  return kScoreOk;
 }
 
 int ScoreTable::WriteTo(plat::ByteSink& sink) const {

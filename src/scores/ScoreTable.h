@@ -21,8 +21,8 @@ class ScoreTable {
 
   int32_t PlayerCount() const { return players.Count(); }
 
-  // Reads a whole score file into this empty table. On any failure (kScoreReadWriteFailure for a short
-  // read or a bad name length, kScoreOutOfMemory) the table is left empty.
+  // Reads a whole score file into this empty table. On a failure (kScoreReadWriteFailure for a short
+  // read or a bad name length, kScoreOutOfMemory) the table keeps every player read whole before it.
   int ReadFrom(plat::ByteSource& source);
   // Writes the whole table: kScoreOk, or kScoreReadWriteFailure when a write fails.
   int WriteTo(plat::ByteSink& sink) const;
@@ -30,4 +30,5 @@ class ScoreTable {
 
   PtrVector<PlayerScores> players;  // owned, in the order the players were first added
   std::string path;                 // the score file the table was loaded for
+  bool keepDamagedFile = false;     // the file did not read whole: keep a copy before replacing it
 };

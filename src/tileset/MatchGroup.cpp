@@ -102,9 +102,17 @@ int MatchGroup::AddFace(int32_t side, TileTopper* face) {
 }
 
 int MatchGroup::LinkSides() {
-  const Side* side0 = sides_.At(0);
-  const Side* side1 = sides_.At(1);
+  Side* side0 = sides_.At(0);
+  Side* side1 = sides_.At(1);
   if (side0 == nullptr || side1 == nullptr) return kLinkNoSide;
+  if (!side0->Contains(nullptr) && !side1->Contains(nullptr)) {
+    // Every face of one side matches every face of the other: marking each face with its group and
+    // side says so in time linear in the faces, however large the sides.
+    for (int32_t i = 0; i < side0->Count(); ++i) side0->At(i)->LinkInGroup(this, 0);
+    for (int32_t j = 0; j < side1->Count(); ++j) side1->At(j)->LinkInGroup(this, 1);
+    return 0;
+  }
+  // A missing face ends linking where the walk over the pairs meets it; the pairs before it stay.
   for (int32_t i = side0->Count() - 1; i >= 0; --i) {
     for (int32_t j = side1->Count() - 1; j >= 0; --j) {
       TileTopper* a = side0->At(i);

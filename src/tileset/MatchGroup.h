@@ -58,7 +58,8 @@ class MatchGroup {
   // Appends a face the group then owns; 0, 1 (the face is not taken) or 2 when there is no such side.
   int AddFace(int32_t side, TileTopper* face);
 
-  // Makes every face of side 0 and every face of side 1 partners of each other (no duplicates).
+  // Makes every face of side 0 and every face of side 1 partners of each other (no duplicates); 0, 1, or
+  // for a missing face 4 (8 or 16 when a partner list cannot grow), with the pairs before it linked.
   int LinkSides();
   // The first face of side 0 and of side 1; 0, 1 or 2 (see above). Outputs are null on failure.
   int FirstPair(TileTopper** first0, TileTopper** first1) const;

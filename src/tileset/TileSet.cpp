@@ -52,12 +52,6 @@ int ReadAboutText(plat::ByteSource& file, size_t length, char** out) {
   *out = text;
   return 0;
 }
-
-// Links a and b both ways where a link is missing; a failed addition is ignored.
-void LinkBothWays(TileTopper* a, TileTopper* b) {
-  if (a->HasPartner(b) == 0) a->AddPartner(b);
-  if (b->HasPartner(a) == 0) b->AddPartner(a);
-}
 }  // namespace
 
 TileSet::TileSet() : aboutText_(CopyText("", 0)) {}
@@ -174,32 +168,6 @@ int TileSet::HasStrokeFaces() const {
     for (int32_t i = 0; i < group->FaceCount(); ++i) {
       const TileTopper* face = group->FaceAt(i);
       if (face != nullptr && face->TypeCode() == kTypeCodeStroke) return 1;
-    }
-  }
-  return 0;
-}
-
-int TileSet::LinkPartners(bool crossGroups) {
-  for (int32_t g = 0; g < groups_.Count(); ++g) {
-    MatchGroup* group = groups_.At(g);
-    if (group == nullptr) return kLinkNoGroupOrPair;
-    int status = group->LinkSides();
-    if (status != 0) return status;
-  }
-  if (!crossGroups) return 0;
-  for (int32_t g = groups_.Count() - 1; g >= 0; --g) {
-    TileTopper* a = nullptr;
-    TileTopper* b = nullptr;
-    if (groups_.At(g)->FirstPair(&a, &b) != 0) return kLinkNoGroupOrPair;
-    for (int32_t h = groups_.Count() - 1; h >= 0; --h) {
-      const MatchGroup* other = groups_.At(h);
-      if (other == nullptr) return kLinkCrossMissing;
-      for (int32_t i = other->FaceCount() - 1; i >= 0; --i) {
-        TileTopper* face = other->FaceAt(i);
-        if (face == nullptr) return kLinkCrossMissing;
-        if (face->SameContent(a) != 0) LinkBothWays(face, b);
-        if (face->SameContent(b) != 0) LinkBothWays(face, a);
-      }
     }
   }
   return 0;

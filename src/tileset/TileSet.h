@@ -59,13 +59,17 @@ class TileSet {
   // 1 when any face is a stroke face.
   int HasStrokeFaces() const;
   // Links each group's sides, and with crossGroups the faces equal to another group's first pair;
-  // may be called again without creating duplicates. 0, 1, 4, 8, 16 or 64.
+  // may be called again without creating duplicates. 0, 1, 4, 8, 16 or 64. Takes time linear in the
+  // faces (faces are grouped by content first), however many share one text.
   int LinkPartners(bool crossGroups);
   // Appends the Tiles of the first `level` rows (negative: every row) to the Game's tiles and sets its
   // speakSounds flag when the TileSet asks for it. 0, 1, 2, 8 or 32.
   int DealLevel(int32_t level, Game* game) const;
 
  private:
+  int LinkAcrossGroupsByContent();
+  int LinkAcrossGroupsFaceByFace();
+
   PtrVector<MatchGroup> groups_;
   char* aboutText_ = nullptr;
   int32_t flags_ = 0;

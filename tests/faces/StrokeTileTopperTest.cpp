@@ -136,6 +136,26 @@ TEST_F(StrokeAnimation, WaitsBeforeEachStrokeAndWheneverTheRunExceedsItsThreshol
   EXPECT_EQ(dc->GetPixel(5, 5), 0x0000FFu);
 }
 
+TEST_F(StrokeAnimation, AFaceOfVeryManyPausesStillEndsWithinTheLongestAnimation) {
+  // One stroke of 32,766 long steps (a pause after every one: 27 minutes as asked), and 32,766 strokes
+  // of one step each (300 ms before each: 2.7 hours); both end at (10, 10), drawn whole.
+  Steps longSteps;
+  for (int i = 0; i < 32766; ++i) longSteps.push_back({i % 2 == 0 ? 255 : -255, 0});
+  std::vector<std::pair<plat::Point, Steps>> manyStrokes(32766, {{9, 10}, {{1, 0}}});
+  const RecordBytes faces[] = {StrokeRecord(0, {{{10, 10}, longSteps}}), StrokeRecord(0, manyStrokes)};
+  for (const RecordBytes& record : faces) {
+    waits_.clear();
+    auto face = ReadFace(record);
+    auto dc = plat::CreateMemoryContext(40, 40);
+    ASSERT_EQ(face->DrawAnimated(dc.get(), plat::Rect{0, 0, 20, 20}), 0);
+    uint64_t total = 0;
+    for (uint32_t ms : waits_) total += ms;
+    EXPECT_LE(total, Stroke_TileTopper::kLongestAnimation);
+    EXPECT_GE(total, Stroke_TileTopper::kLongestAnimation * 9 / 10) << "still animated, only faster";
+    EXPECT_EQ(dc->GetPixel(10, 10), 0x0000FFu);
+  }
+}
+
 TEST(StrokeTileTopperCompare, AlikeByStyleKeyWhateverTheStrokes) {
   auto a = ReadFace(StrokeRecord(3, {{{0, 0}, {{1, 1}}}}));
   auto b = ReadFace(StrokeRecord(3, {}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,7 @@ TEST_F(LevelDefaultsTest, ADamagedFileKeepsTheRecordsBeforeTheDamage) {
     WriteFile("Hira.DLE", file);
     EXPECT_EQ(AccessLevelDefault("Bob", "Hira.til", 1, nullptr, kLevelLookupOnly), 3);
     EXPECT_EQ(ReadFile("Hira.DLE"), kBobFile);
+    EXPECT_EQ(ReadFile("Hira.DLE.damaged"), file) << "the damaged file is kept beside the new one";
   }
   for (const Bytes& count : {Bytes{}, Bytes{0x01}, Bytes{0x00, 0x80}}) {
     WriteFile("Hira.DLE", count);
@@ -163,24 +166,80 @@ TEST_F(LevelDefaultsTest, ADamagedFileKeepsTheRecordsBeforeTheDamage) {
   }
 }
 
-TEST_F(LevelDefaultsTest, AFailedWriteShowsTheMessageAndKeepsThePreviousFile) {
+TEST_F(LevelDefaultsTest, AFlippedBitInANameLengthCostsNothingThatWasStored) {
+  for (const char* name : {"Ann", "Bob", "Cyd"})
+    AccessLevelDefault(name, "Hira.til", 4, nullptr, kLevelStore);
+  const Bytes whole = ReadFile("Hira.DLE");
+  Bytes damaged = whole;
+  damaged[2 + 11 + 3] ^= 0x80;  // the high byte of Bob's name length: negative
+  WriteFile("Hira.DLE", damaged);
+
+  EXPECT_EQ(AccessLevelDefault("Cyd", "Hira.til", 2, nullptr, kLevelLookupOnly), 2);
+  EXPECT_EQ(Entries("Hira.DLE"), (std::vector<Entry>{{"ann", 4 | kAutoLevelBit}}));
+  EXPECT_EQ(ReadFile("Hira.DLE.damaged"), damaged);
+  // The copy is made once, before the damaged file is replaced; later saves leave it.
+  AccessLevelDefault("Dan", "Hira.til", 5, nullptr, kLevelStore);
+  EXPECT_EQ(ReadFile("Hira.DLE.damaged"), damaged);
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Hira.DLE", "Hira.DLE.damaged"}));
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(LevelDefaultsTest, AnUnchangedFileIsNotRewritten) {
   WriteFile("Hira.DLE", kBobFile);
+  const auto before = std::filesystem::last_write_time("Hira.DLE");
+  std::filesystem::last_write_time("Hira.DLE", before - std::chrono::hours(24));
+  const auto old = std::filesystem::last_write_time("Hira.DLE");
+  EXPECT_EQ(AccessLevelDefault("Bob", "Hira.til", 1, nullptr, kLevelLookupOnly), 3);
+  EXPECT_EQ(AccessLevelDefault("Bob", "Hira.til", 3, nullptr, kLevelStore), 3);
+  EXPECT_EQ(std::filesystem::last_write_time("Hira.DLE"), old);
+  EXPECT_EQ(AccessLevelDefault("Bob", "Hira.til", 4, nullptr, kLevelStore), 4);
+  EXPECT_NE(std::filesystem::last_write_time("Hira.DLE"), old);
+  EXPECT_EQ(Entries("Hira.DLE"), (std::vector<Entry>{{"bob", 4}}));
+}
+
+TEST_F(LevelDefaultsTest, AFailedWriteShowsTheMessageOnceAndKeepsThePreviousFile) {
   for (size_t failAfter : {size_t{0}, size_t{1}, size_t{7}, kBobFile.size() + 5}) {
     SCOPED_TRACE(failAfter);
+    AccessLevelDefault("Bob", "Hira.til", 3, nullptr, kLevelLookUpAndFillIn);
+    ASSERT_EQ(ReadFile("Hira.DLE"), kBobFile);
     boxes_.clear();
     plat::SetWriteFailureAfter(failAfter);
     int autoLevel = 0;
     EXPECT_EQ(AccessLevelDefault("Ann", "Hira.til", 6, &autoLevel, kLevelStore), 6);
+    EXPECT_EQ(AccessLevelDefault("Ann", "Hira.til", 7, &autoLevel, kLevelStore), 7);
+    EXPECT_EQ(AccessLevelDefault("Cyd", "Hira.til", 3, &autoLevel, kLevelLookUpAndFillIn), 3);
     plat::SetWriteFailureAfter(SIZE_MAX);
     EXPECT_EQ(autoLevel, 1);
     EXPECT_EQ(ReadFile("Hira.DLE"), kBobFile);
     EXPECT_EQ(FileNames(), std::vector<std::string>{"Hira.DLE"});
-    ASSERT_EQ(boxes_.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 1u) << "one full disk, one box";
     EXPECT_EQ(boxes_[0].text, kDiskFull);
     EXPECT_EQ(boxes_[0].caption, "Tessora");
     EXPECT_EQ(boxes_[0].owner, plat::kNoWindow);
     EXPECT_NE(boxes_[0].flags & plat::kBoxTaskModal, 0u);
+    // Once a save succeeds, the next failure is told again.
+    EXPECT_EQ(AccessLevelDefault("Ann", "Hira.til", 6, nullptr, kLevelStore), 6);
+    std::filesystem::remove("Hira.DLE");
   }
+}
+
+TEST_F(LevelDefaultsTest, AFolderInTheFilesPlaceSaysSo) {
+  std::filesystem::create_directory("Hira.DLE");
+  EXPECT_EQ(AccessLevelDefault("Ann", "Hira.til", 4, nullptr, kLevelStore), 4);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(
+      boxes_[0].text,
+      "Some default settings for Tessora cannot be saved, because \"Hira.DLE\" is a folder.  Move or rename "
+      "that folder to keep them.");
+  EXPECT_TRUE(std::filesystem::is_directory("Hira.DLE"));
+}
+
+TEST_F(LevelDefaultsTest, ATileSetNameNearTheNameLimitSavesItsLevels) {
+  const std::string name(240, 'k');
+  EXPECT_EQ(AccessLevelDefault("Ann", name + ".til", 4, nullptr, kLevelStore), 4);
+  EXPECT_EQ(Entries(name + ".DLE"), (std::vector<Entry>{{"ann", 4 | kAutoLevelBit}}));
+  EXPECT_EQ(FileNames(), std::vector<std::string>{name + ".DLE"});
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(LevelDefaultsTest, AFileThatCannotBeOpenedForWritingStillGivesTheResultWithoutAMessage) {

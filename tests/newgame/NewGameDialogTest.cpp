@@ -239,6 +239,22 @@ TEST_F(NewGameDialogTest, AListedFileIsOpenedUnderItsOwnSpellingOfTheEnding) {
   });
 }
 
+TEST_F(NewGameDialogTest, AFullDiskIsToldOnce) {
+  WriteTileSet("Hira.til", 12);
+  SetFileName("Hira.til");
+  SetPlayer("Ann");
+  plat::SetWriteFailureAfter(0);
+  Run([&](plat::WindowId dialog) {
+    plat::test::TypeText(Item(dialog, kNewGameName), "Cy");
+    plat::test::TypeText(Item(dialog, kNewGameLevelBox), "6");
+    plat::test::PressKey(dialog, 0x0D);
+  });
+  plat::SetWriteFailureAfter(SIZE_MAX);
+  EXPECT_EQ(setup_.level, 6);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Your hard drive is full.", 0), 0u) << boxes_[0];
+}
+
 // A file name that is not UTF-8 is listed and shown decoded, and opened and named by its own bytes.
 TEST_F(NewGameDialogTest, AFileNameThatIsNotUtf8IsOpenedByItsBytes) {
   WriteTileSet("Hira.til", 5);

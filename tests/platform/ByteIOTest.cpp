@@ -1,8 +1,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -84,6 +88,95 @@ TEST_F(AtomicFileWriterTest, UnwritableFolderFailsWithoutCreatingAnything) {
   EXPECT_FALSE(writer.IsOpen());
   EXPECT_EQ(writer.Write("x", 1), 0u);
   EXPECT_FALSE(writer.Commit());
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(AtomicFileWriterTest, ATargetNameNearTheNameLimitSaves) {
+  // A TileSet name of about 240 bytes: its side file's name still fits, and so must the save.
+  for (size_t length : {size_t{237}, size_t{250}, size_t{255}}) {
+    target_ = dir_ + "/" + std::string(length - 3, 'k') + ".SC";
+    WriteTarget("scores of " + std::to_string(length));
+    EXPECT_EQ(ReadTarget(), "scores of " + std::to_string(length));
+    EXPECT_EQ(Files().size(), 1u) << "no temporary file is left";
+    std::remove(target_.c_str());
+  }
+}
+
+TEST_F(AtomicFileWriterTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave) {
+  WriteTarget("old scores");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::AtomicFileWriter writer(target_);
+    writer.Write("half", 4);
+    _exit(0);  // gone in the middle of the save, as if killed: nothing removes the temporary file
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(Files().size(), 2u) << "the killed save left its temporary file";
+  // An earlier version named its temporary files after the whole target.
+  const std::string older = target_ + ".tmp" + std::to_string(child) + "-0-1234";
+  std::fclose(std::fopen(older.c_str(), "wb"));
+  const std::string otherTargets = dir_ + "/Other.SC.tmp" + std::to_string(child) + "-0-1234";
+  std::fclose(std::fopen(otherTargets.c_str(), "wb"));
+
+  WriteTarget("new scores");
+  EXPECT_EQ(ReadTarget(), "new scores");
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Kana.SC", "Other.SC.tmp" + std::to_string(child) + "-0-1234"}))
+      << "only this target's stale files go";
+}
+
+TEST_F(AtomicFileWriterTest, AnUnchangedTargetKeepsItsFileAndAChangedOneIsReplaced) {
+  WriteTarget("Ann 42 3");
+  utimbuf old{946684800, 946684800};  // 1 January 2000
+  ASSERT_EQ(utime(target_.c_str(), &old), 0);
+  struct stat before, after;
+  ASSERT_EQ(stat(target_.c_str(), &before), 0);
+
+  {
+    plat::AtomicFileWriter writer(target_);
+    writer.Write("Ann ", 4);
+    writer.Write("42 3", 4);
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_TRUE(writer.Unchanged());
+  }
+  ASSERT_EQ(stat(target_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtime, before.st_mtime);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Kana.SC"});
+
+  // A longer, a shorter and a different text of the same length are each written in full.
+  for (const std::string& changed :
+       {std::string("Ann 42 3 Bob"), std::string("Ann 4"), std::string("Ann 41 3")}) {
+    ASSERT_EQ(stat(target_.c_str(), &before), 0);
+    plat::AtomicFileWriter writer(target_);
+    writer.Write(changed.data(), changed.size());
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_FALSE(writer.Unchanged());
+    EXPECT_EQ(ReadTarget(), changed);
+    ASSERT_EQ(stat(target_.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << changed << ": replaced by a new file, not rewritten in place";
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"Kana.SC"});
+}
+
+TEST_F(AtomicFileWriterTest, AFolderInTheTargetsPlaceFailsAndSaysSo) {
+  ASSERT_EQ(mkdir(target_.c_str(), 0755), 0);
+  {
+    plat::AtomicFileWriter writer(target_);
+    ASSERT_TRUE(writer.IsOpen());
+    writer.Write("x", 1);
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.Error(), EISDIR);
+  }
+  plat::SetWriteFailureAfter(0);
+  plat::AtomicFileWriter full(dir_ + "/Full.SC");
+  full.Write("x", 1);
+  EXPECT_EQ(full.Error(), ENOSPC) << "a simulated full disk reads as one";
+  EXPECT_FALSE(full.Commit());
+  rmdir(target_.c_str());
   EXPECT_TRUE(Files().empty());
 }
 

@@ -254,9 +254,14 @@ TEST_F(WindowMessagesTest, DisabledWindowsGetNoMouseInput) {
 TEST_F(WindowMessagesTest, WindowTimersEndWithTheirWindow) {
   const WindowId window = TopLevel();
   ASSERT_TRUE(SetWindowTimer(window, 3, 5));
-  test::RunLoopFor(60);
-  const auto ticks = MessagesOf(window);
-  EXPECT_NE(std::count(ticks.begin(), ticks.end(), kMsgTimer), 0);
+  // Wait for the first tick by time, not for a fixed span: a loaded machine may not run the loop
+  // again before a short span ends.
+  const auto ticked = [&] {
+    const auto messages = MessagesOf(window);
+    return std::count(messages.begin(), messages.end(), kMsgTimer) != 0;
+  };
+  for (int waited = 0; waited < 5000 && !ticked(); waited += 10) test::RunLoopFor(10);
+  EXPECT_TRUE(ticked());
   DestroyWindow(window);
   Log().clear();
   test::RunLoopFor(30);

@@ -65,15 +65,11 @@ Replay ReplayScoreFile(const std::vector<uint8_t>& bytes) {
       [](const ScoreTable& t, plat::ByteSink& s) { return t.WriteTo(s) == kScoreOk; });
 }
 
-// The level defaults reader has no status: it keeps the records before a damaged one. An empty result
-// counts as status 1 here, so that a seed that no longer reads shows.
+// The level defaults reader keeps the records before a damaged one and says whether it read the data
+// whole; a file that did not read whole counts as status 1 here, so that a seed that no longer reads shows.
 Replay ReplayLevelDefaults(const std::vector<uint8_t>& bytes) {
   return ReadAndRoundTrip<LevelDefaults>(
-      bytes,
-      [](LevelDefaults& d, plat::ByteSource& s) {
-        d.ReadFrom(s);
-        return d.Count() > 0 ? 0 : 1;
-      },
+      bytes, [](LevelDefaults& d, plat::ByteSource& s) { return d.ReadFrom(s) && d.Count() > 0 ? 0 : 1; },
       [](const LevelDefaults& d, plat::ByteSink& s) { return d.WriteTo(s); });
 }
 

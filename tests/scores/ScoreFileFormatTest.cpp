@@ -93,39 +93,45 @@ TEST(ScoreFileFormat, SeveralPlayersAndLevelsSurviveARoundTrip) {
   EXPECT_EQ(Written(back), bytes);
 }
 
-TEST(ScoreFileFormat, ADamagedOrCutFileReadsAsAnEmptyTable) {
+TEST(ScoreFileFormat, ADamagedOrCutFileKeepsThePlayersReadWholeBeforeTheDamage) {
   Bytes twoPlayers = kAnnFile;
   twoPlayers[0] = 0x02;
   twoPlayers.insert(twoPlayers.end(), {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x42});  // "B", no levels
 
-  // Every cut of a valid file is a short read somewhere.
+  // Every cut of a valid file is a short read somewhere; Ann survives every cut after her record.
   for (size_t cut = 1; cut < twoPlayers.size(); ++cut) {
     SCOPED_TRACE(cut);
     ScoreTable table;
     EXPECT_NE(ReadInto(&table, Bytes(twoPlayers.begin(), twoPlayers.begin() + static_cast<long>(cut))),
               kScoreOk);
-    EXPECT_EQ(table.PlayerCount(), 0);
+    ASSERT_EQ(table.PlayerCount(), cut < kAnnFile.size() ? 0 : 1);
+    if (cut >= kAnnFile.size()) {
+      EXPECT_EQ(table.players.At(0)->name, "Ann");
+      EXPECT_EQ(Written(table), kAnnFile);
+    }
   }
 
   struct Damage {
     const char* what;
     Bytes file;
+    int32_t playersKept;
   };
   const Damage damages[] = {
-      {"empty file", {}},
-      {"negative name length", {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},
-      {"name longer than the file", {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x41}},
-      {"more levels than the file holds", {0x01, 0x00, 0xFF, 0x7F, 0x00, 0x00}},
+      {"empty file", {}, 0},
+      {"negative name length", {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, 0},
+      {"name longer than the file", {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x41}, 0},
+      {"more levels than the file holds", {0x01, 0x00, 0xFF, 0x7F, 0x00, 0x00}, 0},
       {"more seconds than the file holds",
        {0x01, 0x00, 0x01, 0x00, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00}},
-      {"more players than the file holds", {0xFF, 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        0x00},
+       0},
+      {"more players than the file holds", {0xFF, 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 1},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
     ScoreTable table;
     EXPECT_EQ(ReadInto(&table, d.file), kScoreReadWriteFailure);
-    EXPECT_EQ(table.PlayerCount(), 0);
+    EXPECT_EQ(table.PlayerCount(), d.playersKept);
   }
 }
 

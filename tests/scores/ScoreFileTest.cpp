@@ -70,16 +70,66 @@ TEST_F(ScoreFileTest, ATableIsSavedToTheFileItWasLoadedFor) {
   EXPECT_EQ(FileNames(), std::vector<std::string>{"Kata.SC"});
 }
 
-TEST_F(ScoreFileTest, ACutFileLoadsEmptyAndStaysUntilTheNextSaveReplacesIt) {
-  const Bytes cut(kAnnFile.begin(), kAnnFile.begin() + 20);
+TEST_F(ScoreFileTest, ACutFileKeepsItsWholePlayersAndStaysBesideTheNextSave) {
+  // Three players, the file cut by its last byte: only the last player's name is hit.
+  LoadScoreFile("Hira.til");
+  FindOrAddPlayer("Ann")->RecordGame(1, 42, 3);
+  FindOrAddPlayer("Bob")->RecordGame(2, 50, 0);
+  FindOrAddPlayer("Cyd")->RecordGame(1, 61, 1);
+  ASSERT_EQ(SaveScoreFile(), kScoreOk);
+  Bytes cut = ReadFile("Hira.SC");
+  cut.pop_back();
   WriteFile("Hira.SC", cut);
+
+  LoadScoreFile("Hira.til");
+  ASSERT_EQ(CurrentScoreTable()->PlayerCount(), 2);
+  EXPECT_EQ(CurrentScoreTable()->players.At(1)->name, "Bob");
+  EXPECT_EQ(ReadFile("Hira.SC"), cut) << "loading changes nothing";
+
+  FindOrAddPlayer("Dan")->RecordGame(1, 70, 2);
+  ASSERT_EQ(SaveScoreFile(), kScoreOk);
+  EXPECT_EQ(ReadFile("Hira.SC.damaged"), cut) << "what the file held is kept beside it";
+  LoadScoreFile("Hira.til");
+  ASSERT_EQ(CurrentScoreTable()->PlayerCount(), 3);
+  EXPECT_EQ(CurrentScoreTable()->players.At(0)->name, "Ann");
+  EXPECT_EQ(CurrentScoreTable()->players.At(2)->name, "Dan");
+
+  // A whole file leaves the copy alone; the next damaged one replaces it.
+  FindOrAddPlayer("Eve")->RecordGame(1, 80, 0);
+  ASSERT_EQ(SaveScoreFile(), kScoreOk);
+  EXPECT_EQ(ReadFile("Hira.SC.damaged"), cut);
+  const Bytes cutAgain(kAnnFile.begin(), kAnnFile.begin() + 20);
+  WriteFile("Hira.SC", cutAgain);
   LoadScoreFile("Hira.til");
   EXPECT_EQ(CurrentScoreTable()->PlayerCount(), 0);
-  EXPECT_EQ(ReadFile("Hira.SC"), cut);
-
   FindOrAddPlayer("Ann")->RecordGame(1, 42, 3);
   ASSERT_EQ(SaveScoreFile(), kScoreOk);
   EXPECT_EQ(ReadFile("Hira.SC"), kAnnFile);
+  EXPECT_EQ(ReadFile("Hira.SC.damaged"), cutAgain);
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"Hira.SC", "Hira.SC.damaged"}));
+}
+
+TEST_F(ScoreFileTest, ADamagedFileIsNotReplacedWhenItsCopyCannotBeKept) {
+  const Bytes cut(kAnnFile.begin(), kAnnFile.end() - 1);
+  WriteFile("Hira.SC", cut);
+  std::filesystem::create_directory("Hira.SC.damaged");
+  LoadScoreFile("Hira.til");
+  FindOrAddPlayer("Bob")->RecordGame(1, 30, 0);
+  EXPECT_EQ(SaveScoreFile(), kScoreReadWriteFailure);
+  EXPECT_EQ(ReadFile("Hira.SC"), cut);
+
+  std::filesystem::remove("Hira.SC.damaged");
+  ASSERT_EQ(SaveScoreFile(), kScoreOk) << "the next save tries again";
+  EXPECT_EQ(ReadFile("Hira.SC.damaged"), cut);
+}
+
+TEST_F(ScoreFileTest, ATileSetNameNearTheNameLimitSavesItsScores) {
+  const std::string name(240, 'k');
+  LoadScoreFile(name + ".til");
+  FindOrAddPlayer("Ann")->RecordGame(1, 42, 3);
+  ASSERT_EQ(SaveScoreFile(), kScoreOk);
+  EXPECT_EQ(ReadFile(name + ".SC"), kAnnFile);
+  EXPECT_EQ(FileNames(), std::vector<std::string>{name + ".SC"});
 }
 
 TEST_F(ScoreFileTest, ASaveThatFailsHalfWayKeepsThePreviousFile) {

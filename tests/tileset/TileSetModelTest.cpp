@@ -106,8 +106,7 @@ TEST(TileSetLink, SidesMatchEachOtherAndNotThemselves) {
   EXPECT_EQ(upper->HasPartner(a), 1);
   EXPECT_EQ(upper->HasPartner(a2), 1);
   EXPECT_EQ(a->HasPartner(a2), 0);
-  EXPECT_EQ(a->PartnerCount(), 1);
-  EXPECT_EQ(upper->PartnerCount(), 2);
+  EXPECT_EQ(upper->HasPartner(upper), 0);
 }
 
 TEST(TileSetLink, EqualTextsLinkAcrossGroupsOnceHoweverOftenCalled) {
@@ -125,13 +124,24 @@ TEST(TileSetLink, EqualTextsLinkAcrossGroupsOnceHoweverOftenCalled) {
   EXPECT_EQ(si2->HasPartner(shi), 1);
   EXPECT_EQ(si2->HasPartner(zhi), 1);
   EXPECT_EQ(shi->HasPartner(si2), 1);
-  EXPECT_EQ(tileSet.FaceAt(4)->PartnerCount(), 1) << "a group without equal texts keeps its own partner only";
-  std::vector<int32_t> counts;
-  for (int32_t i = 0; i < tileSet.FaceCount(); ++i) counts.push_back(tileSet.FaceAt(i)->PartnerCount());
-  ASSERT_EQ(tileSet.LinkPartners(true), 0);
+  EXPECT_EQ(si1->HasPartner(si2), 0);
+  EXPECT_EQ(shi->HasPartner(zhi), 0);
+  TileTopper* ka = tileSet.FaceAt(4);
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(ka->HasPartner(tileSet.FaceAt(i)), 0)
+        << "a group without equal texts keeps its own partner only";
+  EXPECT_EQ(ka->HasPartner(tileSet.FaceAt(5)), 1);
+
+  std::vector<int> before;
   for (int32_t i = 0; i < tileSet.FaceCount(); ++i)
-    EXPECT_EQ(tileSet.FaceAt(i)->PartnerCount(), counts[i]) << i;
-  EXPECT_EQ(si1->PartnerCount(), 2);
+    for (int32_t j = 0; j < tileSet.FaceCount(); ++j)
+      before.push_back(tileSet.FaceAt(i)->HasPartner(tileSet.FaceAt(j)));
+  ASSERT_EQ(tileSet.LinkPartners(true), 0);
+  std::vector<int> after;
+  for (int32_t i = 0; i < tileSet.FaceCount(); ++i)
+    for (int32_t j = 0; j < tileSet.FaceCount(); ++j)
+      after.push_back(tileSet.FaceAt(i)->HasPartner(tileSet.FaceAt(j)));
+  EXPECT_EQ(after, before);
 }
 
 TEST(TileSetLink, EmptySideStopsCrossLinkingAfterTheLaterGroups) {

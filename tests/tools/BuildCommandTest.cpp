@@ -14,6 +14,7 @@
 #include "FaceJson.h"
 #include "SourceJson.h"
 #include "platform/ByteIO.h"
+#include "support/RunTool.h"
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
@@ -137,22 +138,6 @@ TEST(BuildCommand, BadGroupsAndHeadersAreRefused) {
   }
 }
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string err;
-};
-
-ToolRun RunTool(const std::string& args) {
-  const std::string errPath = "/tmp/tessora-build-test-err-" + std::to_string(getpid());
-  int status = std::system(
-      ("'" + BuildDir() + "/bin/tessora-tool' " + args + " >/dev/null 2>'" + errPath + "'").c_str());
-  ToolRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = ReadAll(errPath);
-  std::remove(errPath.c_str());
-  return run;
-}
-
 TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   char dir[] = "/tmp/tessora-build-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -163,7 +148,7 @@ TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   std::ofstream(bad) << WithFace(R"({"kind": "text"})");
   std::ofstream(broken) << R"({"about": "", "soundOnClick": )";
 
-  ToolRun ok = RunTool("build '" + good + "' '" + dir + "/good.til'");
+  ToolRun ok = RunToolForErrors("build '" + good + "' '" + dir + "/good.til'");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   TileSet tileSet;
   std::vector<uint8_t> bytes;
@@ -173,13 +158,13 @@ TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   EXPECT_EQ(tileSet.GroupCount(), 2);
   EXPECT_EQ(Unordered(TileSetToJson(tileSet, 0)["groups"]), Unordered(json::parse(ReadAll(good))["groups"]));
 
-  ToolRun failed = RunTool("build '" + bad + "' '" + dir + "/bad.til'");
-  EXPECT_EQ(failed.exitCode, 1);
+  ToolRun failed = RunToolForErrors("build '" + bad + "' '" + dir + "/bad.til'");
+  EXPECT_EQ(failed.exitCode, 2);
   EXPECT_NE(failed.err.find(bad + ": group 2, side 2, face 1: missing"), std::string::npos) << failed.err;
   EXPECT_NE(access((std::string(dir) + "/bad.til").c_str(), F_OK), 0);
 
-  ToolRun unparsed = RunTool("build '" + broken + "' '" + dir + "/broken.til'");
-  EXPECT_EQ(unparsed.exitCode, 1);
+  ToolRun unparsed = RunToolForErrors("build '" + broken + "' '" + dir + "/broken.til'");
+  EXPECT_EQ(unparsed.exitCode, 2);
   EXPECT_NE(unparsed.err.find("not valid JSON"), std::string::npos) << unparsed.err;
   EXPECT_NE(access((std::string(dir) + "/broken.til").c_str(), F_OK), 0);
 

@@ -2,7 +2,8 @@
 // fuzz/regressions/source_fuzzer/), and the source seeds at the edges of the stored ranges, the way
 // the fuzz targets use them. The faults they found are
 // undefined behaviour, so they show as reports of the sanitizer build; every build checks that a
-// refusal says why and that an accepted source becomes a TileSet that reads back unchanged.
+// refusal says why and that an accepted source becomes a TileSet that reads back unchanged, through the
+// tool's whole build path.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -11,12 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ImportKanjiVg.h"
-#include "SourceJson.h"
+#include "SourceBuild.h"
 #include "SvgPath.h"
 #include "faces/Stroke_TileTopper.h"
 #include "platform/ByteIO.h"
@@ -80,25 +80,18 @@ TEST(ToolFuzzRegressionReplay, KeptSourceInputsAreRefusedWithAReasonOrReadBackUn
   for (const std::string& file : FilesIn(SourceDir() + "/fuzz/seeds/source_fuzzer"))
     files.push_back({file, true});
   for (const auto& [file, mustAccept] : files) {
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(TextOf(file), nullptr, false);
-    if (value.is_discarded()) {
-      EXPECT_FALSE(mustAccept) << file << " is not JSON";
-      continue;
-    }
-    TileSet tileSet;
+    std::vector<uint8_t> first;
     std::string error;
-    if (!source::TileSetFromJson(value, &tileSet, &error)) {
+    if (!source::BuildTileSetBytes(TextOf(file), &first, &error)) {
       EXPECT_FALSE(mustAccept) << file << ": " << error;
       EXPECT_FALSE(error.empty()) << file;
       continue;
     }
-    plat::MemorySink first;
-    ASSERT_EQ(tileSet.WriteTo(first), 0) << file;
     TileSet reread;
-    plat::MemorySource source(first.Bytes());
+    plat::MemorySource source(first);
     ASSERT_EQ(reread.ReadFrom(source), 0) << file;
     plat::MemorySink second;
     ASSERT_EQ(reread.WriteTo(second), 0) << file;
-    EXPECT_EQ(second.Bytes(), first.Bytes()) << file;
+    EXPECT_EQ(second.Bytes(), first) << file;
   }
 }
