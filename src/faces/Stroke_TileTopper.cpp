@@ -11,7 +11,9 @@
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
+// What the reading lists keep between faces; a larger face gives its memory back.
 constexpr size_t kKeptSteps = 64 * 1024;
+constexpr size_t kKeptStrokes = 1024;
 
 // A stored step component keeps its sign and its low 8 bits.
 int32_t ReduceComponent(int16_t v) { return v >= 0 ? (v & 0xFF) : (v & 0xFF) - 256; }
@@ -288,7 +290,7 @@ int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) {
   struct Trim {
     ~Trim() {
       if (steps.capacity() > kKeptSteps) std::vector<Stroke::Step>().swap(steps);
-      if (records.capacity() > kKeptSteps) std::vector<StrokeRecord>().swap(records);
+      if (records.capacity() > kKeptStrokes) std::vector<StrokeRecord>().swap(records);
     }
   } trim;
   try {

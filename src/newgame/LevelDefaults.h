@@ -19,6 +19,9 @@ constexpr size_t kLevelKeyLength = 254;
 
 // The file stores the count as int16, so the list never grows past this many entries.
 constexpr int32_t kMaxLevelDefaults = 32767;
+// The largest file that is read (the fullest file the program writes is under 9 MB); a larger one
+// counts as damaged.
+constexpr uint64_t kMaxLevelDefaultsFileBytes = 16 * 1024 * 1024;
 
 // Reads, looks up or changes one player's entry and rewrites the TileSet's level defaults file (in
 // every mode, lookup included). Returns the player's level (0 .. 65535) or the level passed in. When

@@ -57,8 +57,10 @@ int AccessLevelDefault(const std::string& playerName, const std::string& tileSet
   if (autoOut != nullptr) *autoOut = 1;
   std::string path = LevelDefaultsPath(tileSetFileName);
   LevelDefaults defaults;
-  bool whole = true;
-  std::FILE* input = plat::OpenForReading(path);
+  plat::OpenResult found;
+  std::FILE* input = plat::OpenForReading(path, kMaxLevelDefaultsFileBytes, &found);
+  // A file too large to be read is kept whole beside the new one, like a damaged one.
+  bool whole = found != plat::OpenResult::kTooLarge;
   if (input != nullptr) {
     plat::FileSource source(input);
     whole = defaults.ReadFrom(source);

@@ -28,7 +28,10 @@ void LoadScoreFile(const std::string& tileSetFileName) {
   if (currentTable == nullptr) return;
   currentTable->path = ScoreFilePath(tileSetFileName);
 
-  std::FILE* file = plat::OpenForReading(currentTable->path);
+  plat::OpenResult found;
+  std::FILE* file = plat::OpenForReading(currentTable->path, kMaxScoreFileBytes, &found);
+  // A file too large to be read is kept whole beside the first save, like a damaged one.
+  currentTable->keepDamagedFile = found == plat::OpenResult::kTooLarge;
   if (file == nullptr) return;
   plat::FileSource source(file);
   // A damaged file gives the players read whole before the damage; the file stays until the next save,

@@ -8,6 +8,10 @@
 #include "scores/ScoreStatus.h"
 #include "scores/ScoreTable.h"
 
+// The largest score file that is read; a larger one counts as damaged (a file of a thousand players
+// who each played a hundred levels is about 10 MB).
+constexpr uint64_t kMaxScoreFileBytes = 16 * 1024 * 1024;
+
 // The application's one ScoreTable, the one of the TileSet being played; null before the first Game.
 ScoreTable* CurrentScoreTable();
 

@@ -184,6 +184,14 @@ TEST_F(LevelDefaultsTest, AFlippedBitInANameLengthCostsNothingThatWasStored) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(LevelDefaultsTest, AFileTooLargeToReadIsKeptBesideTheNewOne) {
+  WriteFile("Hira.DLE", kBobFile);
+  std::filesystem::resize_file("Hira.DLE", kMaxLevelDefaultsFileBytes + 1);
+  EXPECT_EQ(AccessLevelDefault("Bob", "Hira.til", 2, nullptr, kLevelLookupOnly), 2);
+  EXPECT_EQ(ReadFile("Hira.DLE"), (Bytes{0x00, 0x00}));
+  EXPECT_EQ(std::filesystem::file_size("Hira.DLE.damaged"), kMaxLevelDefaultsFileBytes + 1);
+}
+
 TEST_F(LevelDefaultsTest, AnUnchangedFileIsNotRewritten) {
   WriteFile("Hira.DLE", kBobFile);
   const auto before = std::filesystem::last_write_time("Hira.DLE");

@@ -123,6 +123,18 @@ TEST_F(ScoreFileTest, ADamagedFileIsNotReplacedWhenItsCopyCannotBeKept) {
   EXPECT_EQ(ReadFile("Hira.SC.damaged"), cut);
 }
 
+TEST_F(ScoreFileTest, AFileTooLargeToReadIsKeptBesideTheFirstSave) {
+  WriteFile("Hira.SC", kAnnFile);
+  std::filesystem::resize_file("Hira.SC", kMaxScoreFileBytes + 1);
+  LoadScoreFile("Hira.til");
+  EXPECT_EQ(CurrentScoreTable()->PlayerCount(), 0);
+  FindOrAddPlayer("Bob")->RecordGame(1, 30, 0);
+  ASSERT_EQ(SaveScoreFile(), kScoreOk);
+  EXPECT_EQ(std::filesystem::file_size("Hira.SC.damaged"), kMaxScoreFileBytes + 1);
+  LoadScoreFile("Hira.til");
+  EXPECT_EQ(CurrentScoreTable()->PlayerCount(), 1);
+}
+
 TEST_F(ScoreFileTest, ATileSetNameNearTheNameLimitSavesItsScores) {
   const std::string name(240, 'k');
   LoadScoreFile(name + ".til");
