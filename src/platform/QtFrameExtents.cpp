@@ -79,6 +79,9 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window) {
 }
 
 xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
+  // With one screen, as nearly always, its root comes with the connection: no round trip.
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  if (screens.rem == 1) return screens.data->root;
   xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
   const xcb_window_t root = tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
   free(tree);
@@ -160,6 +163,15 @@ QMargins QueryFrameMargins(QWidget* frame) {
   return QtMargins(frame);
 }
 
+QMargins QueryNewFrameMargins(QWidget* frame) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return QtMargins(frame);
+  // No window manager has seen a window that was never shown, so none has set its extents yet.
+  if (std::optional<QMargins> margins = RequestExtents(c, static_cast<xcb_window_t>(frame->winId())))
+    return *margins;
+  return QtMargins(frame);
+}
+
 void WatchFrameExtents(void (*changed)(QWidget* frame)) {
   static bool installed = false;
   if (installed || Connection() == nullptr) return;
@@ -170,6 +182,7 @@ void WatchFrameExtents(void (*changed)(QWidget* frame)) {
 #else
 
 QMargins QueryFrameMargins(QWidget* frame) { return QtMargins(frame); }
+QMargins QueryNewFrameMargins(QWidget* frame) { return QtMargins(frame); }
 void WatchFrameExtents(void (*)(QWidget*)) {}
 
 #endif

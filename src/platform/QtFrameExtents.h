@@ -13,6 +13,9 @@ namespace plat::detail {
 // it will give it when the window is not framed yet; what Qt reports where no window manager can tell.
 QMargins QueryFrameMargins(QWidget* frame);
 
+// The same for a window just made and never shown: it only asks what the window manager will add.
+QMargins QueryNewFrameMargins(QWidget* frame);
+
 // Calls `changed` (on the event loop, not from inside the window system's event) with the Qt window
 // whose frame extents the window manager has just set or changed. Installed once.
 void WatchFrameExtents(void (*changed)(QWidget* frame));

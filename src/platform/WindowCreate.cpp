@@ -60,7 +60,7 @@ void PlaceTopLevel(WindowRecord& record, int32_t x, int32_t y, int32_t width, in
   // window says whether it can be resized (a fixed-size window gets no resize handle).
   SetFrameGeometry(record, QRect(x, y, std::max(width, 1), std::max(height, 1)));
   record.frame->winId();
-  record.frameMargins = QueryFrameMargins(record.frame);
+  record.frameMargins = QueryNewFrameMargins(record.frame);
   PlaceOuter(record, QRect(x, y, width, height));
 }
 
