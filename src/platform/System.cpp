@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -80,6 +81,11 @@ void InitPlatform(int& argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("tessora"));
   application = new QApplication(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // The toolkit splits larger fills among the threads of its global pool and starts as many as the
+  // machine has cores (eight of them for the New Game dialog's first frame here), each with a stack
+  // and an allocator arena of its own; two share the program's small drawings as well.
+  QThreadPool::globalInstance()->setMaxThreadCount(
+      std::min(2, QThreadPool::globalInstance()->maxThreadCount()));
   // Windows close one by one under the program's control; it ends by posting quit.
   QApplication::setQuitOnLastWindowClosed(false);
   application->installEventFilter(new KeyTracker(application));
