@@ -10,16 +10,17 @@ build=$(cd "${1:-$here/build}" && pwd)
 runs=${2:-15}
 work=$(mktemp -d)
 # The X server picks a free display itself and writes its number, unless TESSORA_BENCH_DISPLAY names
-# one; a server that does not answer (its display was still being let go) is started again.
+# one; a server that does not answer (its display was still being let go) is started again. It keeps
+# running between the programs (-noreset): a reset after each one could refuse the next connection.
 xvfb=
 trap 'if [ -n "$xvfb" ]; then kill $xvfb 2>/dev/null && wait $xvfb 2>/dev/null; fi; rm -rf "$work"' EXIT
 for attempt in 1 2 3 4 5; do
   rm -f "$work/display"
   if [ -n "${TESSORA_BENCH_DISPLAY:-}" ]; then
-    Xvfb "$TESSORA_BENCH_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$TESSORA_BENCH_DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     echo "${TESSORA_BENCH_DISPLAY#:}" >"$work/display"
   else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   fi
   xvfb=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
