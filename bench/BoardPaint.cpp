@@ -176,8 +176,8 @@ class Collector : public benchmark::ConsoleReporter {
   std::map<std::string, double> nanoseconds;
 };
 
-// Runs this program again at ratio 2; its output joins this one's.
-int RunAtRatioTwo(char* self) {
+// Runs this program again at ratio 2 with the same arguments; its output joins this one's.
+int RunAtRatioTwo(std::vector<char*> arguments) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e)
     if (std::string(*e).rfind("QT_SCALE_FACTOR=", 0) != 0) env.emplace_back(*e);
@@ -186,10 +186,10 @@ int RunAtRatioTwo(char* self) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  char* argv[] = {self, nullptr};
+  arguments.push_back(nullptr);
   std::fflush(stdout);
   pid_t pid = -1;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return 1;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, arguments.data(), envp.data()) != 0) return 1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
@@ -199,8 +199,8 @@ int RunAtRatioTwo(char* self) {
 
 int main(int argc, char** argv) {
   const bool child = std::getenv(kChildVariable) != nullptr;
-  // Without options of its own the program measures ratio 2 too, in a second run of itself.
-  const bool alsoRatioTwo = !child && argc <= 1;
+  // The program measures ratio 2 too, in a second run of itself with the same options.
+  const std::vector<char*> arguments(argv, argv + argc);
   plat::InitPlatform(argc, argv);
   const double ratio = child ? 2.0 : 1.0;
   // At ratio 1 both zooms are measured; at ratio 2 the figure at zoom 100.
@@ -232,6 +232,6 @@ int main(int argc, char** argv) {
                 ratio, zoom, repaint / 1000, fill / 1000, repaint / fill, goal,
                 repaint / fill <= goal ? "ok" : "MISSED");
   }
-  if (alsoRatioTwo) return RunAtRatioTwo(argv[0]);
+  if (!child) return RunAtRatioTwo(arguments);
   return 0;
 }

@@ -144,7 +144,7 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
     if (opaque_ && line.width > 0) p.fillRect(extent, backColor);
     p.setPen(textColor);
     // The glyphs shaped once for this font and text, on the same baseline as drawText would put them.
-    const ShapedLine& shaped = ShapeLine(font, line.text, true);
+    const ShapedLine shaped = ShapeLine(font, line.text, true);
     const QPointF origin(x, y + metrics.ascent() - shaped.ascent);
     for (const QGlyphRun& run : shaped.glyphs) p.drawGlyphRun(origin, run);
     if (line.underline >= 0) {

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QTextLayout>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace plat::detail {
@@ -17,8 +18,10 @@ constexpr size_t kMaxLines = 256;
 
 }  // namespace
 
-const ShapedLine& ShapeLine(const QFont& font, const QString& text, bool withGlyphs) {
+ShapedLine ShapeLine(const QFont& font, const QString& text, bool withGlyphs) {
   static std::map<Key, ShapedLine> lines;
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
   const Key key{font.family(), font.pixelSize(), font.weight(), font.italic(), font.fixedPitch(), text};
   auto found = lines.find(key);
   if (found == lines.end()) {

@@ -17,8 +17,7 @@ struct ShapedLine {
   bool laidOut = false;  // glyphs are filled in only when the line is first drawn
 };
 
-// The shaped line of `text` in `font`; `withGlyphs` when it is to be drawn, not only measured. The
-// reference stays valid until the next call.
-const ShapedLine& ShapeLine(const QFont& font, const QString& text, bool withGlyphs);
+// The shaped line of `text` in `font`; `withGlyphs` when it is to be drawn, not only measured.
+ShapedLine ShapeLine(const QFont& font, const QString& text, bool withGlyphs);
 
 }  // namespace plat::detail

@@ -10,16 +10,8 @@
 
 namespace {
 
-class TessoraAtScaleTwo : public TessoraOnDesktop {
- protected:
-  // Room for the 800 x 600 main window at two device pixels per logical pixel.
-  XServer::Options ServerOptions() const override {
-    XServer::Options options;
-    options.width = 1800;
-    options.height = 1400;
-    return options;
-  }
-};
+// Room for the 800 x 600 main window at two device pixels per logical pixel.
+using TessoraAtScaleTwo = TessoraOnScreenOf<1800, 1400>;
 
 // Two-by-two blocks, aligned on the client area's device pixels, that hold black and another colour.
 int MixedBlocks(const QImage& shot, const Box& b, int originX, int originY) {

@@ -33,3 +33,15 @@ class TessoraOnDesktop : public ::testing::Test {
   std::string dir_;
   int pid_ = -1;
 };
+
+// The same on a screen of another size.
+template <int Width, int Height>
+class TessoraOnScreenOf : public TessoraOnDesktop {
+ protected:
+  XServer::Options ServerOptions() const override {
+    XServer::Options options;
+    options.width = Width;
+    options.height = Height;
+    return options;
+  }
+};

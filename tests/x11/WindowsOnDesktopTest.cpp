@@ -201,15 +201,7 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
 }
 
 // On a screen no larger than its default size the main window fits the screen, frame and all.
-class OnASmallScreen : public TessoraOnDesktop {
- protected:
-  XServer::Options ServerOptions() const override {
-    XServer::Options options;
-    options.width = 800;
-    options.height = 600;
-    return options;
-  }
-};
+using OnASmallScreen = TessoraOnScreenOf<800, 600>;
 
 TEST_F(OnASmallScreen, TheMainWindowFitsTheScreen) {
   StartTessora();
