@@ -9,12 +9,18 @@
 
 namespace plat {
 
-size_t MemorySource::Read(void* buffer, size_t n) {
-  const size_t left = size_ - pos_;
+MemorySource::MemorySource(const void* data, size_t size) {
+  next_ = static_cast<const uint8_t*>(data);
+  end_ = next_ != nullptr ? next_ + size : next_;
+}
+
+// Fewer bytes are left than asked for: the rest is all there is.
+size_t MemorySource::ReadBeyondHeld(void* buffer, size_t n) {
+  const size_t left = static_cast<size_t>(end_ - next_);
   if (n > left) n = left;
   if (n > 0) {
-    std::memcpy(buffer, data_ + pos_, n);
-    pos_ += n;
+    std::memcpy(buffer, next_, n);
+    next_ += n;
   }
   return n;
 }
@@ -36,7 +42,7 @@ FileSource::FileSource(std::FILE* file) : file_(file) {
   if (std::fseek(file_, here, SEEK_SET) != 0) size_ = -1;
 }
 
-size_t FileSource::Read(void* buffer, size_t n) {
+size_t FileSource::ReadBeyondHeld(void* buffer, size_t n) {
   if (file_ == nullptr || n == 0) return 0;
   return std::fread(buffer, 1, n, file_);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +16,23 @@ namespace plat {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Reads up to n bytes; returns how many were read (fewer only at the end or on an error).
-  virtual size_t Read(void* buffer, size_t n) = 0;
+  // Reads up to n bytes; returns how many were read (fewer only at the end or on an error). What the
+  // source holds in memory is copied here without a call, so that readers of small fields pay none.
+  size_t Read(void* buffer, size_t n) {
+    if (static_cast<size_t>(end_ - next_) < n) return ReadBeyondHeld(buffer, n);
+    if (n != 0) std::memcpy(buffer, next_, n);
+    next_ += n;
+    return n;
+  }
   // Bytes left, or SIZE_MAX when unknown.
   virtual size_t Remaining() const = 0;
+
+ protected:
+  // Reads what the bytes held in memory, [next_, end_), cannot give in full.
+  virtual size_t ReadBeyondHeld(void* buffer, size_t n) = 0;
+
+  const uint8_t* next_ = nullptr;
+  const uint8_t* end_ = nullptr;
 };
 
 class ByteSink {
@@ -28,17 +42,15 @@ class ByteSink {
   virtual size_t Write(const void* buffer, size_t n) = 0;
 };
 
+// Holds all of its bytes: every read but the one that meets the end is the inline copy.
 class MemorySource final : public ByteSource {
  public:
-  MemorySource(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+  MemorySource(const void* data, size_t size);
   explicit MemorySource(const std::vector<uint8_t>& bytes) : MemorySource(bytes.data(), bytes.size()) {}
-  size_t Read(void* buffer, size_t n) override;
-  size_t Remaining() const override { return size_ - pos_; }
+  size_t Remaining() const override { return static_cast<size_t>(end_ - next_); }
 
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
+ protected:
+  size_t ReadBeyondHeld(void* buffer, size_t n) override;
 };
 
 class MemorySink final : public ByteSink {
@@ -54,8 +66,10 @@ class MemorySink final : public ByteSink {
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(std::FILE* file);
-  size_t Read(void* buffer, size_t n) override;
   size_t Remaining() const override;
+
+ protected:
+  size_t ReadBeyondHeld(void* buffer, size_t n) override;
 
  private:
   std::FILE* file_;

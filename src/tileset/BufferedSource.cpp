@@ -6,7 +6,7 @@
 BufferedSource::BufferedSource(plat::ByteSource& inner)
     : inner_(inner), block_(new (std::nothrow) uint8_t[kBlock]) {}
 
-size_t BufferedSource::Read(void* buffer, size_t n) {
+size_t BufferedSource::ReadBeyondHeld(void* buffer, size_t n) {
   uint8_t* out = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < n) {

@@ -14,8 +14,10 @@ class BufferedSource final : public plat::ByteSource {
   BufferedSource(const BufferedSource&) = delete;
   BufferedSource& operator=(const BufferedSource&) = delete;
 
-  size_t Read(void* buffer, size_t n) override;
   size_t Remaining() const override;
+
+ protected:
+  size_t ReadBeyondHeld(void* buffer, size_t n) override;
 
  private:
   static constexpr size_t kBlock = 64 * 1024;
