@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/QtWidgetRecord.h"
 #include "platform/System.h"
 #include "platform/TestDriver.h"
 #include "platform/Window.h"
@@ -101,6 +102,21 @@ TEST_F(WindowMessagesTest, CreateMessageCarriesTheParameterBeforeCreateWindowRet
   EXPECT_EQ(Log().front().message, kMsgCreate);
   EXPECT_EQ(lastCreateParam, &marker);
   EXPECT_EQ(CreateWindow(0, "NoSuchClass", "", 0, 0, 0, 10, 10, kNoWindow, 0, nullptr), kNoWindow);
+}
+
+// A long session makes and destroys thousands of windows (dialogs, their controls, hints): a destroyed
+// window's record must go once the loop has control again, or every Game leaves some memory behind.
+TEST_F(WindowMessagesTest, DestroyedWindowsLeaveNoRecordOnceTheLoopRuns) {
+  ProcessPendingMessages();
+  const size_t before = detail::AllRecords().size();
+  for (int i = 0; i < 20; ++i) {
+    const WindowId parent = TopLevel();
+    CreateWindow(0, "RecordingWin", "", kStyleChild | kStyleVisible, 0, 0, 50, 50, parent, 7, nullptr);
+    DestroyWindow(parent);
+  }
+  ProcessPendingMessages();
+  test::RunLoopFor(10);
+  EXPECT_EQ(detail::AllRecords().size(), before);
 }
 
 TEST_F(WindowMessagesTest, DestroyReachesChildrenFirstOnceAndIdsAreNotReused) {
