@@ -16,6 +16,16 @@ const char kSettingsFile[] = "TESSORA.INI";
 constexpr int kSmallest = kZoomSteps[0];
 constexpr int kLargest = kZoomSteps[sizeof kZoomSteps / sizeof kZoomSteps[0] - 1];
 
+// Whether every Screen still to be played keeps all its tiles on the board at the window's present zoom.
+bool GameFitsTheBoard(plat::WindowId window) {
+  if (currentGame == nullptr || currentGame->IsFinished()) return true;
+  for (int32_t i = currentGame->CurrentScreenIndex(); i >= 0 && i < currentGame->screens.Count(); ++i) {
+    const Screen* screen = currentGame->screens.At(i);
+    if (screen != nullptr && !screen->IsSolved() && !screen->RemainingFit(window)) return false;
+  }
+  return true;
+}
+
 void GreyItem(plat::MenuId menu, int command, bool grey) {
   uint32_t state = 0;
   if (!plat::GetMenuItemState(menu, command, &state)) return;
@@ -66,6 +76,14 @@ void ZoomCommand(plat::WindowId window, int command) {
   const int current = plat::GetWindowZoom(window);
   const int percent = command == kCmdActualSize ? kSmallest : NextZoom(current, command == kCmdZoomIn);
   if (percent == current) return;
+  if (percent > current) {
+    // A Game in play keeps every tile on the board: a zoom under which some would run off its
+    // bottom is refused, and the player zooms in once fewer tiles are left.
+    plat::SetWindowZoom(window, percent);
+    const bool fits = GameFitsTheBoard(window);
+    plat::SetWindowZoom(window, current);
+    if (!fits) return;
+  }
   ApplyZoom(window, percent);
   plat::WriteProfileString("Defaults", "Zoom", std::to_string(percent).c_str(), kSettingsFile);
 }

@@ -160,6 +160,22 @@ int Screen::LayOutRemaining(plat::WindowId window) {
   return 0;
 }
 
+int Screen::RemainingFit(plat::WindowId window) const {
+  if (window == plat::kNoWindow || !plat::IsWindow(window)) return 0;
+  int32_t live = 0;
+  for (int32_t i = 0; i < tiles_.Count(); ++i) {
+    const Tile* tile = tiles_.At(i);
+    if (tile != nullptr && !tile->IsRemoved()) ++live;
+  }
+  if (live == 0) return 1;
+  GridLayout grid;
+  if (GridFor(window, live, &grid) != 0 || grid.cellWidth <= 0 || grid.cellHeight <= 0) return 0;
+  const int64_t columns = grid.boardWidth / grid.cellWidth;
+  if (columns < 1) return 0;
+  const int64_t rows = (live + columns - 1) / columns;
+  return rows * grid.cellHeight <= grid.boardHeight ? 1 : 0;
+}
+
 int Screen::IsSolved() const {
   for (int32_t i = 0; i < tiles_.Count(); ++i) {
     Tile* tile = tiles_.At(i);

@@ -54,6 +54,8 @@ class Screen {
   // Lays out the tiles still in play again on the window's present client area (after a zoom), in the
   // grid's reading order of their present places, without shuffling; the same statuses.
   int LayOutRemaining(plat::WindowId window);
+  // Whether the tiles still in play fit in whole rows on the window's present client area: 1 or 0.
+  int RemainingFit(plat::WindowId window) const;
   int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
   static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
                                 int32_t cellHeight, int32_t tileCount, int32_t divisor);

@@ -31,6 +31,7 @@
 #include "scores/PlayerScores.h"
 #include "scores/ScoreFile.h"
 #include "scores/ScoreTable.h"
+#include "support/TestPaths.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "windows/Utilities.h"
@@ -359,6 +360,35 @@ TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetWindowZoom(mainWindow), 100);
   EXPECT_EQ(plat::GetClientRect(mainWindow), clientBefore);
+}
+
+// Zooming in during a Game stops where the Screen's tiles would no longer fit on the board, so no
+// tile runs off it; the setting keeps the zoom that was reached.
+TEST_F(GameFlowTest, ZoomInStopsWhereTheTilesInPlayWouldRunOffTheBoard) {
+  // Six full-size stroke and text tiles (a new player's level 3 of the demo set).
+  ASSERT_TRUE(plat::CopyFileReplacing(BuildDir() + "/play/HiraDemo.til", "HiraDemo.til"));
+  plat::WriteProfileString("Defaults", "TileSetForDemo", "HiraDemo.til", "TESSORA.INI");
+  Start();
+  ASSERT_NE(currentGame, nullptr);
+  const Screen* screen = currentGame->CurrentScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Tiles().Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    plat::test::PressShortcut(mainWindow, "Ctrl++");
+    plat::ProcessPendingMessages();
+  }
+  const int zoom = plat::GetWindowZoom(mainWindow);
+  EXPECT_GT(zoom, 100);
+  EXPECT_LT(zoom, 400) << "six tiles cannot all stand on an 800 x 600 window at 400 %";
+  const plat::Rect client = plat::GetClientRect(mainWindow);
+  for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
+    const plat::Rect r = screen->Tiles().At(i)->GetRect();
+    EXPECT_LE(r.bottom, client.bottom) << "tile " << i;
+    EXPECT_LE(r.right, client.right) << "tile " << i;
+  }
+  std::string value;
+  plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
+  EXPECT_EQ(value, std::to_string(zoom));
 }
 
 // The kept zoom applies at start-up; a damaged or out-of-range value reads as 100.
