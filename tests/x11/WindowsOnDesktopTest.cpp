@@ -95,6 +95,21 @@ TEST_F(WindowsOnDesktop, EveryWindowWhereItBelongsAndHeldByItsOwner) {
             aboutClient.y + aboutClient.height - 28 + 11);
   EXPECT_TRUE(WaitUntil([&] { return X().FindWindows("^About the TileSet$").empty(); }, 5000));
 
+  // Your Scores takes the same place and outer size, held by the main window; Space presses its OK.
+  ASSERT_TRUE(X().PressKeys(main, "alt+g Down Return"));
+  const std::string scores = X().WaitForWindow("^Your Scores$", 10000);
+  ASSERT_FALSE(scores.empty());
+  ASSERT_TRUE(WaitUntil([&] { return X().FrameExtents(scores).known; }, 5000));
+  const XRect scoresOuter = X().OuterRect(scores);
+  EXPECT_EQ(scoresOuter.x, 0);
+  EXPECT_EQ(scoresOuter.y, 0);
+  EXPECT_EQ(scoresOuter.width, 640);
+  EXPECT_EQ(scoresOuter.height, 480);
+  EXPECT_EQ(X().TransientFor(scores), main);
+  EXPECT_EQ(X().MotifFunctions(scores) & buttons, 0u);
+  ASSERT_TRUE(X().PressKeys(scores, "space"));
+  EXPECT_TRUE(WaitUntil([&] { return X().FindWindows("^Your Scores$").empty(); }, 5000));
+
   // A dialog that ends while a later dialog's loop runs goes from the screen at once: the About box,
   // then New Game from the menu, then OK in the About box.
   ASSERT_TRUE(X().PressKeys(main, "alt+h Return"));
