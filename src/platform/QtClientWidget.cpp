@@ -79,7 +79,10 @@ void QtClientWidget::paintEvent(QPaintEvent* event) {
   if (area.isEmpty()) return;
   QPainter painter(this);
   if (ratio != 1.0) painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
-  painter.drawImage(area.topLeft(), record->surface, area);
+  if (record->blank)
+    painter.fillRect(area, SurfaceBackground(*record));
+  else
+    painter.drawImage(area.topLeft(), record->surface, area);
   // A window moved to a screen of another ratio gets a surface of that resolution.
   if (ratio * ZoomOf(*record) / 100.0 != record->resolution.scale) {
     const WindowId window = window_;

@@ -46,12 +46,14 @@ int64_t RoundedStep(int64_t delta, int64_t i, int64_t steps) {
 }  // namespace
 
 QtDrawContext::QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
-                             std::unique_ptr<QImage> owned, Resolution resolution)
+                             std::unique_ptr<QImage> owned, Resolution resolution,
+                             std::function<void()> prepare)
     : owned_(std::move(owned)),
       image_(image),
       scale_(resolution.scale > 0 ? resolution.scale : 1.0),
       smoothPen_(resolution.smoothPen),
-      flush_(std::move(flush)) {
+      flush_(std::move(flush)),
+      prepare_(std::move(prepare)) {
   const QRect whole = image_ != nullptr ? image_->rect() : QRect();
   logicalSize_ = scale_ == 1.0 ? whole.size()
                                : QSize(static_cast<int>(std::floor(whole.width() / scale_)),
@@ -76,7 +78,12 @@ QtDrawContext::~QtDrawContext() {
   if (flush_ && !touched_.isEmpty()) flush_(touched_);
 }
 
+void QtDrawContext::Prepare() const {
+  if (prepare_) prepare_();
+}
+
 QPainter& QtDrawContext::Painter() {
+  Prepare();
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -108,6 +115,7 @@ bool QtDrawContext::InLogical(int32_t x, int32_t y) const {
 
 void QtDrawContext::PutLogicalPixel(int32_t x, int32_t y, Color color) {
   if (scale_ == 1.0) {
+    Prepare();
     PutPixel(x, y, color);
     return;
   }
@@ -175,7 +183,8 @@ bool QtDrawContext::SetBackgroundOpaque(bool opaque) {
 // alpha byte intact whatever the combination. An open painter may stay open meanwhile: the raster
 // engine draws straight into the image's memory and keeps no copy of it.
 void QtDrawContext::FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode) {
-  if (area.isEmpty() || image_ == nullptr) return;
+  if (area.isEmpty() || image_ == nullptr || !area.intersects(clipBounds_)) return;
+  Prepare();
   const QRgb value = ToQRgb(color) & 0xFFFFFF;
   const bool wide = Is32Bit(*image_);
   uchar* bits = wide ? image_->bits() : nullptr;
@@ -239,6 +248,7 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
   const int64_t dy = static_cast<int64_t>(y1) - y0;
   const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
   if (steps == 0) return;
+  Prepare();
   const QRect bounds = image_->rect();
   if (dx == 0 || dy == 0) {
     // A straight line is a rectangle: from the start up to the end point, which it leaves out.
@@ -336,6 +346,7 @@ Color QtDrawContext::GetPixel(int32_t x, int32_t y) const {
   if (image_ == nullptr || !InLogical(x, y)) return 0xFFFFFFFF;
   // A painter may hold unflushed work only for text and polygons, which QImage reads see anyway:
   // the raster engine draws straight into the image's memory.
+  Prepare();
   return FromQRgb(image_->pixel(Dev(x), Dev(y)));
 }
 
@@ -355,6 +366,7 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
                                    int32_t stride, Color color0, Color color1) {
   if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8)
     return false;
+  Prepare();
   // Only the part that lands on the image is visited.
   const int64_t rowFrom = std::max<int64_t>(0, -static_cast<int64_t>(y));
   const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(logicalSize_.height()) - y);

@@ -59,8 +59,12 @@ struct WindowRecord {
   uint32_t menu = 0;
 
   // The retained picture of the client area (windows of our own classes only), in device pixels: the
-  // client area's logical pixels times `resolution.scale` (the screen's ratio times the zoom).
+  // client area's logical pixels times `resolution.scale` (the screen's ratio times the zoom). While
+  // `blank`, every pixel of it is the class background (SurfaceBackground) and its memory is neither
+  // written nor read: a window that has only ever been erased is painted with that colour directly, and
+  // its surface gets its pixels (FillBlankSurface) when something first draws on it or reads it.
   QImage surface;
+  bool blank = true;
   Resolution resolution;
   int zoom = 100;   // a top-level window's zoom in percent; children follow their top-level window
   QRegion unshown;  // widget pixels drawn by window contexts and not yet put on the screen
@@ -108,6 +112,11 @@ QRect ToWidget(int zoom, const QRect& logical);
 QSize LogicalClientSize(const WindowRecord& record);
 // The widget pixels that show a rectangle of the surface's (device) pixels.
 QRect ShownArea(const WindowRecord& record, const QRect& device);
+
+// The colour a window's surface is erased to: its class background, white for a class without one.
+QColor SurfaceBackground(const WindowRecord& record);
+// Gives a blank surface its pixels (the background), before it is drawn on or read directly.
+void FillBlankSurface(WindowRecord& record);
 
 // Remembers widget pixels that a window context drew, to be shown by ShowDrawing.
 void QueueShow(WindowRecord& record, const QRect& widgetArea);

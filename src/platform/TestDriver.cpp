@@ -257,7 +257,7 @@ Color SurfacePixel(WindowId window, int32_t x, int32_t y) {
 Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y) {
   detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || !record->surface.rect().contains(x, y)) return 0xFFFFFFFF;
-  const QRgb pixel = record->surface.pixel(x, y);
+  const QRgb pixel = record->blank ? detail::SurfaceBackground(*record).rgb() : record->surface.pixel(x, y);
   return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
@@ -278,6 +278,7 @@ Color ShownPixel(WindowId window, int32_t x, int32_t y) {
 bool SaveSurface(WindowId window, const std::string& path) {
   detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || record->surface.isNull()) return false;
+  detail::FillBlankSurface(*record);
   return record->surface.save(detail::ToQt(path), "PNG");
 }
 

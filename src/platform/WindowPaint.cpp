@@ -19,11 +19,6 @@ namespace {
 
 QColor ToQColor(Color color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
-QColor BackgroundOf(const WindowRecord& record) {
-  const WindowClass& info = record.windowClass->info;
-  return info.hasBackground ? ToQColor(info.background) : QColor(Qt::white);
-}
-
 bool HasSurface(const WindowRecord& record) { return !record.surface.isNull() && record.client; }
 
 bool IsShown(const WindowRecord& record) { return record.client && record.client->isVisible(); }
@@ -43,11 +38,17 @@ QRect ShownLogical(const WindowRecord& record, const QRect& logical) {
 
 // Takes the invalid region out of the record, erasing it first when that was asked for.
 QRegion TakeInvalid(WindowRecord& record) {
-  const QRegion region = record.invalid & QRegion(LogicalBounds(record));
-  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty()) {
-    QPainter painter(&record.surface);
-    const QColor color = BackgroundOf(record);
-    for (const QRect& r : region) painter.fillRect(DeviceRect(r, record.resolution.scale), color);
+  const QRect bounds = LogicalBounds(record);
+  const QRegion region = record.invalid & QRegion(bounds);
+  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty() && !record.blank) {
+    if (region == QRegion(bounds) && DeviceRect(bounds, record.resolution.scale) == record.surface.rect()) {
+      // Erased whole: the surface is blank again, and needs no filling until something draws.
+      record.blank = true;
+    } else {
+      QPainter painter(&record.surface);
+      const QColor color = SurfaceBackground(record);
+      for (const QRect& r : region) painter.fillRect(DeviceRect(r, record.resolution.scale), color);
+    }
   }
   record.invalid = QRegion();
   record.erase = false;
@@ -55,6 +56,17 @@ QRegion TakeInvalid(WindowRecord& record) {
 }
 
 }  // namespace
+
+QColor SurfaceBackground(const WindowRecord& record) {
+  const WindowClass& info = record.windowClass->info;
+  return info.hasBackground ? ToQColor(info.background) : QColor(Qt::white);
+}
+
+void FillBlankSurface(WindowRecord& record) {
+  if (!record.blank || record.surface.isNull()) return;
+  record.surface.fill(SurfaceBackground(record));
+  record.blank = false;
+}
 
 void SchedulePaint() { QtWidgetDispatcher::Instance().PostPaint(); }
 
@@ -99,20 +111,23 @@ void SyncClientSize(WindowRecord& record) {
     const bool redrawAll = rescaled || ((style & kClassHRedraw) && before.width() != size.width()) ||
                            ((style & kClassVRedraw) && before.height() != size.height());
     // The surface covers the widget's device pixels; it is made anew only when that changes, and the
-    // old picture is kept only where it stays valid.
+    // old picture is kept only where it stays valid. A surface that keeps nothing of the old one is
+    // blank: all background.
     const QSize widgetSize = record.client->size().expandedTo(QSize(1, 1));
     const QSize deviceSize(static_cast<int>(std::ceil(widgetSize.width() * ratio)),
                            static_cast<int>(std::ceil(widgetSize.height() * ratio)));
+    const bool keeps = !record.surface.isNull() && !record.blank && !redrawAll;
     if (record.surface.size() != deviceSize) {
       QImage grown(deviceSize, QImage::Format_RGB32);
-      grown.fill(BackgroundOf(record));
-      if (!record.surface.isNull() && !redrawAll) {
+      if (keeps) {
+        grown.fill(SurfaceBackground(record));
         QPainter painter(&grown);
         painter.drawImage(0, 0, record.surface);
       }
       record.surface = std::move(grown);
+      record.blank = !keeps;
     } else if (rescaled) {
-      record.surface.fill(BackgroundOf(record));
+      record.blank = true;
     }
     record.resolution = resolution;
     if (before.width() >= 0) {
@@ -160,6 +175,17 @@ void SyncClientOrigin(WindowRecord& record) {
 }
 
 }  // namespace detail
+
+namespace {
+
+// What a context on a window's surface does before each operation that uses the surface's pixels.
+std::function<void()> FillBlankSurfaceOf(WindowId window) {
+  return [window] {
+    if (WindowRecord* live = FindRecord(window)) detail::FillBlankSurface(*live);
+  };
+}
+
+}  // namespace
 
 void InvalidateRect(WindowId window, const Rect* rect, bool erase) {
   WindowRecord* record = FindRecord(window);
@@ -211,7 +237,7 @@ std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
         WindowRecord* live = FindRecord(window);
         if (client && live != nullptr) client->update(detail::ShownArea(*live, touched));
       },
-      record->resolution);
+      record->resolution, FillBlankSurfaceOf(window));
 }
 
 std::unique_ptr<DrawContext> GetDC(WindowId window) {
@@ -222,7 +248,8 @@ std::unique_ptr<DrawContext> GetDC(WindowId window) {
     if (WindowRecord* live = FindRecord(window))
       detail::QueueShow(*live, detail::ShownLogical(*live, touched));
   };
-  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr, record->resolution);
+  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr, record->resolution,
+                                        FillBlankSurfaceOf(window));
   if (inner == nullptr) return nullptr;
   return std::make_unique<detail::QtWidgetLiveContext>(std::move(inner), detail::LogicalBounds(*record),
                                                        show);

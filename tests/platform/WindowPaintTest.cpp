@@ -78,6 +78,36 @@ TEST_F(WindowPaintTest, FirstPaintErasesTheWholeClientAreaToTheClassBackground) 
   EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kGreen);
 }
 
+// A window that has only been erased keeps no picture of its own until something draws: what it shows,
+// and what a first drawing leaves around itself, must still be the background.
+TEST_F(WindowPaintTest, AnErasedWindowShowsItsBackgroundAndAFirstDrawingKeepsIt) {
+  EXPECT_EQ(test::ShownPixel(window_, 60, 40), kGreen);
+  {
+    auto context = GetDC(window_);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetPixel(60, 40), kGreen);
+    context->FillRect(Rect{0, 0, 20, 20}, Brush{kRed});
+  }
+  EXPECT_EQ(test::ShownPixel(window_, 5, 5), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 60, 40), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 60, 40), kGreen);
+
+  // Erased whole while a context stays open: what the context draws next still shows, on the background.
+  paintMode = PaintMode::kBeginOnly;
+  auto context = GetDC(window_);
+  context->SetPixel(70, 70, kBlue);
+  InvalidateRect(window_, nullptr, true);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::ShownPixel(window_, 5, 5), kGreen);
+  context->FillRect(Rect{30, 30, 40, 40}, Brush{kBlue});
+  context->SetPixel(50, 50, kRed);
+  context.reset();
+  EXPECT_EQ(test::ShownPixel(window_, 35, 35), kBlue);
+  EXPECT_EQ(test::ShownPixel(window_, 50, 50), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 5, 5), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 60, 40), kGreen);
+}
+
 TEST_F(WindowPaintTest, UpdateWindowPaintsOnlyTheInvalidRectBeforeReturning) {
   const Rect invalid{10, 20, 30, 25};
   InvalidateRect(window_, &invalid, false);
