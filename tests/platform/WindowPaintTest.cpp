@@ -191,6 +191,46 @@ TEST_F(WindowPaintTest, ResizingARedrawClassRepaintsEverythingAndReportsTheClien
   EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kBlue);
 }
 
+// Without the redraw styles a grown window keeps its picture, and only the new part is erased; a window
+// that has drawn nothing yet shows its background all over after growing.
+TEST_F(WindowPaintTest, GrowingAWindowWithoutRedrawStylesKeepsWhatItDrew) {
+  if (!IsClassRegistered("KeepingWin")) {
+    WindowClass windowClass;
+    windowClass.name = "KeepingWin";
+    windowClass.proc = PaintingProc;
+    windowClass.background = kGreen;
+    ASSERT_NE(RegisterWindowClass(windowClass), 0);
+  }
+  paintMode = PaintMode::kBeginOnly;
+  const WindowId drawn = CreateWindow(0, "KeepingWin", "Keep", kStyleOverlappedWindow | kStyleVisible, 0, 0,
+                                      200, 150, kNoWindow, 0, nullptr);
+  const WindowId untouched = CreateWindow(0, "KeepingWin", "Blank", kStyleOverlappedWindow | kStyleVisible, 0,
+                                          0, 200, 150, kNoWindow, 0, nullptr);
+  ASSERT_NE(drawn, kNoWindow);
+  ASSERT_NE(untouched, kNoWindow);
+  ProcessPendingMessages();
+  {
+    auto context = GetDC(drawn);
+    context->FillRect(Rect{0, 0, 20, 20}, Brush{kRed});
+  }
+  const Rect before = GetClientRect(drawn);
+  for (WindowId window : {drawn, untouched}) ASSERT_TRUE(MoveWindow(window, 0, 0, 300, 220, false));
+  ProcessPendingMessages();
+  const Rect after = GetClientRect(drawn);
+  ASSERT_GT(after.right, before.right);
+  ASSERT_GT(after.bottom, before.bottom);
+  EXPECT_EQ(test::ShownPixel(drawn, 5, 5), kRed);
+  EXPECT_EQ(test::SurfacePixel(drawn, 5, 5), kRed);
+  for (WindowId window : {drawn, untouched}) {
+    EXPECT_EQ(test::ShownPixel(window, 60, 40), kGreen);
+    EXPECT_EQ(test::ShownPixel(window, after.right - 2, after.bottom - 2), kGreen);
+    EXPECT_EQ(test::SurfacePixel(window, after.right - 2, after.bottom - 2), kGreen);
+  }
+  EXPECT_EQ(test::ShownPixel(untouched, 5, 5), kGreen);
+  DestroyWindow(drawn);
+  DestroyWindow(untouched);
+}
+
 TEST_F(WindowPaintTest, MinimisingEmptiesTheClientAreaAndRestoringBringsItBack) {
   const Rect before = GetClientRect(window_);
   sizes.clear();
