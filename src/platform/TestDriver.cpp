@@ -257,7 +257,8 @@ Color SurfacePixel(WindowId window, int32_t x, int32_t y) {
 Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y) {
   detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || !record->surface.rect().contains(x, y)) return 0xFFFFFFFF;
-  const QRgb pixel = record->blank ? detail::SurfaceBackground(*record).rgb() : record->surface.pixel(x, y);
+  const bool filled = y >= record->filledTop && y < record->filledBottom;
+  const QRgb pixel = filled ? record->surface.pixel(x, y) : detail::SurfaceBackground(*record).rgb();
   return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 

@@ -81,7 +81,7 @@ void FreeWindowWidgets(WindowRecord& record) {
     widget->deleteLater();
   }
   record.surface = QImage();
-  record.blank = true;
+  detail::BlankSurface(record);
   record.invalid = QRegion();
 }
 
@@ -163,7 +163,7 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     record.resolution = detail::ResolutionFor(ratio, detail::ZoomOf(record));
     record.surface = QImage(static_cast<int>(std::ceil(size.width() * ratio)),
                             static_cast<int>(std::ceil(size.height() * ratio)), QImage::Format_RGB32);
-    record.blank = true;
+    detail::BlankSurface(record);
   }
   if (style & kStyleDisabled) record.frame->setEnabled(false);
 

@@ -1,6 +1,7 @@
 // Painting: invalid regions, the paint message, "update now" and contexts for a window's surface.
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Internal.h"
@@ -40,14 +41,20 @@ QRect ShownLogical(const WindowRecord& record, const QRect& logical) {
 QRegion TakeInvalid(WindowRecord& record) {
   const QRect bounds = LogicalBounds(record);
   const QRegion region = record.invalid & QRegion(bounds);
-  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty() && !record.blank) {
+  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty() && !SurfaceBlank(record)) {
     if (region == QRegion(bounds) && DeviceRect(bounds, record.resolution.scale) == record.surface.rect()) {
       // Erased whole: the surface is blank again, and needs no filling until something draws.
-      record.blank = true;
+      BlankSurface(record);
     } else {
+      // Rows without pixels of their own are background already.
       QPainter painter(&record.surface);
       const QColor color = SurfaceBackground(record);
-      for (const QRect& r : region) painter.fillRect(DeviceRect(r, record.resolution.scale), color);
+      for (const QRect& r : region) {
+        QRect device = DeviceRect(r, record.resolution.scale);
+        device.setTop(std::max(device.top(), record.filledTop));
+        device.setBottom(std::min(device.bottom(), record.filledBottom - 1));
+        if (!device.isEmpty()) painter.fillRect(device, color);
+      }
     }
   }
   record.invalid = QRegion();
@@ -62,11 +69,30 @@ QColor SurfaceBackground(const WindowRecord& record) {
   return info.hasBackground ? ToQColor(info.background) : QColor(Qt::white);
 }
 
-void FillBlankSurface(WindowRecord& record) {
-  if (!record.blank || record.surface.isNull()) return;
-  record.surface.fill(SurfaceBackground(record));
-  record.blank = false;
+void FillBlankSurface(WindowRecord& record, const QRect& device) {
+  const QRect reach = device.intersected(record.surface.rect());
+  if (reach.isEmpty()) return;
+  int top = reach.top(), bottom = reach.bottom() + 1;
+  if (top >= record.filledTop && bottom <= record.filledBottom) return;
+  // The filled rows stay one band: it grows over the rows between.
+  const bool blank = SurfaceBlank(record);
+  if (!blank) {
+    top = std::min(top, record.filledTop);
+    bottom = std::max(bottom, record.filledBottom);
+  }
+  const QRgb color = SurfaceBackground(record).rgb();
+  uchar* bits = record.surface.bits();
+  const qsizetype stride = record.surface.bytesPerLine();
+  const int width = record.surface.width();
+  for (int y = top; y < bottom; ++y) {
+    if (!blank && y >= record.filledTop && y < record.filledBottom) continue;
+    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), width, color);
+  }
+  record.filledTop = top;
+  record.filledBottom = bottom;
 }
+
+void FillBlankSurface(WindowRecord& record) { FillBlankSurface(record, record.surface.rect()); }
 
 void SchedulePaint() { QtWidgetDispatcher::Instance().PostPaint(); }
 
@@ -116,18 +142,20 @@ void SyncClientSize(WindowRecord& record) {
     const QSize widgetSize = record.client->size().expandedTo(QSize(1, 1));
     const QSize deviceSize(static_cast<int>(std::ceil(widgetSize.width() * ratio)),
                            static_cast<int>(std::ceil(widgetSize.height() * ratio)));
-    const bool keeps = !record.surface.isNull() && !record.blank && !redrawAll;
+    const bool keeps = !record.surface.isNull() && !SurfaceBlank(record) && !redrawAll;
     if (record.surface.size() != deviceSize) {
       QImage grown(deviceSize, QImage::Format_RGB32);
       if (keeps) {
         grown.fill(SurfaceBackground(record));
+        const QRect band(0, record.filledTop, record.surface.width(), record.filledBottom - record.filledTop);
         QPainter painter(&grown);
-        painter.drawImage(0, 0, record.surface);
+        painter.drawImage(band.topLeft(), record.surface, band);
       }
       record.surface = std::move(grown);
-      record.blank = !keeps;
+      record.filledTop = 0;
+      record.filledBottom = keeps ? record.surface.height() : 0;
     } else if (rescaled) {
-      record.blank = true;
+      BlankSurface(record);
     }
     record.resolution = resolution;
     if (before.width() >= 0) {
@@ -179,9 +207,9 @@ void SyncClientOrigin(WindowRecord& record) {
 namespace {
 
 // What a context on a window's surface does before each operation that uses the surface's pixels.
-std::function<void()> FillBlankSurfaceOf(WindowId window) {
-  return [window] {
-    if (WindowRecord* live = FindRecord(window)) detail::FillBlankSurface(*live);
+std::function<void(const QRect&)> FillBlankSurfaceOf(WindowId window) {
+  return [window](const QRect& device) {
+    if (WindowRecord* live = FindRecord(window)) detail::FillBlankSurface(*live, device);
   };
 }
 

@@ -108,6 +108,45 @@ TEST_F(WindowPaintTest, AnErasedWindowShowsItsBackgroundAndAFirstDrawingKeepsIt)
   EXPECT_EQ(test::SurfacePixel(window_, 60, 40), kGreen);
 }
 
+// Only the rows that something drew on get pixels of their own: drawings in rows apart keep each other,
+// and every pixel around and between them, shown or read, is the background.
+TEST_F(WindowPaintTest, DrawingsInRowsApartKeepEachOtherAndTheBackgroundAroundThem) {
+  paintMode = PaintMode::kBeginOnly;
+  // Erased whole after a drawing all over: what it drew must not come back anywhere.
+  GetDC(window_)->FillRect(GetClientRect(window_), Brush{kRed});
+  InvalidateRect(window_, nullptr, true);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kGreen);
+  GetDC(window_)->FillRect(Rect{10, 60, 30, 70}, Brush{kRed});
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 100, 65), kGreen);
+  for (int y : {30, 100}) {
+    EXPECT_EQ(test::ShownPixel(window_, 20, y), kGreen) << y;
+    EXPECT_EQ(test::SurfacePixel(window_, 20, y), kGreen) << y;
+  }
+  {
+    auto context = GetDC(window_);
+    EXPECT_EQ(context->GetPixel(20, 100), kGreen);
+    context->FillRect(Rect{10, 10, 30, 20}, Brush{kBlue});
+    context->SetPixel(50, 120, kBlue);
+  }
+  EXPECT_EQ(test::ShownPixel(window_, 20, 15), kBlue);
+  EXPECT_EQ(test::ShownPixel(window_, 50, 120), kBlue);
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kRed);
+  for (int y : {5, 40, 100, 125}) {
+    EXPECT_EQ(test::ShownPixel(window_, 20, y), kGreen) << y;
+    EXPECT_EQ(test::SurfacePixel(window_, 20, y), kGreen) << y;
+  }
+
+  // Erasing the upper part leaves the lower drawing alone.
+  const Rect upper{0, 0, 200, 64};
+  InvalidateRect(window_, &upper, true);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::ShownPixel(window_, 20, 15), kGreen);
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 50, 120), kBlue);
+}
+
 TEST_F(WindowPaintTest, UpdateWindowPaintsOnlyTheInvalidRectBeforeReturning) {
   const Rect invalid{10, 20, 30, 25};
   InvalidateRect(window_, &invalid, false);
