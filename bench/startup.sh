@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of the game, from outside the process, to the first painted frame of the main window and
 # the open "Game Start" dialog, under Xvfb, beside a minimal Qt main window with a menu bar (and a
-# bare Qt widget) started in the same run, turn about: the medians of the time and of the peak
-# resident memory at that frame, and the game's figures against the main window's.
+# bare Qt widget, and the main window beside a dialog of the toolkit's widgets for the same controls)
+# started in the same run, turn about: the medians of the time and of the peak resident memory at that
+# frame, and the game's figures against the main window's (the goals) and against the main window with
+# that dialog (what the game adds to the toolkit's own cost of its two windows).
 #   bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,12 +47,13 @@ probe="$build/bench/startup_probe"
 game() { (cd "$work/play" && "$probe" "Tessora" "Game Start" -- "$build/bin/tessora"); }
 window() { "$probe" "Minimal" -- "$build/bench/minimal_window"; }
 bare() { "$probe" "Minimal" -- "$build/bench/minimal_window" bare; }
+dialog() { "$probe" "Minimal" "Game Start" -- "$build/bench/minimal_window" dialog; }
 
-# One warm-up of each, then the three in turn, so that a change in the machine's load falls on all.
-game >/dev/null; window >/dev/null; bare >/dev/null
+# One warm-up of each, then the four in turn, so that a change in the machine's load falls on all.
+game >/dev/null; window >/dev/null; bare >/dev/null; dialog >/dev/null
 for _ in $(seq "$runs"); do
-  g=$(game); w=$(window); b=$(bare)
-  echo "$g $w $b" >>"$work/runs"
+  g=$(game); w=$(window); b=$(bare); d=$(dialog)
+  echo "$g $w $b $d" >>"$work/runs"
 done
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -58,14 +61,23 @@ column() { awk -v c="$1" '{print $c}' "$work/runs" | median; }
 game_ms=$(column 1); game_kib=$(column 2)
 window_ms=$(column 3); window_kib=$(column 4)
 bare_ms=$(column 5); bare_kib=$(column 6)
+dialog_ms=$(column 7); dialog_kib=$(column 8)
 # The ratio of each turn's pair, then their median: it holds when the machine's speed drifts.
 ratio=$(awk '{print $1 / $3}' "$work/runs" | median)
+dialog_ratio=$(awk '{print $7 / $3}' "$work/runs" | median)
+game_dialog_ratio=$(awk '{print $1 / $7}' "$work/runs" | median)
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
-extra=$(awk -v g="$game_kib" -v w="$window_kib" 'BEGIN {printf "%+.1f", (g - w) / 1024}')
+difference() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.1f", (a - b) / 1024}'; }
+extra=$(difference "$game_kib" "$window_kib")
 
 echo "start-up to the first painted frame, medians of $runs interleaved runs (time, peak resident memory):"
 printf '  %-44s %7.1f ms %7s MiB\n' "tessora: main window and Game Start dialog" "$game_ms" "$(mib "$game_kib")"
 printf '  %-44s %7.1f ms %7s MiB\n' "minimal Qt main window with a menu bar" "$window_ms" "$(mib "$window_kib")"
 printf '  %-44s %7.1f ms %7s MiB\n' "bare Qt widget" "$bare_ms" "$(mib "$bare_kib")"
+printf '  %-44s %7.1f ms %7s MiB\n' "minimal main window and a dialog like it" "$dialog_ms" "$(mib "$dialog_kib")"
+printf '  that dialog against the main window alone:  %.2fx   %s MiB\n' "$dialog_ratio" \
+  "$(difference "$dialog_kib" "$window_kib")"
+printf '  tessora against the main window with it:    %.2fx   %s MiB\n' "$game_dialog_ratio" \
+  "$(difference "$game_kib" "$dialog_kib")"
 printf '  start-up against the main window:  %.2fx   (goal: at most 1.15x)\n' "$ratio"
 printf '  peak memory against it:            %s MiB (goal: at most +3 MiB)\n' "$extra"

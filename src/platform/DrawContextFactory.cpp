@@ -44,8 +44,10 @@ QRect WidgetArea(const QRect& device, double ratio) {
 
 std::unique_ptr<DrawContext> MakeImageContext(QImage* image, const QRegion& clip,
                                               std::function<void(const QRect&)> flush,
-                                              Resolution resolution) {
-  return std::make_unique<QtDrawContext>(image, clip, std::move(flush), nullptr, resolution);
+                                              Resolution resolution,
+                                              std::function<void(const QRect&)> prepare) {
+  return std::make_unique<QtDrawContext>(image, clip, std::move(flush), nullptr, resolution,
+                                         std::move(prepare));
 }
 
 QImage* MemoryContextImage(DrawContext& context) {

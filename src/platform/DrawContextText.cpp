@@ -118,10 +118,12 @@ int QtDrawContext::DrawText(const char* text, int length, Rect* rect, uint32_t f
     return result;
   }
 
+  const QRect box(rect->left, rect->top, std::max(0, rect->Width()), std::max(0, rect->Height()));
+  // Text that is not clipped to its rectangle may reach anywhere in the clip.
+  Prepare((format & kTextNoClip) == 0 ? DevRect(box) : clipBounds_);
   QPainter& p = Painter();
   p.save();
   if ((format & kTextNoClip) == 0) {
-    const QRect box(rect->left, rect->top, std::max(0, rect->Width()), std::max(0, rect->Height()));
     // The clip is kept in device pixels, so it is set without the logical-to-device transform.
     const QTransform transform = p.transform();
     p.resetTransform();

@@ -33,10 +33,12 @@ QRect WidgetArea(const QRect& device, double ratio);
 // A context that draws on `image` (QImage::Format_RGB32), clipped to `clip` (logical coordinates; an
 // empty region means the whole image). When the context is destroyed, `flush` (may be null) is called
 // with the bounding box of what it touched in image pixels, so the owner can put that part on the
-// screen.
+// screen. `prepare` (may be null) is called before each operation that writes or reads the image's
+// pixels, with the image pixels that the operation may reach.
 std::unique_ptr<DrawContext> MakeImageContext(QImage* image, const QRegion& clip,
                                               std::function<void(const QRect&)> flush,
-                                              Resolution resolution = Resolution());
+                                              Resolution resolution = Resolution(),
+                                              std::function<void(const QRect&)> prepare = nullptr);
 
 // The QImage behind an off-screen context from CreateMemoryContext (null for other contexts).
 QImage* MemoryContextImage(DrawContext& context);

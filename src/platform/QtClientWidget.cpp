@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/QtWidgetRecord.h"
 
@@ -79,7 +80,20 @@ void QtClientWidget::paintEvent(QPaintEvent* event) {
   if (area.isEmpty()) return;
   QPainter painter(this);
   if (ratio != 1.0) painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
-  painter.drawImage(area.topLeft(), record->surface, area);
+  // Rows without pixels of their own show the background.
+  const int top = std::max(area.top(), record->filledTop);
+  const int bottom = std::min(area.bottom() + 1, record->filledBottom);
+  if (top >= bottom) {
+    painter.fillRect(area, SurfaceBackground(*record));
+  } else {
+    if (top > area.top())
+      painter.fillRect(QRect(area.left(), area.top(), area.width(), top - area.top()), SurfaceBackground(*record));
+    const QRect band(area.left(), top, area.width(), bottom - top);
+    painter.drawImage(band.topLeft(), record->surface, band);
+    if (bottom <= area.bottom())
+      painter.fillRect(QRect(area.left(), bottom, area.width(), area.bottom() + 1 - bottom),
+                       SurfaceBackground(*record));
+  }
   // A window moved to a screen of another ratio gets a surface of that resolution.
   if (ratio * ZoomOf(*record) / 100.0 != record->resolution.scale) {
     const WindowId window = window_;

@@ -46,12 +46,14 @@ int64_t RoundedStep(int64_t delta, int64_t i, int64_t steps) {
 }  // namespace
 
 QtDrawContext::QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
-                             std::unique_ptr<QImage> owned, Resolution resolution)
+                             std::unique_ptr<QImage> owned, Resolution resolution,
+                             std::function<void(const QRect&)> prepare)
     : owned_(std::move(owned)),
       image_(image),
       scale_(resolution.scale > 0 ? resolution.scale : 1.0),
       smoothPen_(resolution.smoothPen),
-      flush_(std::move(flush)) {
+      flush_(std::move(flush)),
+      prepare_(std::move(prepare)) {
   const QRect whole = image_ != nullptr ? image_->rect() : QRect();
   logicalSize_ = scale_ == 1.0 ? whole.size()
                                : QSize(static_cast<int>(std::floor(whole.width() / scale_)),
@@ -74,6 +76,16 @@ QtDrawContext::QtDrawContext(QImage* image, const QRegion& clip, std::function<v
 QtDrawContext::~QtDrawContext() {
   EndPainter();
   if (flush_ && !touched_.isEmpty()) flush_(touched_);
+}
+
+void QtDrawContext::Prepare(const QRect& device) const {
+  if (!prepare_) return;
+  const QRect reach = device.intersected(clipBounds_);
+  if (!reach.isEmpty()) prepare_(reach);
+}
+
+void QtDrawContext::PrepareRead(const QRect& device) const {
+  if (prepare_ && !device.isEmpty()) prepare_(device);
 }
 
 QPainter& QtDrawContext::Painter() {
@@ -108,6 +120,7 @@ bool QtDrawContext::InLogical(int32_t x, int32_t y) const {
 
 void QtDrawContext::PutLogicalPixel(int32_t x, int32_t y, Color color) {
   if (scale_ == 1.0) {
+    Prepare(QRect(x, y, 1, 1));
     PutPixel(x, y, color);
     return;
   }
@@ -175,7 +188,8 @@ bool QtDrawContext::SetBackgroundOpaque(bool opaque) {
 // alpha byte intact whatever the combination. An open painter may stay open meanwhile: the raster
 // engine draws straight into the image's memory and keeps no copy of it.
 void QtDrawContext::FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode) {
-  if (area.isEmpty() || image_ == nullptr) return;
+  if (area.isEmpty() || image_ == nullptr || !area.intersects(clipBounds_)) return;
+  Prepare(area);
   const QRgb value = ToQRgb(color) & 0xFFFFFF;
   const bool wide = Is32Bit(*image_);
   uchar* bits = wide ? image_->bits() : nullptr;
@@ -240,6 +254,16 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
   const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
   if (steps == 0) return;
   const QRect bounds = image_->rect();
+  {
+    // The line's box, as far as it lies on the image.
+    const int64_t left = std::max<int64_t>(std::min(x0, x1), bounds.left());
+    const int64_t top = std::max<int64_t>(std::min(y0, y1), bounds.top());
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(std::max(x0, x1)) + thickness, bounds.right());
+    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(std::max(y0, y1)) + thickness, bounds.bottom());
+    if (left > right || top > bottom) return;
+    Prepare(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                  QPoint(static_cast<int>(right), static_cast<int>(bottom))));
+  }
   if (dx == 0 || dy == 0) {
     // A straight line is a rectangle: from the start up to the end point, which it leaves out.
     const int64_t along =
@@ -293,6 +317,8 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
 
 // A one-logical-pixel pen at a large zoom: round, anti-aliased, from pixel centre to pixel centre.
 void QtDrawContext::SmoothLine(const Point& from, const Point& to, int width) {
+  const int reach = std::max(width, 1) + 2;
+  Prepare(DevRect(ToQRect(from.x, from.y, to.x, to.y).adjusted(-reach, -reach, reach + 1, reach + 1)));
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(QColor(ToQRgb(pen_.color)), std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -319,6 +345,8 @@ void QtDrawContext::LineTo(int32_t x, int32_t y) {
                std::max(1, static_cast<int>(std::floor(scale_ + 0.5))));
     return;
   }
+  const int reach = pen_.width + 1;
+  Prepare(DevRect(ToQRect(from.x, from.y, x, y).adjusted(-reach, -reach, reach + 1, reach + 1)));
   QPainter& p = Painter();
   p.setPen(QPen(QColor(ToQRgb(pen_.color)), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
@@ -336,6 +364,7 @@ Color QtDrawContext::GetPixel(int32_t x, int32_t y) const {
   if (image_ == nullptr || !InLogical(x, y)) return 0xFFFFFFFF;
   // A painter may hold unflushed work only for text and polygons, which QImage reads see anyway:
   // the raster engine draws straight into the image's memory.
+  PrepareRead(DevRect(QRect(x, y, 1, 1)));
   return FromQRgb(image_->pixel(Dev(x), Dev(y)));
 }
 
@@ -344,6 +373,7 @@ void QtDrawContext::FillPolygon(const Point* points, int count, const Brush& bru
   QPolygon polygon;
   polygon.reserve(count);
   for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+  Prepare(DevRect(polygon.boundingRect().adjusted(0, 0, 1, 1)));
   QPainter& p = Painter();
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(ToQRgb(brush.color)));
@@ -360,6 +390,9 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
   const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(logicalSize_.height()) - y);
   const int64_t colFrom = std::max<int64_t>(0, -static_cast<int64_t>(x));
   const int64_t colTo = std::min<int64_t>(width, static_cast<int64_t>(logicalSize_.width()) - x);
+  if (rowFrom < rowTo && colFrom < colTo)
+    Prepare(DevRect(QRect(static_cast<int>(x + colFrom), static_cast<int>(y + rowFrom),
+                          static_cast<int>(colTo - colFrom), static_cast<int>(rowTo - rowFrom))));
   for (int64_t row = rowFrom; row < rowTo; ++row) {
     // Rows are stored bottom first.
     const uint8_t* bits = rows + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(stride);

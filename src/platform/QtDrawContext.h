@@ -20,9 +20,11 @@ namespace plat::detail {
 class QtDrawContext : public DrawContext {
  public:
   // Draws on `image` (not owned unless `owned` is given), clipped to `clip` (logical coordinates;
-  // empty: the whole image). `flush` gets the touched part in image (device) pixels.
+  // empty: the whole image). `flush` gets the touched part in image (device) pixels; `prepare` is
+  // called before each operation that writes or reads the image's pixels, with the part it may reach.
   QtDrawContext(QImage* image, const QRegion& clip, std::function<void(const QRect&)> flush,
-                std::unique_ptr<QImage> owned = nullptr, Resolution resolution = Resolution());
+                std::unique_ptr<QImage> owned = nullptr, Resolution resolution = Resolution(),
+                std::function<void(const QRect&)> prepare = nullptr);
   ~QtDrawContext() override;
 
   Pen SelectPen(const Pen& pen) override;
@@ -65,6 +67,11 @@ class QtDrawContext : public DrawContext {
  private:
   QPainter& Painter();
   void EndPainter();
+  // Runs `prepare_` for the device pixels an operation may write (within the clip) or read: every
+  // operation that uses the image's pixels calls it first (PutPixel and Painter leave that to their
+  // callers).
+  void Prepare(const QRect& device) const;
+  void PrepareRead(const QRect& device) const;
   bool InClip(int32_t x, int32_t y) const;
   // Device pixel edge of a logical coordinate.
   int Dev(int64_t v) const;
@@ -90,6 +97,7 @@ class QtDrawContext : public DrawContext {
   QRect clipBounds_;  // device pixels
   QRect logicalClipBounds_;
   std::function<void(const QRect&)> flush_;
+  std::function<void(const QRect&)> prepare_;
   QRect touched_;
   std::unique_ptr<QPainter> painter_;
 

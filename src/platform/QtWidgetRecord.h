@@ -59,8 +59,14 @@ struct WindowRecord {
   uint32_t menu = 0;
 
   // The retained picture of the client area (windows of our own classes only), in device pixels: the
-  // client area's logical pixels times `resolution.scale` (the screen's ratio times the zoom).
+  // client area's logical pixels times `resolution.scale` (the screen's ratio times the zoom). Only
+  // its rows from `filledTop` up to `filledBottom` hold pixels of their own; every other row is all class
+  // background (SurfaceBackground), and its memory is neither written nor read: a window that has only
+  // been erased is painted with that colour directly, and rows get their pixels (FillBlankSurface) when
+  // something first draws on them or reads them.
   QImage surface;
+  int filledTop = 0;
+  int filledBottom = 0;
   Resolution resolution;
   int zoom = 100;   // a top-level window's zoom in percent; children follow their top-level window
   QRegion unshown;  // widget pixels drawn by window contexts and not yet put on the screen
@@ -108,6 +114,17 @@ QRect ToWidget(int zoom, const QRect& logical);
 QSize LogicalClientSize(const WindowRecord& record);
 // The widget pixels that show a rectangle of the surface's (device) pixels.
 QRect ShownArea(const WindowRecord& record, const QRect& device);
+
+// The colour a window's surface is erased to: its class background, white for a class without one.
+QColor SurfaceBackground(const WindowRecord& record);
+// Whether no row of a window's surface holds pixels of its own: it is all background.
+inline bool SurfaceBlank(const WindowRecord& record) { return record.filledTop >= record.filledBottom; }
+// Makes the whole surface background again, without writing it.
+inline void BlankSurface(WindowRecord& record) { record.filledTop = record.filledBottom = 0; }
+// Gives the rows of the surface that `device` reaches (all of them without it) their pixels, the
+// background, unless they have them, before they are drawn on or read directly.
+void FillBlankSurface(WindowRecord& record, const QRect& device);
+void FillBlankSurface(WindowRecord& record);
 
 // Remembers widget pixels that a window context drew, to be shown by ShowDrawing.
 void QueueShow(WindowRecord& record, const QRect& widgetArea);

@@ -257,7 +257,8 @@ Color SurfacePixel(WindowId window, int32_t x, int32_t y) {
 Color SurfaceDevicePixel(WindowId window, int32_t x, int32_t y) {
   detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || !record->surface.rect().contains(x, y)) return 0xFFFFFFFF;
-  const QRgb pixel = record->surface.pixel(x, y);
+  const bool filled = y >= record->filledTop && y < record->filledBottom;
+  const QRgb pixel = filled ? record->surface.pixel(x, y) : detail::SurfaceBackground(*record).rgb();
   return Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
@@ -278,6 +279,7 @@ Color ShownPixel(WindowId window, int32_t x, int32_t y) {
 bool SaveSurface(WindowId window, const std::string& path) {
   detail::WindowRecord* record = detail::FindRecord(window);
   if (record == nullptr || record->surface.isNull()) return false;
+  detail::FillBlankSurface(*record);
   return record->surface.save(detail::ToQt(path), "PNG");
 }
 

@@ -81,6 +81,7 @@ void FreeWindowWidgets(WindowRecord& record) {
     widget->deleteLater();
   }
   record.surface = QImage();
+  detail::BlankSurface(record);
   record.invalid = QRegion();
 }
 
@@ -155,13 +156,14 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     record.frame->setProperty(detail::kWindowIdProperty, QVariant::fromValue<uint32_t>(id));
 
   if (!windowClass->control) {
-    // Made once at the widget's device size; it is made again only when that size changes.
+    // Made once at the widget's device size; it is made again only when that size changes. It starts
+    // blank: all background until something draws on it.
     const double ratio = record.client->devicePixelRatioF();
     const QSize size = record.client->size().expandedTo(QSize(1, 1));
     record.resolution = detail::ResolutionFor(ratio, detail::ZoomOf(record));
     record.surface = QImage(static_cast<int>(std::ceil(size.width() * ratio)),
                             static_cast<int>(std::ceil(size.height() * ratio)), QImage::Format_RGB32);
-    record.surface.fill(Qt::white);
+    detail::BlankSurface(record);
   }
   if (style & kStyleDisabled) record.frame->setEnabled(false);
 

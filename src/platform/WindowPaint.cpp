@@ -1,6 +1,7 @@
 // Painting: invalid regions, the paint message, "update now" and contexts for a window's surface.
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Internal.h"
@@ -18,11 +19,6 @@ namespace detail {
 namespace {
 
 QColor ToQColor(Color color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
-
-QColor BackgroundOf(const WindowRecord& record) {
-  const WindowClass& info = record.windowClass->info;
-  return info.hasBackground ? ToQColor(info.background) : QColor(Qt::white);
-}
 
 bool HasSurface(const WindowRecord& record) { return !record.surface.isNull() && record.client; }
 
@@ -43,11 +39,23 @@ QRect ShownLogical(const WindowRecord& record, const QRect& logical) {
 
 // Takes the invalid region out of the record, erasing it first when that was asked for.
 QRegion TakeInvalid(WindowRecord& record) {
-  const QRegion region = record.invalid & QRegion(LogicalBounds(record));
-  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty()) {
-    QPainter painter(&record.surface);
-    const QColor color = BackgroundOf(record);
-    for (const QRect& r : region) painter.fillRect(DeviceRect(r, record.resolution.scale), color);
+  const QRect bounds = LogicalBounds(record);
+  const QRegion region = record.invalid & QRegion(bounds);
+  if (record.erase && record.windowClass->info.hasBackground && !region.isEmpty() && !SurfaceBlank(record)) {
+    if (region == QRegion(bounds) && DeviceRect(bounds, record.resolution.scale) == record.surface.rect()) {
+      // Erased whole: the surface is blank again, and needs no filling until something draws.
+      BlankSurface(record);
+    } else {
+      // Rows without pixels of their own are background already.
+      QPainter painter(&record.surface);
+      const QColor color = SurfaceBackground(record);
+      for (const QRect& r : region) {
+        QRect device = DeviceRect(r, record.resolution.scale);
+        device.setTop(std::max(device.top(), record.filledTop));
+        device.setBottom(std::min(device.bottom(), record.filledBottom - 1));
+        if (!device.isEmpty()) painter.fillRect(device, color);
+      }
+    }
   }
   record.invalid = QRegion();
   record.erase = false;
@@ -55,6 +63,36 @@ QRegion TakeInvalid(WindowRecord& record) {
 }
 
 }  // namespace
+
+QColor SurfaceBackground(const WindowRecord& record) {
+  const WindowClass& info = record.windowClass->info;
+  return info.hasBackground ? ToQColor(info.background) : QColor(Qt::white);
+}
+
+void FillBlankSurface(WindowRecord& record, const QRect& device) {
+  const QRect reach = device.intersected(record.surface.rect());
+  if (reach.isEmpty()) return;
+  int top = reach.top(), bottom = reach.bottom() + 1;
+  if (top >= record.filledTop && bottom <= record.filledBottom) return;
+  // The filled rows stay one band: it grows over the rows between.
+  const bool blank = SurfaceBlank(record);
+  if (!blank) {
+    top = std::min(top, record.filledTop);
+    bottom = std::max(bottom, record.filledBottom);
+  }
+  const QRgb color = SurfaceBackground(record).rgb();
+  uchar* bits = record.surface.bits();
+  const qsizetype stride = record.surface.bytesPerLine();
+  const int width = record.surface.width();
+  for (int y = top; y < bottom; ++y) {
+    if (!blank && y >= record.filledTop && y < record.filledBottom) continue;
+    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), width, color);
+  }
+  record.filledTop = top;
+  record.filledBottom = bottom;
+}
+
+void FillBlankSurface(WindowRecord& record) { FillBlankSurface(record, record.surface.rect()); }
 
 void SchedulePaint() { QtWidgetDispatcher::Instance().PostPaint(); }
 
@@ -99,20 +137,25 @@ void SyncClientSize(WindowRecord& record) {
     const bool redrawAll = rescaled || ((style & kClassHRedraw) && before.width() != size.width()) ||
                            ((style & kClassVRedraw) && before.height() != size.height());
     // The surface covers the widget's device pixels; it is made anew only when that changes, and the
-    // old picture is kept only where it stays valid.
+    // old picture is kept only where it stays valid. A surface that keeps nothing of the old one is
+    // blank: all background.
     const QSize widgetSize = record.client->size().expandedTo(QSize(1, 1));
     const QSize deviceSize(static_cast<int>(std::ceil(widgetSize.width() * ratio)),
                            static_cast<int>(std::ceil(widgetSize.height() * ratio)));
+    const bool keeps = !record.surface.isNull() && !SurfaceBlank(record) && !redrawAll;
     if (record.surface.size() != deviceSize) {
       QImage grown(deviceSize, QImage::Format_RGB32);
-      grown.fill(BackgroundOf(record));
-      if (!record.surface.isNull() && !redrawAll) {
+      if (keeps) {
+        grown.fill(SurfaceBackground(record));
+        const QRect band(0, record.filledTop, record.surface.width(), record.filledBottom - record.filledTop);
         QPainter painter(&grown);
-        painter.drawImage(0, 0, record.surface);
+        painter.drawImage(band.topLeft(), record.surface, band);
       }
       record.surface = std::move(grown);
+      record.filledTop = 0;
+      record.filledBottom = keeps ? record.surface.height() : 0;
     } else if (rescaled) {
-      record.surface.fill(BackgroundOf(record));
+      BlankSurface(record);
     }
     record.resolution = resolution;
     if (before.width() >= 0) {
@@ -160,6 +203,17 @@ void SyncClientOrigin(WindowRecord& record) {
 }
 
 }  // namespace detail
+
+namespace {
+
+// What a context on a window's surface does before each operation that uses the surface's pixels.
+std::function<void(const QRect&)> FillBlankSurfaceOf(WindowId window) {
+  return [window](const QRect& device) {
+    if (WindowRecord* live = FindRecord(window)) detail::FillBlankSurface(*live, device);
+  };
+}
+
+}  // namespace
 
 void InvalidateRect(WindowId window, const Rect* rect, bool erase) {
   WindowRecord* record = FindRecord(window);
@@ -211,7 +265,7 @@ std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
         WindowRecord* live = FindRecord(window);
         if (client && live != nullptr) client->update(detail::ShownArea(*live, touched));
       },
-      record->resolution);
+      record->resolution, FillBlankSurfaceOf(window));
 }
 
 std::unique_ptr<DrawContext> GetDC(WindowId window) {
@@ -222,7 +276,8 @@ std::unique_ptr<DrawContext> GetDC(WindowId window) {
     if (WindowRecord* live = FindRecord(window))
       detail::QueueShow(*live, detail::ShownLogical(*live, touched));
   };
-  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr, record->resolution);
+  auto inner = detail::MakeImageContext(&record->surface, QRegion(), nullptr, record->resolution,
+                                        FillBlankSurfaceOf(window));
   if (inner == nullptr) return nullptr;
   return std::make_unique<detail::QtWidgetLiveContext>(std::move(inner), detail::LogicalBounds(*record),
                                                        show);

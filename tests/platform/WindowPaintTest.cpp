@@ -78,6 +78,75 @@ TEST_F(WindowPaintTest, FirstPaintErasesTheWholeClientAreaToTheClassBackground) 
   EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kGreen);
 }
 
+// A window that has only been erased keeps no picture of its own until something draws: what it shows,
+// and what a first drawing leaves around itself, must still be the background.
+TEST_F(WindowPaintTest, AnErasedWindowShowsItsBackgroundAndAFirstDrawingKeepsIt) {
+  EXPECT_EQ(test::ShownPixel(window_, 60, 40), kGreen);
+  {
+    auto context = GetDC(window_);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetPixel(60, 40), kGreen);
+    context->FillRect(Rect{0, 0, 20, 20}, Brush{kRed});
+  }
+  EXPECT_EQ(test::ShownPixel(window_, 5, 5), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 60, 40), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 60, 40), kGreen);
+
+  // Erased whole while a context stays open: what the context draws next still shows, on the background.
+  paintMode = PaintMode::kBeginOnly;
+  auto context = GetDC(window_);
+  context->SetPixel(70, 70, kBlue);
+  InvalidateRect(window_, nullptr, true);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::ShownPixel(window_, 5, 5), kGreen);
+  context->FillRect(Rect{30, 30, 40, 40}, Brush{kBlue});
+  context->SetPixel(50, 50, kRed);
+  context.reset();
+  EXPECT_EQ(test::ShownPixel(window_, 35, 35), kBlue);
+  EXPECT_EQ(test::ShownPixel(window_, 50, 50), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 5, 5), kGreen);
+  EXPECT_EQ(test::SurfacePixel(window_, 60, 40), kGreen);
+}
+
+// Only the rows that something drew on get pixels of their own: drawings in rows apart keep each other,
+// and every pixel around and between them, shown or read, is the background.
+TEST_F(WindowPaintTest, DrawingsInRowsApartKeepEachOtherAndTheBackgroundAroundThem) {
+  paintMode = PaintMode::kBeginOnly;
+  // Erased whole after a drawing all over: what it drew must not come back anywhere.
+  GetDC(window_)->FillRect(GetClientRect(window_), Brush{kRed});
+  InvalidateRect(window_, nullptr, true);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kGreen);
+  GetDC(window_)->FillRect(Rect{10, 60, 30, 70}, Brush{kRed});
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 100, 65), kGreen);
+  for (int y : {30, 100}) {
+    EXPECT_EQ(test::ShownPixel(window_, 20, y), kGreen) << y;
+    EXPECT_EQ(test::SurfacePixel(window_, 20, y), kGreen) << y;
+  }
+  {
+    auto context = GetDC(window_);
+    EXPECT_EQ(context->GetPixel(20, 100), kGreen);
+    context->FillRect(Rect{10, 10, 30, 20}, Brush{kBlue});
+    context->SetPixel(50, 120, kBlue);
+  }
+  EXPECT_EQ(test::ShownPixel(window_, 20, 15), kBlue);
+  EXPECT_EQ(test::ShownPixel(window_, 50, 120), kBlue);
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kRed);
+  for (int y : {5, 40, 100, 125}) {
+    EXPECT_EQ(test::ShownPixel(window_, 20, y), kGreen) << y;
+    EXPECT_EQ(test::SurfacePixel(window_, 20, y), kGreen) << y;
+  }
+
+  // Erasing the upper part leaves the lower drawing alone.
+  const Rect upper{0, 0, 200, 64};
+  InvalidateRect(window_, &upper, true);
+  ProcessPendingMessages();
+  EXPECT_EQ(test::ShownPixel(window_, 20, 15), kGreen);
+  EXPECT_EQ(test::ShownPixel(window_, 20, 65), kRed);
+  EXPECT_EQ(test::ShownPixel(window_, 50, 120), kBlue);
+}
+
 TEST_F(WindowPaintTest, UpdateWindowPaintsOnlyTheInvalidRectBeforeReturning) {
   const Rect invalid{10, 20, 30, 25};
   InvalidateRect(window_, &invalid, false);
@@ -159,6 +228,46 @@ TEST_F(WindowPaintTest, ResizingARedrawClassRepaintsEverythingAndReportsTheClien
   ASSERT_FALSE(paints.empty());
   EXPECT_EQ(paints.back(), client);
   EXPECT_EQ(test::SurfacePixel(window_, client.right - 1, client.bottom - 1), kBlue);
+}
+
+// Without the redraw styles a grown window keeps its picture, and only the new part is erased; a window
+// that has drawn nothing yet shows its background all over after growing.
+TEST_F(WindowPaintTest, GrowingAWindowWithoutRedrawStylesKeepsWhatItDrew) {
+  if (!IsClassRegistered("KeepingWin")) {
+    WindowClass windowClass;
+    windowClass.name = "KeepingWin";
+    windowClass.proc = PaintingProc;
+    windowClass.background = kGreen;
+    ASSERT_NE(RegisterWindowClass(windowClass), 0);
+  }
+  paintMode = PaintMode::kBeginOnly;
+  const WindowId drawn = CreateWindow(0, "KeepingWin", "Keep", kStyleOverlappedWindow | kStyleVisible, 0, 0,
+                                      200, 150, kNoWindow, 0, nullptr);
+  const WindowId untouched = CreateWindow(0, "KeepingWin", "Blank", kStyleOverlappedWindow | kStyleVisible, 0,
+                                          0, 200, 150, kNoWindow, 0, nullptr);
+  ASSERT_NE(drawn, kNoWindow);
+  ASSERT_NE(untouched, kNoWindow);
+  ProcessPendingMessages();
+  {
+    auto context = GetDC(drawn);
+    context->FillRect(Rect{0, 0, 20, 20}, Brush{kRed});
+  }
+  const Rect before = GetClientRect(drawn);
+  for (WindowId window : {drawn, untouched}) ASSERT_TRUE(MoveWindow(window, 0, 0, 300, 220, false));
+  ProcessPendingMessages();
+  const Rect after = GetClientRect(drawn);
+  ASSERT_GT(after.right, before.right);
+  ASSERT_GT(after.bottom, before.bottom);
+  EXPECT_EQ(test::ShownPixel(drawn, 5, 5), kRed);
+  EXPECT_EQ(test::SurfacePixel(drawn, 5, 5), kRed);
+  for (WindowId window : {drawn, untouched}) {
+    EXPECT_EQ(test::ShownPixel(window, 60, 40), kGreen);
+    EXPECT_EQ(test::ShownPixel(window, after.right - 2, after.bottom - 2), kGreen);
+    EXPECT_EQ(test::SurfacePixel(window, after.right - 2, after.bottom - 2), kGreen);
+  }
+  EXPECT_EQ(test::ShownPixel(untouched, 5, 5), kGreen);
+  DestroyWindow(drawn);
+  DestroyWindow(untouched);
 }
 
 TEST_F(WindowPaintTest, MinimisingEmptiesTheClientAreaAndRestoringBringsItBack) {
