@@ -6,7 +6,8 @@
 
 // The growable list used for every list of the program. The first growth gives 4 slots and every
 // further growth doubles the capacity. Reading an index outside 0 .. count - 1 gives null.
-// The list never owns what its entries point to.
+// The list never owns what its entries point to. Its storage is its own, unless it was handed storage
+// that it does not own (UseStorage), such as an arena's.
 template <typename T>
 class PtrVector {
  public:
@@ -29,9 +30,21 @@ class PtrVector {
     return Grow();
   }
 
+  // Takes storage for `capacity` entries that it does not own and that must outlive it (an arena's, so
+  // that a list read from a file costs no allocation), when the list is empty and has less room; a
+  // growth past it moves the entries into storage of the list's own. Otherwise changes nothing.
+  void UseStorage(T** items, int32_t capacity) {
+    if (count_ != 0 || items == nullptr || capacity <= capacity_) return;
+    if (ownsItems_) std::free(items_);
+    items_ = items;
+    capacity_ = capacity;
+    ownsItems_ = false;
+  }
+
   // Releases the storage: no items, capacity 0, count 0.
   void Clear() {
-    std::free(items_);
+    if (ownsItems_) std::free(items_);
+    ownsItems_ = true;
     items_ = nullptr;
     capacity_ = 0;
     count_ = 0;
@@ -85,9 +98,10 @@ class PtrVector {
     if (storage == nullptr) return 1;
     if (items_ != nullptr) {
       std::memcpy(storage, items_, sizeof(T*) * static_cast<size_t>(count_));
-      std::free(items_);
+      if (ownsItems_) std::free(items_);
     }
     items_ = storage;
+    ownsItems_ = true;
     capacity_ = newCapacity;
     return 0;
   }
@@ -95,5 +109,6 @@ class PtrVector {
   T** items_ = nullptr;
   int32_t capacity_ = 0;
   int32_t count_ = 0;
+  bool ownsItems_ = true;
   static inline int failGrowths_ = 0;
 };
