@@ -11,14 +11,14 @@
 template <typename T>
 class PtrVector {
  public:
-  PtrVector() = default;
+  PtrVector() : count_(0), ownsItems_(true) {}
   ~PtrVector() { Clear(); }
   PtrVector(const PtrVector&) = delete;
   PtrVector& operator=(const PtrVector&) = delete;
 
-  // Appends; 0, or 1 when memory runs out (the list is then unchanged).
+  // Appends; 0, or 1 when memory runs out or the list holds 2^30 - 1 entries (the list is then unchanged).
   int Append(T* value) {
-    if (capacity_ < count_ + 1 && Grow() != 0) return 1;
+    if (count_ == kMaxCount || (capacity_ < count_ + 1 && Grow() != 0)) return 1;
     items_[count_++] = value;
     return 0;
   }
@@ -87,6 +87,8 @@ class PtrVector {
   static void FailNextGrowths(int n) { failGrowths_ = n; }
 
  private:
+  static constexpr int32_t kMaxCount = (1 << 30) - 1;  // what the count's 31 bits hold
+
   int Grow() {
     if (failGrowths_ > 0) {
       --failGrowths_;
@@ -108,7 +110,7 @@ class PtrVector {
 
   T** items_ = nullptr;
   int32_t capacity_ = 0;
-  int32_t count_ = 0;
-  bool ownsItems_ = true;
+  int32_t count_ : 31;
+  bool ownsItems_ : 1;  // beside the count, so that a list takes 16 bytes
   static inline int failGrowths_ = 0;
 };
