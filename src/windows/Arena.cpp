@@ -1,28 +1,52 @@
 #include "windows/Arena.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 constexpr size_t kHeader = (sizeof(void*) + sizeof(size_t) + alignof(std::max_align_t) - 1) /
                            alignof(std::max_align_t) * alignof(std::max_align_t);
+
+// Blocks of the usual size that died with their arena, kept for the next arena: a program that loads
+// one file after another reuses the same memory instead of having the system map and clear it anew
+// each time (which costs more than all the parsing). At most kPooledBlocks blocks are kept.
+constexpr size_t kPooledBlocks = 32;
+std::mutex poolMutex;
+void* pool[kPooledBlocks];
+size_t pooled = 0;
+
+void* TakePooledBlock() {
+  std::lock_guard<std::mutex> lock(poolMutex);
+  return pooled > 0 ? pool[--pooled] : nullptr;
+}
+
+// False when the pool is full (the caller frees the block).
+bool PoolBlock(void* block) {
+  std::lock_guard<std::mutex> lock(poolMutex);
+  if (pooled == kPooledBlocks) return false;
+  pool[pooled++] = block;
+  return true;
+}
 }  // namespace
 
 Arena::~Arena() {
   while (last_ != nullptr) {
     Block* previous = last_->previous;
-    std::free(last_);
+    if (last_->size != kBlock || !PoolBlock(last_)) std::free(last_);
     last_ = previous;
   }
 }
 
 void* Arena::AllocateInNewBlock(size_t bytes) {
-  // A request larger than a quarter of the next block gets a block of its own, so that the rest of
-  // the current block stays in use.
-  const bool own = bytes > nextBlockSize_ / 4;
-  const size_t size = own ? bytes : nextBlockSize_;
+  // A request larger than a quarter of a block gets a block of its own, so that the rest of the
+  // current block stays in use.
+  const bool own = bytes > kBlock / 4;
+  const size_t size = own ? bytes : kBlock;
   if (size > SIZE_MAX - kHeader) return nullptr;
-  auto* block = static_cast<Block*>(std::malloc(kHeader + size));
-  if (block == nullptr) return nullptr;
+  void* memory = own ? nullptr : TakePooledBlock();
+  if (memory == nullptr) memory = std::malloc(kHeader + size);
+  if (memory == nullptr) return nullptr;
+  auto* block = static_cast<Block*>(memory);
   block->size = size;
   reserved_ += kHeader + size;
   uint8_t* data = reinterpret_cast<uint8_t*>(block) + kHeader;
@@ -36,7 +60,6 @@ void* Arena::AllocateInNewBlock(size_t bytes) {
   last_ = block;
   next_ = data + bytes;
   end_ = data + size;
-  if (nextBlockSize_ < kLargestBlock) nextBlockSize_ *= 2;
   return data;
 }
 

@@ -51,14 +51,12 @@ class Arena {
     Block* previous;
     size_t size;  // usable bytes after the header
   };
-  static constexpr size_t kFirstBlock = 16 * 1024;
-  static constexpr size_t kLargestBlock = 1024 * 1024;
+  static constexpr size_t kBlock = 256 * 1024;  // the usual block's usable bytes
 
   void* AllocateInNewBlock(size_t bytes);
 
   uint8_t* next_ = nullptr;
   uint8_t* end_ = nullptr;
   Block* last_ = nullptr;  // the block handed out from, with the earlier blocks behind it
-  size_t nextBlockSize_ = kFirstBlock;
   size_t reserved_ = 0;
 };
