@@ -40,12 +40,9 @@ int Stroke::AppendStep(int32_t dx, int32_t dy) {
   return 0;
 }
 
-void Stroke::UseSteps(Step* steps, int32_t count) {
-  if (ownsSteps_) std::free(steps_);
-  steps_ = count > 0 ? steps : nullptr;
-  stepCount_ = count;
-  stepCapacity_ = count;
-  ownsSteps_ = false;
+void Stroke::ReleaseSteps() {
+  std::free(steps_);
+  steps_ = nullptr;
 }
 
 int64_t Stroke::PathLength() const {

@@ -22,7 +22,13 @@ class Stroke {
   int ReserveSteps(int32_t n);
   // Takes `count` steps kept in storage the stroke does not own (its face's block), which must outlive
   // it; a later growth moves them into storage of the stroke's own.
-  void UseSteps(Step* steps, int32_t count);
+  void UseSteps(Step* steps, int32_t count) {
+    if (ownsSteps_ && steps_ != nullptr) ReleaseSteps();
+    steps_ = count > 0 ? steps : nullptr;
+    stepCount_ = count;
+    stepCapacity_ = count;
+    ownsSteps_ = false;
+  }
   int32_t StepCount() const { return stepCount_; }
   // The step at index; the caller keeps index in 0 .. StepCount() - 1.
   const Step& StepAt(int32_t index) const { return steps_[index]; }
@@ -42,9 +48,10 @@ class Stroke {
  private:
   // Moves the steps into storage of its own for `capacity` steps; false when memory runs out.
   bool Regrow(int32_t capacity);
+  void ReleaseSteps();
 
+  bool ownsSteps_ = true;  // beside color, so that a stroke takes 40 bytes
   Step* steps_ = nullptr;
   int32_t stepCount_ = 0;
   int32_t stepCapacity_ = 0;
-  bool ownsSteps_ = true;
 };
