@@ -40,11 +40,6 @@ int Stroke::AppendStep(int32_t dx, int32_t dy) {
   return 0;
 }
 
-void Stroke::ReleaseSteps() {
-  std::free(steps_);
-  steps_ = nullptr;
-}
-
 int64_t Stroke::PathLength() const {
   int64_t length = 0;
   for (int32_t i = 0; i < stepCount_; ++i)

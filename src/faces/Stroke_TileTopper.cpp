@@ -86,18 +86,17 @@ const uint8_t* GatherStrokeRecords(plat::ByteSource& file, int32_t count, std::v
   return scratch->data();
 }
 
-// Makes `count` strokes at `strokes` from the records at `records`, their steps at `steps`, and lists
-// them in `list`. A stroke's end point is summed as its steps are converted.
-void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke::Step* steps,
-                  PtrVector<Stroke>* list) {
+// Makes `count` strokes at `strokes` from the records at `records`, their steps at `steps`, and their
+// list entries at `entries`. A stroke's end point is summed as its steps are converted.
+void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke** entries, Stroke::Step* steps) {
   for (int32_t i = 0; i < count; ++i) {
-    Stroke* stroke = new (strokes + i) Stroke();
-    stroke->startX = I16At(records);
-    stroke->startY = I16At(records + 2);
-    stroke->color = U32At(records + 4);
-    const int32_t n = I16At(records + 8) > 0 ? I16At(records + 8) : 0;
+    const int32_t startX = I16At(records);
+    const int32_t startY = I16At(records + 2);
+    const int32_t stored = I16At(records + 8);
+    const int32_t n = stored > 0 ? stored : 0;
     const uint8_t* in = records + kStrokeHead;
-    int64_t x = stroke->startX, y = stroke->startY;
+    // No overflow: at most 32767 steps of at most 256 from a 16-bit start.
+    int32_t x = startX, y = startY;
     for (int32_t k = 0; k < n; ++k) {
       const int32_t dx = ReduceComponent(I16At(in + 4 * k));
       const int32_t dy = ReduceComponent(I16At(in + 4 * k + 2));
@@ -105,15 +104,9 @@ void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke
       x += dx;
       y += dy;
     }
-    stroke->UseSteps(steps, n);
-    if (stroke->IsEmpty()) {
-      stroke->endX = -1;
-      stroke->endY = -1;
-    } else {
-      stroke->endX = static_cast<int32_t>(x);
-      stroke->endY = static_cast<int32_t>(y);
-    }
-    list->Append(stroke);  // into the block's own entries: never grows
+    const bool empty = startX == -1 && startY == -1;
+    entries[i] = new (strokes + i)
+        Stroke(startX, startY, empty ? -1 : x, empty ? -1 : y, U32At(records + 4), steps, n);
     steps += n;
     records = in + 4 * static_cast<size_t>(n);
   }
@@ -128,8 +121,6 @@ bool WriteStroke(plat::ByteSink& file, const Stroke& stroke) {
   return ok;
 }
 }  // namespace
-
-Stroke_TileTopper::Stroke_TileTopper() = default;
 
 Stroke_TileTopper::~Stroke_TileTopper() { DestroyStrokes(); }
 
@@ -349,9 +340,10 @@ int Stroke_TileTopper::ReadInto(plat::ByteSource& file, Arena* arena) {
   blockInArena_ = arena != nullptr;
   blockStrokes_ = count;
   auto* at = static_cast<uint8_t*>(block_);
-  strokes_.UseStorage(reinterpret_cast<Stroke**>(at + strokeBytes), count);
-  BuildStrokes(records, count, reinterpret_cast<Stroke*>(at),
-               reinterpret_cast<Stroke::Step*>(at + strokeBytes + entryBytes), &strokes_);
+  auto** entries = reinterpret_cast<Stroke**>(at + strokeBytes);
+  BuildStrokes(records, count, reinterpret_cast<Stroke*>(at), entries,
+               reinterpret_cast<Stroke::Step*>(at + strokeBytes + entryBytes));
+  strokes_.UseStorage(entries, count, count);
   return 0;
 }
 

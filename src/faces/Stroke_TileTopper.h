@@ -20,7 +20,7 @@ class Stroke_TileTopper final : public TileTopper {
   // less (every shipped kana under 3 s, a kanji of fifteen strokes about 7 s) and keep their pauses.
   static constexpr uint32_t kLongestAnimation = 10000;
 
-  Stroke_TileTopper();  // no strokes, height 20, width 20, styleKey 0
+  Stroke_TileTopper() = default;  // no strokes, height 20, width 20, styleKey 0
   ~Stroke_TileTopper() override;
 
   TileTopper* SmartCopy() const override;

@@ -27,8 +27,6 @@ char* CopyText(const char* text) {
 }
 }  // namespace
 
-Text_TileTopper::Text_TileTopper() = default;
-
 Text_TileTopper::~Text_TileTopper() { ReleaseText(); }
 
 TileTopper* Text_TileTopper::SmartCopy() const {

@@ -22,7 +22,7 @@ class Text_TileTopper final : public TileTopper {
   static constexpr int kSetTextTooLong = 4;
 
   // Black text on white, transparent background, no text.
-  Text_TileTopper();
+  Text_TileTopper() = default;
   ~Text_TileTopper() override;
 
   TileTopper* SmartCopy() const override;

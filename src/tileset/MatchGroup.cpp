@@ -51,10 +51,11 @@ int MatchGroup::ReadFrom(plat::ByteSource& file) {
     if (side == nullptr) return kReadNoMemory;
     int16_t count;
     if (!bio::ReadI16(file, &count)) return kReadError;
-    // In an arena, the side's list gets room for its faces there, when the source can hold that many
-    // (each face takes at least its type code's two bytes); else it grows as usual.
-    const size_t remaining = file.Remaining();
-    if (arena_ != nullptr && count > 0 && remaining != SIZE_MAX && static_cast<size_t>(count) * 2 <= remaining)
+    // In an arena, the side's list gets room for its faces there, when the source holds bytes enough
+    // for that many (each face takes at least its type code's two); else it grows as usual.
+    size_t held = 0;
+    file.Held(&held);
+    if (arena_ != nullptr && count > 0 && static_cast<size_t>(count) * 2 <= held)
       side->UseStorage(arena_->AllocateArray<TileTopper*>(static_cast<size_t>(count)), count);
     for (int32_t i = 0; i < count; ++i) {
       TileTopper* face = TileTopper::WithTypeCodeReadFrom(file, arena_);

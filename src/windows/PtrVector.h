@@ -31,13 +31,17 @@ class PtrVector {
   }
 
   // Takes storage for `capacity` entries that it does not own and that must outlive it (an arena's, so
-  // that a list read from a file costs no allocation), when the list is empty and has less room; a
-  // growth past it moves the entries into storage of the list's own. Otherwise changes nothing.
-  void UseStorage(T** items, int32_t capacity) {
-    if (count_ != 0 || items == nullptr || capacity <= capacity_) return;
+  // that a list read from a file costs no allocation), when the list is empty and has less room; its
+  // first `count` entries are the list's entries. A growth past it moves the entries into storage of
+  // the list's own. Otherwise changes nothing.
+  void UseStorage(T** items, int32_t capacity, int32_t count = 0) {
+    if (count_ != 0 || items == nullptr || capacity <= capacity_ || count < 0 || count > capacity ||
+        count > kMaxCount)
+      return;
     if (ownsItems_) std::free(items_);
     items_ = items;
     capacity_ = capacity;
+    count_ = count;
     ownsItems_ = false;
   }
 
