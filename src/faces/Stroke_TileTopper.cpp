@@ -6,6 +6,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "faces/BinaryIO.h"
 #include "windows/Arena.h"
 #include "windows/Utilities.h"
@@ -86,6 +90,36 @@ const uint8_t* GatherStrokeRecords(plat::ByteSource& file, int32_t count, std::v
   return scratch->data();
 }
 
+#if defined(__SSE2__)
+// Converts the steps four at a time while at least four are left, adding them to *x and *y; returns
+// how many it converted. Each 16-bit component becomes its low 8 bits with its sign (as
+// ReduceComponent), widened to 32 bits.
+int32_t ConvertStepsByFour(const uint8_t* in, int32_t n, Stroke::Step* out, int32_t* x, int32_t* y) {
+  if (n < 4) return 0;
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  __m128i sums = _mm_setzero_si128();  // dx, dy, dx, dy
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * k));
+    const __m128i sign = _mm_srai_epi16(stored, 15);
+    const __m128i reduced = _mm_or_si128(_mm_and_si128(stored, lowBytes), _mm_slli_epi16(sign, 8));
+    const __m128i widenedSign = _mm_srai_epi16(reduced, 15);
+    const __m128i first = _mm_unpacklo_epi16(reduced, widenedSign);  // steps k and k + 1
+    const __m128i second = _mm_unpackhi_epi16(reduced, widenedSign);  // steps k + 2 and k + 3
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 2), second);
+    sums = _mm_add_epi32(sums, _mm_add_epi32(first, second));
+  }
+  int32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
+  *x += lanes[0] + lanes[2];
+  *y += lanes[1] + lanes[3];
+  return k;
+}
+#else
+int32_t ConvertStepsByFour(const uint8_t*, int32_t, Stroke::Step*, int32_t*, int32_t*) { return 0; }
+#endif
+
 // Makes `count` strokes at `strokes` from the records at `records`, their steps at `steps`, and their
 // list entries at `entries`. A stroke's end point is summed as its steps are converted.
 void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke** entries, Stroke::Step* steps) {
@@ -97,7 +131,8 @@ void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke
     const uint8_t* in = records + kStrokeHead;
     // No overflow: at most 32767 steps of at most 256 from a 16-bit start.
     int32_t x = startX, y = startY;
-    for (int32_t k = 0; k < n; ++k) {
+    const int32_t done = ConvertStepsByFour(in, n, steps, &x, &y);
+    for (int32_t k = done; k < n; ++k) {
       const int32_t dx = ReduceComponent(I16At(in + 4 * k));
       const int32_t dy = ReduceComponent(I16At(in + 4 * k + 2));
       steps[k] = Stroke::Step{dx, dy};

@@ -46,6 +46,32 @@ TEST(StrokeTileTopperRead, StepComponentsKeepTheirSignAndLowEightBits) {
     EXPECT_EQ(stroke->StepAt(0).dx, c.read);
     EXPECT_EQ(stroke->endX, c.read);
   }
+  // Long strokes, whose steps are converted several at a time: every case in each place of a run,
+  // as dx and as dy, for runs of 1 to 11 steps.
+  for (size_t length = 1; length <= 11; ++length) {
+    for (size_t shift = 0; shift < cases.size(); ++shift) {
+      SCOPED_TRACE(testing::Message() << length << " steps from case " << shift);
+      Steps steps;
+      int sumX = 5, sumY = -7;
+      for (size_t k = 0; k < length; ++k) {
+        const Case& a = cases[(shift + k) % cases.size()];
+        const Case& b = cases[(shift + 2 * k + 1) % cases.size()];
+        steps.push_back({a.stored, b.stored});
+        sumX += a.read;
+        sumY += b.read;
+      }
+      auto face = ReadFace(StrokeRecord(0, {{{5, -7}, steps}}));
+      const Stroke* stroke = face->Strokes().At(0);
+      ASSERT_NE(stroke, nullptr);
+      ASSERT_EQ(stroke->StepCount(), static_cast<int32_t>(length));
+      for (size_t k = 0; k < length; ++k) {
+        EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dx, cases[(shift + k) % cases.size()].read) << k;
+        EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dy, cases[(shift + 2 * k + 1) % cases.size()].read) << k;
+      }
+      EXPECT_EQ(stroke->endX, sumX);
+      EXPECT_EQ(stroke->endY, sumY);
+    }
+  }
 }
 
 TEST(StrokeTileTopperRead, ComputesEndPointsAndKeepsEmptyStrokesEmpty) {
