@@ -15,12 +15,12 @@ class Stroke {
   // A stroke from a start point through `count` steps kept in storage it does not own (its face's
   // block), which must outlive it; a later growth moves them into storage of the stroke's own. The end
   // point is given, as the reader sums it while it converts the steps.
-  Stroke(int32_t x, int32_t y, int32_t endX, int32_t endY, uint32_t color, Step* steps, int32_t count)
+  Stroke(int32_t x, int32_t y, int32_t toX, int32_t toY, uint32_t rgb, Step* steps, int32_t count)
       : startX(x),
         startY(y),
-        endX(endX),
-        endY(endY),
-        color(color),
+        endX(toX),
+        endY(toY),
+        color(rgb),
         ownsSteps_(false),
         steps_(count > 0 ? steps : nullptr),
         stepCount_(count),

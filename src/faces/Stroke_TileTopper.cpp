@@ -104,7 +104,7 @@ int32_t ConvertStepsByFour(const uint8_t* in, int32_t n, Stroke::Step* out, int3
     const __m128i sign = _mm_srai_epi16(stored, 15);
     const __m128i reduced = _mm_or_si128(_mm_and_si128(stored, lowBytes), _mm_slli_epi16(sign, 8));
     const __m128i widenedSign = _mm_srai_epi16(reduced, 15);
-    const __m128i first = _mm_unpacklo_epi16(reduced, widenedSign);  // steps k and k + 1
+    const __m128i first = _mm_unpacklo_epi16(reduced, widenedSign);   // steps k and k + 1
     const __m128i second = _mm_unpackhi_epi16(reduced, widenedSign);  // steps k + 2 and k + 3
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), first);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 2), second);
@@ -122,7 +122,8 @@ int32_t ConvertStepsByFour(const uint8_t*, int32_t, Stroke::Step*, int32_t*, int
 
 // Makes `count` strokes at `strokes` from the records at `records`, their steps at `steps`, and their
 // list entries at `entries`. A stroke's end point is summed as its steps are converted.
-void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke** entries, Stroke::Step* steps) {
+void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke** entries,
+                  Stroke::Step* steps) {
   for (int32_t i = 0; i < count; ++i) {
     const int32_t startX = I16At(records);
     const int32_t startY = I16At(records + 2);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "faces/BinaryIO.h"
-#include "windows/Arena.h"
 #include "platform/System.h"
+#include "windows/Arena.h"
 #include "windows/Utilities.h"
 
 namespace {

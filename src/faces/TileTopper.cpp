@@ -66,7 +66,6 @@ int TileTopper::PlaySound() { return 2; }
 namespace {
 void ShowFactoryError(const char* text) { plat::ShowMessageBox(plat::kNoWindow, text, "", plat::kBoxOk); }
 
-
 // A new face of type T, in the arena when there is one.
 template <typename T>
 T* MakeFace(Arena* arena) {
@@ -74,7 +73,9 @@ T* MakeFace(Arena* arena) {
 }
 }  // namespace
 
-TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file) { return WithTypeCodeReadFrom(file, nullptr); }
+TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file) {
+  return WithTypeCodeReadFrom(file, nullptr);
+}
 
 TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file, Arena* arena) {
   uint16_t code = 0;

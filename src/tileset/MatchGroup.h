@@ -73,7 +73,7 @@ class MatchGroup {
  private:
   void DestroyFace(TileTopper* face) const;
 
-  Side twoSides_[2];      // the sides of a group of at most two sides, which every group read has
+  Side twoSides_[2];         // the sides of a group of at most two sides, which every group read has
   Side* sides_ = twoSides_;  // else an array of their own
   int32_t sideCount_ = 0;
   Arena* arena_ = nullptr;

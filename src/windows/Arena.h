@@ -19,7 +19,8 @@ class Arena {
   // `bytes` bytes aligned to `align` (a power of two, at most alignof(std::max_align_t)), or null
   // when memory runs out.
   void* Allocate(size_t bytes, size_t align = alignof(std::max_align_t)) {
-    const uintptr_t at = (reinterpret_cast<uintptr_t>(next_) + (align - 1)) & ~static_cast<uintptr_t>(align - 1);
+    const uintptr_t at =
+        (reinterpret_cast<uintptr_t>(next_) + (align - 1)) & ~static_cast<uintptr_t>(align - 1);
     if (next_ != nullptr && at <= reinterpret_cast<uintptr_t>(end_) &&
         bytes <= static_cast<size_t>(reinterpret_cast<uintptr_t>(end_) - at)) {
       next_ = reinterpret_cast<uint8_t*>(at + bytes);

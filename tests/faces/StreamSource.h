@@ -12,7 +12,8 @@
 class StreamSource final : public plat::ByteSource {
  public:
   explicit StreamSource(const std::vector<uint8_t>& bytes, size_t size = SIZE_MAX)
-      : bytes_(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size < bytes.size() ? size : bytes.size())) {}
+      : bytes_(bytes.begin(),
+               bytes.begin() + static_cast<std::ptrdiff_t>(size < bytes.size() ? size : bytes.size())) {}
   size_t Remaining() const override { return bytes_.size() - at_; }
 
  protected:

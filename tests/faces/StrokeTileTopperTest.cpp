@@ -66,7 +66,8 @@ TEST(StrokeTileTopperRead, StepComponentsKeepTheirSignAndLowEightBits) {
       ASSERT_EQ(stroke->StepCount(), static_cast<int32_t>(length));
       for (size_t k = 0; k < length; ++k) {
         EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dx, cases[(shift + k) % cases.size()].read) << k;
-        EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dy, cases[(shift + 2 * k + 1) % cases.size()].read) << k;
+        EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dy, cases[(shift + 2 * k + 1) % cases.size()].read)
+            << k;
       }
       EXPECT_EQ(stroke->endX, sumX);
       EXPECT_EQ(stroke->endY, sumY);
@@ -126,8 +127,8 @@ std::vector<std::vector<int64_t>> StrokeFields(const Stroke_TileTopper& face) {
 }
 
 TEST(StrokeTileTopperRead, InPlaceStreamedAndArenaReadsAgree) {
-  const RecordBytes bytes =
-      StrokeRecord(5, {{{2, 3}, {{4, 0}, {0, -5}, {300, -300}}}, {{-1, -1}, {{3, 3}}}, {{5, 5}, {}}, {{0, 9}, {{1, 1}}}});
+  const RecordBytes bytes = StrokeRecord(
+      5, {{{2, 3}, {{4, 0}, {0, -5}, {300, -300}}}, {{-1, -1}, {{3, 3}}}, {{5, 5}, {}}, {{0, 9}, {{1, 1}}}});
   auto inPlace = ReadFace(bytes);
   Stroke_TileTopper streamed;
   StreamSource stream(bytes.Bytes());

@@ -50,7 +50,9 @@ TEST(TextTileTopperRead, TextLengthLimits) {
   // Each read in place from memory, through a source that holds nothing, and into an arena.
   for (const Case& c : cases) {
     for (int way = 0; way < 3; ++way) {
-      SCOPED_TRACE(std::string(c.name) + (way == 0 ? ", in place" : way == 1 ? ", streamed" : ", in an arena"));
+      SCOPED_TRACE(std::string(c.name) + (way == 0   ? ", in place"
+                                          : way == 1 ? ", streamed"
+                                                     : ", in an arena"));
       Text_TileTopper face;
       ASSERT_EQ(face.SetText("old"), 0);
       const RecordBytes bytes = TextRecord(c.tail);

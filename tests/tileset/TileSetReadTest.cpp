@@ -159,7 +159,12 @@ TEST(TileSetRead, WriteThenReadGivesTheSameTileSet) {
 
 TEST(TileSetRead, ATileSetReadInPlaceOrStreamedCanBeEditedLikeOneBuiltByHand) {
   RecordBytes bytes = Extended(0, "About").I16(2).Append(Pair("a", "A"));
-  bytes.I16(2).I16(2).TextFace("b1").StrokeFace(4, 1, 1, {{2, 2}, {-3, 300}}).I16(1).DibFace(8, 1, {0xFF, 0, 0, 0});
+  bytes.I16(2)
+      .I16(2)
+      .TextFace("b1")
+      .StrokeFace(4, 1, 1, {{2, 2}, {-3, 300}})
+      .I16(1)
+      .DibFace(8, 1, {0xFF, 0, 0, 0});
   for (bool streamed : {false, true}) {
     SCOPED_TRACE(streamed ? "streamed" : "in place");
     TileSet tileSet;
