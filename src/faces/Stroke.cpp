@@ -40,14 +40,6 @@ int Stroke::AppendStep(int32_t dx, int32_t dy) {
   return 0;
 }
 
-void Stroke::UseSteps(Step* steps, int32_t count) {
-  if (ownsSteps_) std::free(steps_);
-  steps_ = count > 0 ? steps : nullptr;
-  stepCount_ = count;
-  stepCapacity_ = count;
-  ownsSteps_ = false;
-}
-
 int64_t Stroke::PathLength() const {
   int64_t length = 0;
   for (int32_t i = 0; i < stepCount_; ++i)

@@ -12,6 +12,19 @@ class Stroke {
   };
 
   Stroke() = default;
+  // A stroke from a start point through `count` steps kept in storage it does not own (its face's
+  // block), which must outlive it; a later growth moves them into storage of the stroke's own. The end
+  // point is given, as the reader sums it while it converts the steps.
+  Stroke(int32_t x, int32_t y, int32_t toX, int32_t toY, uint32_t rgb, Step* steps, int32_t count)
+      : startX(x),
+        startY(y),
+        endX(toX),
+        endY(toY),
+        color(rgb),
+        ownsSteps_(false),
+        steps_(count > 0 ? steps : nullptr),
+        stepCount_(count),
+        stepCapacity_(count) {}
   ~Stroke();
   Stroke(const Stroke&) = delete;
   Stroke& operator=(const Stroke&) = delete;
@@ -20,9 +33,6 @@ class Stroke {
   int AppendStep(int32_t dx, int32_t dy);
   // Grows the step storage by the same rule until it holds at least n steps; 0, or 1.
   int ReserveSteps(int32_t n);
-  // Takes `count` steps kept in storage the stroke does not own (its face's block), which must outlive
-  // it; a later growth moves them into storage of the stroke's own.
-  void UseSteps(Step* steps, int32_t count);
   int32_t StepCount() const { return stepCount_; }
   // The step at index; the caller keeps index in 0 .. StepCount() - 1.
   const Step& StepAt(int32_t index) const { return steps_[index]; }
@@ -43,8 +53,8 @@ class Stroke {
   // Moves the steps into storage of its own for `capacity` steps; false when memory runs out.
   bool Regrow(int32_t capacity);
 
+  bool ownsSteps_ = true;  // beside color, so that a stroke takes 40 bytes
   Step* steps_ = nullptr;
   int32_t stepCount_ = 0;
   int32_t stepCapacity_ = 0;
-  bool ownsSteps_ = true;
 };

@@ -6,17 +6,24 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "faces/BinaryIO.h"
+#include "windows/Arena.h"
 #include "windows/Utilities.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
-// What the reading lists keep between faces; a larger face gives its memory back.
-constexpr size_t kKeptSteps = 64 * 1024;
-constexpr size_t kKeptStrokes = 1024;
+// What the scratch memory for stroke records keeps between faces; a larger face gives it back.
+constexpr size_t kKeptScratch = 256 * 1024;
 
-// A stored step component keeps its sign and its low 8 bits.
-int32_t ReduceComponent(int16_t v) { return v >= 0 ? (v & 0xFF) : (v & 0xFF) - 256; }
+// A stored step component keeps its sign and its low 8 bits: 0 .. 255, or -256 .. -1 when negative.
+int32_t ReduceComponent(int16_t v) {
+  const auto sign = static_cast<uint32_t>(static_cast<int32_t>(v) >> 15);  // all ones when negative
+  return static_cast<int32_t>((static_cast<uint32_t>(v) & 0xFFu) | (sign << 8));
+}
 
 int32_t ScaleValue(int32_t v, double factor) {
   double scaled = std::trunc(static_cast<double>(v) * factor);
@@ -32,45 +39,113 @@ uint32_t U32At(const uint8_t* b) {
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-// A stroke record as read, before the face's block is made: its fixed fields and where its steps
-// begin among the face's steps.
-struct StrokeRecord {
-  int32_t startX;
-  int32_t startY;
-  uint32_t color;
-  size_t firstStep;
-  int32_t stepCount;
-};
+// Bytes of a stroke record before its steps: start x, start y, colour, step count.
+constexpr size_t kStrokeHead = 10;
 
-// Reads one stroke record, appending its steps to `steps`; false on any failure. The fixed fields and
-// the steps are read in blocks, as a TileSet holds many small strokes.
-bool ReadStroke(plat::ByteSource& file, std::vector<StrokeRecord>* records,
-                std::vector<Stroke::Step>* steps) {
-  uint8_t head[10];
-  if (file.Read(head, sizeof head) != sizeof head) return false;
-  StrokeRecord record{I16At(head), I16At(head + 2), U32At(head + 4), steps->size(), 0};
-  const int32_t count = I16At(head + 8);
-  if (count > 0) {
-    // A count larger than what is left can only end in a short read; refuse it before allocating.
-    size_t remaining = file.Remaining();
-    if (remaining != SIZE_MAX && static_cast<size_t>(count) * 4 > remaining) return false;
+// Finds the `count` stroke records that come next in the source and counts their steps. Where the
+// source holds them all in memory they are parsed in place and passed over; else they are read into
+// `scratch`. Null when the source ends first (or memory runs out).
+const uint8_t* GatherStrokeRecords(plat::ByteSource& file, int32_t count, std::vector<uint8_t>* scratch,
+                                   size_t* steps) {
+  size_t held = 0;
+  const uint8_t* bytes = file.Held(&held);
+  size_t at = 0;
+  size_t total = 0;
+  int32_t i = 0;
+  for (; i < count; ++i) {
+    if (held - at < kStrokeHead) break;
+    const int32_t n = I16At(bytes + at + 8);
+    const size_t stepBytes = n > 0 ? static_cast<size_t>(n) * 4 : 0;
+    if (held - at - kStrokeHead < stepBytes) break;
+    at += kStrokeHead + stepBytes;
+    total += stepBytes / 4;
   }
-  constexpr int32_t kBlockSteps = 256;
-  uint8_t block[kBlockSteps * 4];
-  for (int32_t done = 0; done < count;) {
-    const int32_t n = count - done < kBlockSteps ? count - done : kBlockSteps;
-    const size_t bytes = static_cast<size_t>(n) * 4;
-    if (file.Read(block, bytes) != bytes) return false;
-    const size_t first = steps->size();
-    steps->resize(first + static_cast<size_t>(n));
-    Stroke::Step* out = steps->data() + first;
-    for (int32_t i = 0; i < n; ++i)
-      out[i] = Stroke::Step{ReduceComponent(I16At(block + 4 * i)), ReduceComponent(I16At(block + 4 * i + 2))};
-    done += n;
+  *steps = total;
+  if (i == count) {
+    file.Skip(at);
+    return bytes;
   }
-  record.stepCount = count > 0 ? count : 0;
-  records->push_back(record);
-  return true;
+  // Not all in memory: read record by record. A step count larger than what is left can only end in
+  // a short read, so it is refused before anything is allocated for it.
+  total = 0;
+  try {
+    scratch->clear();
+    for (i = 0; i < count; ++i) {
+      const size_t first = scratch->size();
+      scratch->resize(first + kStrokeHead);
+      if (file.Read(scratch->data() + first, kStrokeHead) != kStrokeHead) return nullptr;
+      const int32_t n = I16At(scratch->data() + first + 8);
+      if (n <= 0) continue;
+      const size_t stepBytes = static_cast<size_t>(n) * 4;
+      const size_t remaining = file.Remaining();
+      if (remaining != SIZE_MAX && stepBytes > remaining) return nullptr;
+      scratch->resize(first + kStrokeHead + stepBytes);
+      if (file.Read(scratch->data() + first + kStrokeHead, stepBytes) != stepBytes) return nullptr;
+      total += static_cast<size_t>(n);
+    }
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  *steps = total;
+  return scratch->data();
+}
+
+#if defined(__SSE2__)
+// Converts the steps four at a time while at least four are left, adding them to *x and *y; returns
+// how many it converted. Each 16-bit component becomes its low 8 bits with its sign (as
+// ReduceComponent), widened to 32 bits.
+int32_t ConvertStepsByFour(const uint8_t* in, int32_t n, Stroke::Step* out, int32_t* x, int32_t* y) {
+  if (n < 4) return 0;
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  __m128i sums = _mm_setzero_si128();  // dx, dy, dx, dy
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * k));
+    const __m128i sign = _mm_srai_epi16(stored, 15);
+    const __m128i reduced = _mm_or_si128(_mm_and_si128(stored, lowBytes), _mm_slli_epi16(sign, 8));
+    const __m128i widenedSign = _mm_srai_epi16(reduced, 15);
+    const __m128i first = _mm_unpacklo_epi16(reduced, widenedSign);   // steps k and k + 1
+    const __m128i second = _mm_unpackhi_epi16(reduced, widenedSign);  // steps k + 2 and k + 3
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 2), second);
+    sums = _mm_add_epi32(sums, _mm_add_epi32(first, second));
+  }
+  int32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
+  *x += lanes[0] + lanes[2];
+  *y += lanes[1] + lanes[3];
+  return k;
+}
+#else
+int32_t ConvertStepsByFour(const uint8_t*, int32_t, Stroke::Step*, int32_t*, int32_t*) { return 0; }
+#endif
+
+// Makes `count` strokes at `strokes` from the records at `records`, their steps at `steps`, and their
+// list entries at `entries`. A stroke's end point is summed as its steps are converted.
+void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke** entries,
+                  Stroke::Step* steps) {
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t startX = I16At(records);
+    const int32_t startY = I16At(records + 2);
+    const int32_t stored = I16At(records + 8);
+    const int32_t n = stored > 0 ? stored : 0;
+    const uint8_t* in = records + kStrokeHead;
+    // No overflow: at most 32767 steps of at most 256 from a 16-bit start.
+    int32_t x = startX, y = startY;
+    const int32_t done = ConvertStepsByFour(in, n, steps, &x, &y);
+    for (int32_t k = done; k < n; ++k) {
+      const int32_t dx = ReduceComponent(I16At(in + 4 * k));
+      const int32_t dy = ReduceComponent(I16At(in + 4 * k + 2));
+      steps[k] = Stroke::Step{dx, dy};
+      x += dx;
+      y += dy;
+    }
+    const bool empty = startX == -1 && startY == -1;
+    entries[i] = new (strokes + i)
+        Stroke(startX, startY, empty ? -1 : x, empty ? -1 : y, U32At(records + 4), steps, n);
+    steps += n;
+    records = in + 4 * static_cast<size_t>(n);
+  }
 }
 
 bool WriteStroke(plat::ByteSink& file, const Stroke& stroke) {
@@ -83,8 +158,6 @@ bool WriteStroke(plat::ByteSink& file, const Stroke& stroke) {
 }
 }  // namespace
 
-Stroke_TileTopper::Stroke_TileTopper() = default;
-
 Stroke_TileTopper::~Stroke_TileTopper() { DestroyStrokes(); }
 
 bool Stroke_TileTopper::InBlock(const Stroke* stroke) const {
@@ -96,9 +169,10 @@ bool Stroke_TileTopper::InBlock(const Stroke* stroke) const {
 void Stroke_TileTopper::FreeBlock() {
   Stroke* strokes = static_cast<Stroke*>(block_);
   for (int32_t i = 0; i < blockStrokes_; ++i) strokes[i].~Stroke();
-  ::operator delete(block_);
+  if (!blockInArena_) ::operator delete(block_);
   block_ = nullptr;
   blockStrokes_ = 0;
+  blockInArena_ = false;
 }
 
 void Stroke_TileTopper::DestroyStrokes() {
@@ -270,7 +344,9 @@ int Stroke_TileTopper::WriteTo(plat::ByteSink& file) const {
   return ok ? 0 : 2;
 }
 
-int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) {
+int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) { return ReadInto(file, nullptr); }
+
+int Stroke_TileTopper::ReadInto(plat::ByteSource& file, Arena* arena) {
   DestroyStrokes();
   uint8_t head[8];
   if (file.Read(head, sizeof head) != sizeof head) return kReadFailed;
@@ -280,43 +356,30 @@ int Stroke_TileTopper::ReadFrom(plat::ByteSource& file) {
   int16_t count;
   if (!bio::ReadI16(file, &count)) return kReadFailed;
   if (count <= 0) return 0;
-  // The records are read into lists kept for the next face, then the strokes and all their steps are
-  // made in one block: a face costs a few allocations however many strokes it has.
-  static thread_local std::vector<StrokeRecord> records;
-  static thread_local std::vector<Stroke::Step> steps;
-  records.clear();
-  steps.clear();
-  // A face far larger than usual does not keep its lists' memory for the rest of the program.
+  // The strokes, the list's entries for them and all their steps are made in one block: a face costs
+  // one allocation however many strokes it has (none in an arena).
+  static thread_local std::vector<uint8_t> scratch;
+  // A face far larger than usual does not keep the scratch memory for the rest of the program.
   struct Trim {
     ~Trim() {
-      if (steps.capacity() > kKeptSteps) std::vector<Stroke::Step>().swap(steps);
-      if (records.capacity() > kKeptStrokes) std::vector<StrokeRecord>().swap(records);
+      if (scratch.capacity() > kKeptScratch) std::vector<uint8_t>().swap(scratch);
     }
   } trim;
-  try {
-    records.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
-      if (!ReadStroke(file, &records, &steps)) return kReadFailed;
-  } catch (const std::bad_alloc&) {
-    return kReadFailed;
-  }
+  size_t stepCount = 0;
+  const uint8_t* records = GatherStrokeRecords(file, count, &scratch, &stepCount);
+  if (records == nullptr) return kReadFailed;
   const size_t strokeBytes = sizeof(Stroke) * static_cast<size_t>(count);
-  block_ = ::operator new(strokeBytes + sizeof(Stroke::Step) * steps.size(), std::nothrow);
+  const size_t entryBytes = sizeof(Stroke*) * static_cast<size_t>(count);
+  const size_t bytes = strokeBytes + entryBytes + sizeof(Stroke::Step) * stepCount;
+  block_ = arena != nullptr ? arena->Allocate(bytes, alignof(Stroke)) : ::operator new(bytes, std::nothrow);
   if (block_ == nullptr) return kReadFailed;
-  Stroke* strokes = static_cast<Stroke*>(block_);
-  auto* blockSteps = reinterpret_cast<Stroke::Step*>(static_cast<uint8_t*>(block_) + strokeBytes);
-  if (!steps.empty()) std::memcpy(blockSteps, steps.data(), sizeof(Stroke::Step) * steps.size());
-  for (int32_t i = 0; i < count; ++i) {
-    const StrokeRecord& record = records[static_cast<size_t>(i)];
-    Stroke* stroke = new (strokes + i) Stroke();
-    ++blockStrokes_;
-    stroke->startX = record.startX;
-    stroke->startY = record.startY;
-    stroke->color = record.color;
-    stroke->UseSteps(blockSteps + record.firstStep, record.stepCount);
-    stroke->ComputeEnd();
-    if (strokes_.Append(stroke) != 0) return kReadFailed;
-  }
+  blockInArena_ = arena != nullptr;
+  blockStrokes_ = count;
+  auto* at = static_cast<uint8_t*>(block_);
+  auto** entries = reinterpret_cast<Stroke**>(at + strokeBytes);
+  BuildStrokes(records, count, reinterpret_cast<Stroke*>(at), entries,
+               reinterpret_cast<Stroke::Step*>(at + strokeBytes + entryBytes));
+  strokes_.UseStorage(entries, count, count);
   return 0;
 }
 

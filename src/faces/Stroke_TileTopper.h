@@ -5,6 +5,8 @@
 #include "faces/Stroke.h"
 #include "faces/TileTopper.h"
 
+class Arena;
+
 // A line drawing face (type code "sm") made of strokes, drawn at once or stroke by stroke with pauses.
 class Stroke_TileTopper final : public TileTopper {
  public:
@@ -18,7 +20,7 @@ class Stroke_TileTopper final : public TileTopper {
   // less (every shipped kana under 3 s, a kanji of fifteen strokes about 7 s) and keep their pauses.
   static constexpr uint32_t kLongestAnimation = 10000;
 
-  Stroke_TileTopper();  // no strokes, height 20, width 20, styleKey 0
+  Stroke_TileTopper() = default;  // no strokes, height 20, width 20, styleKey 0
   ~Stroke_TileTopper() override;
 
   TileTopper* SmartCopy() const override;
@@ -27,6 +29,9 @@ class Stroke_TileTopper final : public TileTopper {
   int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;  // 0
   int WriteTo(plat::ByteSink& file) const override;                  // 0, or 2 on a short write
   int ReadFrom(plat::ByteSource& file) override;                     // 0, or 2
+  // ReadFrom, with the strokes and their steps placed in `arena`, which must outlive the face (null:
+  // in a block of the face's own).
+  int ReadInto(plat::ByteSource& file, Arena* arena);
   uint16_t TypeCode() const override { return kTypeCodeStroke; }
   int Clear() override;  // destroys the strokes; 0, or 1 when a missing stroke is met
   int Scale(double factor) override;
@@ -62,8 +67,9 @@ class Stroke_TileTopper final : public TileTopper {
   void DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin, Pacer* pacer) const;
 
   PtrVector<Stroke> strokes_;
-  void* block_ = nullptr;  // blockStrokes_ strokes, then all their steps
+  void* block_ = nullptr;  // blockStrokes_ strokes, the list's entries for them, then all their steps
   int32_t blockStrokes_ = 0;
+  bool blockInArena_ = false;  // the block is an arena's: its strokes are destroyed, the memory kept
   int32_t styleKey_ = 0;
   int32_t height_ = 20;
   int32_t width_ = 20;

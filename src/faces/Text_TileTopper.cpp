@@ -7,11 +7,17 @@
 
 #include "faces/BinaryIO.h"
 #include "platform/System.h"
+#include "windows/Arena.h"
 #include "windows/Utilities.h"
 
 namespace {
 // Room for the longest text and its NUL, as the record is read byte by byte.
 constexpr size_t kReadBufferSize = 128;
+
+uint32_t U32At(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
 
 char* CopyText(const char* text) {
   size_t n = std::strlen(text) + 1;
@@ -21,9 +27,7 @@ char* CopyText(const char* text) {
 }
 }  // namespace
 
-Text_TileTopper::Text_TileTopper() = default;
-
-Text_TileTopper::~Text_TileTopper() { std::free(text_); }
+Text_TileTopper::~Text_TileTopper() { ReleaseText(); }
 
 TileTopper* Text_TileTopper::SmartCopy() const {
   Text_TileTopper* copy = new (std::nothrow) Text_TileTopper();
@@ -69,38 +73,66 @@ int Text_TileTopper::WriteTo(plat::ByteSink& file) const {
   return ok ? 0 : 2;
 }
 
-int Text_TileTopper::ReadFrom(plat::ByteSource& file) {
-  if (!bio::ReadU32(file, &textColor_) || !bio::ReadU32(file, &backColor_) ||
-      !bio::ReadU8(file, &transparent_))
+int Text_TileTopper::ReadFrom(plat::ByteSource& file) { return ReadInto(file, nullptr); }
+
+int Text_TileTopper::ReadInto(plat::ByteSource& file, Arena* arena) {
+  // The fixed fields in place when the source holds them, else field by field (a short record keeps
+  // the fields read before its end).
+  size_t held = 0;
+  const uint8_t* bytes = file.Held(&held);
+  if (held >= 9) {
+    textColor_ = U32At(bytes);
+    backColor_ = U32At(bytes + 4);
+    transparent_ = bytes[8];
+    file.Skip(9);
+  } else if (!bio::ReadU32(file, &textColor_) || !bio::ReadU32(file, &backColor_) ||
+             !bio::ReadU8(file, &transparent_)) {
     return kReadShort;
-  std::free(text_);
-  text_ = nullptr;
-  // The text is gathered in a buffer of fixed size and then kept in storage of its own size.
-  char buffer[kReadBufferSize];
+  }
+  ReleaseText();
   // A record with no NUL within its first kMaxTextLength + 1 bytes is refused rather than cut, so that
   // the rest of the file is not read from the middle of a text.
+  constexpr size_t kLongest = static_cast<size_t>(kMaxTextLength) + 1;
+  char buffer[kReadBufferSize];
+  const char* from = buffer;
   size_t n = 0;
-  bool terminated = false;
-  while (n < static_cast<size_t>(kMaxTextLength) + 1) {
-    char c;
-    if (file.Read(&c, 1) != 1) return kReadEndInText;
-    buffer[n++] = c;
-    if (c == '\0') {
-      terminated = true;
-      break;
+  bytes = file.Held(&held);
+  const void* nul = held > 0 ? std::memchr(bytes, 0, held < kLongest ? held : kLongest) : nullptr;
+  if (nul != nullptr) {
+    // The whole text is in memory: it is taken from there.
+    from = reinterpret_cast<const char*>(bytes);
+    n = static_cast<size_t>(static_cast<const uint8_t*>(nul) - bytes) + 1;
+    file.Skip(n);
+  } else {
+    // Else it is gathered byte by byte in a buffer of fixed size.
+    bool terminated = false;
+    while (n < kLongest) {
+      char c;
+      if (file.Read(&c, 1) != 1) return kReadEndInText;
+      buffer[n++] = c;
+      if (c == '\0') {
+        terminated = true;
+        break;
+      }
     }
+    if (!terminated) return kReadShort;
   }
-  if (!terminated) return kReadShort;
-  char* text = static_cast<char*>(std::malloc(n));
+  char* text = static_cast<char*>(arena != nullptr ? arena->Allocate(n, 1) : std::malloc(n));
   if (text == nullptr) return kReadNoMemory;
-  std::memcpy(text, buffer, n);
+  std::memcpy(text, from, n);
   text_ = text;
+  ownsText_ = arena == nullptr;
   return 0;
 }
 
-int Text_TileTopper::Clear() {
-  std::free(text_);
+void Text_TileTopper::ReleaseText() {
+  if (ownsText_) std::free(text_);
   text_ = nullptr;
+  ownsText_ = true;
+}
+
+int Text_TileTopper::Clear() {
+  ReleaseText();
   return 0;
 }
 
@@ -135,14 +167,13 @@ int Text_TileTopper::PlaySound() {
 
 int Text_TileTopper::SetText(const char* text) {
   if (text == nullptr) {
-    std::free(text_);
-    text_ = nullptr;
+    ReleaseText();
     return 0;
   }
   if (std::strlen(text) > static_cast<size_t>(kMaxTextLength)) return kSetTextTooLong;
   char* copy = CopyText(text);
   if (copy == nullptr) return kSetTextNoMemory;
-  std::free(text_);
+  ReleaseText();
   text_ = copy;
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "faces/TileTopper.h"
 
+class Arena;
+
 // A text face (type code "xs"): lines of text centred on the tile in a text colour, on a transparent
 // or painted background. The first word of the text names the sound the tile speaks.
 class Text_TileTopper final : public TileTopper {
@@ -20,7 +22,7 @@ class Text_TileTopper final : public TileTopper {
   static constexpr int kSetTextTooLong = 4;
 
   // Black text on white, transparent background, no text.
-  Text_TileTopper();
+  Text_TileTopper() = default;
   ~Text_TileTopper() override;
 
   TileTopper* SmartCopy() const override;
@@ -31,6 +33,8 @@ class Text_TileTopper final : public TileTopper {
   int Draw(plat::DrawContext* dc, const plat::Rect& rect) override;
   int WriteTo(plat::ByteSink& file) const override;  // 0, or 2 on a short write
   int ReadFrom(plat::ByteSource& file) override;     // 0, 1, 2 or 16 (see above)
+  // ReadFrom, with the text placed in `arena`, which must outlive the face (null: storage of its own).
+  int ReadInto(plat::ByteSource& file, Arena* arena);
   uint16_t TypeCode() const override { return kTypeCodeText; }
   int Clear() override;  // releases the text; 0
   // Same kind and byte-equal texts (or both without text).
@@ -55,8 +59,11 @@ class Text_TileTopper final : public TileTopper {
   int SetText(const char* text);
 
  private:
+  void ReleaseText();
+
   uint32_t textColor_ = 0x000000;
   uint32_t backColor_ = 0xFFFFFF;
   uint8_t transparent_ = 1;
+  bool ownsText_ = true;  // false for a text kept in an arena
   char* text_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
 #include "platform/Dialog.h"
+#include "windows/Arena.h"
 
 TileTopper::~TileTopper() { partners_.Clear(); }
 
@@ -64,22 +65,40 @@ int TileTopper::PlaySound() { return 2; }
 
 namespace {
 void ShowFactoryError(const char* text) { plat::ShowMessageBox(plat::kNoWindow, text, "", plat::kBoxOk); }
+
+// A new face of type T, in the arena when there is one.
+template <typename T>
+T* MakeFace(Arena* arena) {
+  return arena != nullptr ? arena->Make<T>() : new (std::nothrow) T();
+}
 }  // namespace
 
 TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file) {
+  return WithTypeCodeReadFrom(file, nullptr);
+}
+
+TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file, Arena* arena) {
   uint16_t code = 0;
   if (!bio::ReadU16(file, &code)) return nullptr;
   TileTopper* face = nullptr;
+  int status = 0;
   switch (code) {
     case kTypeCodeDib:
-      face = new (std::nothrow) DIB_TileTopper();
+      face = MakeFace<DIB_TileTopper>(arena);
+      if (face != nullptr) status = face->ReadFrom(file);
       break;
-    case kTypeCodeStroke:
-      face = new (std::nothrow) Stroke_TileTopper();
+    case kTypeCodeStroke: {
+      auto* stroke = MakeFace<Stroke_TileTopper>(arena);
+      if (stroke != nullptr) status = stroke->ReadInto(file, arena);
+      face = stroke;
       break;
-    case kTypeCodeText:
-      face = new (std::nothrow) Text_TileTopper();
+    }
+    case kTypeCodeText: {
+      auto* text = MakeFace<Text_TileTopper>(arena);
+      if (text != nullptr) status = text->ReadInto(file, arena);
+      face = text;
       break;
+    }
     case 0:
       return nullptr;
     default:
@@ -87,9 +106,14 @@ TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file) {
       return nullptr;
   }
   if (face == nullptr) return nullptr;
-  if (face->ReadFrom(file) != 0) {
+  face->inArena_ = arena != nullptr;
+  if (status != 0) {
     ShowFactoryError("TileTopper::WithTypeCodeReadFrom...() error 3");
-    delete face;
+    if (arena != nullptr) {
+      face->~TileTopper();
+    } else {
+      delete face;
+    }
     return nullptr;
   }
   return face;

@@ -7,6 +7,8 @@
 #include "platform/Geometry.h"
 #include "windows/PtrVector.h"
 
+class Arena;
+
 // Face type codes: two ASCII letters as one little-endian 16-bit integer.
 constexpr uint16_t kTypeCodeDib = 25709;     // "md"
 constexpr uint16_t kTypeCodeStroke = 28019;  // "sm"
@@ -75,11 +77,17 @@ class TileTopper {
   // "TileTopper::WithTypeCodeReadFrom...() error 2" for an unknown code and
   // "TileTopper::WithTypeCodeReadFrom...() error 3" when the face's data fails to read.
   static TileTopper* WithTypeCodeReadFrom(plat::ByteSource& file);
+  // The same, with the face and what it holds placed in `arena` (null: on the heap, as above). A face
+  // in an arena is destroyed in place (`face->~TileTopper()`), never deleted, before the arena dies.
+  static TileTopper* WithTypeCodeReadFrom(plat::ByteSource& file, Arena* arena);
+  // True for a face made in an arena by WithTypeCodeReadFrom.
+  bool InArena() const { return inArena_; }
 
  private:
   PtrVector<TileTopper> partners_;
   const void* linkedGroup_ = nullptr;
   int32_t linkedSide_ = -1;
+  bool inArena_ = false;
   const TileTopper* contentClass_ = nullptr;
   const TileTopper* matchedClass_ = nullptr;
 };

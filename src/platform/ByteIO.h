@@ -26,6 +26,14 @@ class ByteSource {
   }
   // Bytes left, or SIZE_MAX when unknown.
   virtual size_t Remaining() const = 0;
+  // The bytes the source holds in memory from where reading stands (*n of them; none for a source that
+  // holds nothing), so that a reader can parse them in place instead of copying them out field by field.
+  const uint8_t* Held(size_t* n) const {
+    *n = static_cast<size_t>(end_ - next_);
+    return next_;
+  }
+  // Passes over n of the held bytes, as a read of them would (n is at most what Held gives).
+  void Skip(size_t n) { next_ += n; }
 
  protected:
   // Reads what the bytes held in memory, [next_, end_), cannot give in full.

@@ -5,6 +5,7 @@
 #include "board/Tile.h"
 #include "faces/BinaryIO.h"
 #include "game/Game.h"
+#include "windows/Arena.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -13,25 +14,32 @@ constexpr int32_t kMaxStoredCount = 32767;
 bool AddPartnerOnce(TileTopper* a, TileTopper* b) { return a->HasPartner(b) != 0 || a->AddPartner(b) == 0; }
 }  // namespace
 
-MatchGroup::MatchGroup(int32_t sides) {
-  for (int32_t s = 0; s < sides; ++s) {
-    Side* side = new (std::nothrow) Side();
-    if (side == nullptr) break;
-    if (sides_.Append(side) != 0) {
-      delete side;
-      break;
+MatchGroup::MatchGroup(int32_t sides, Arena* arena) : arena_(arena) {
+  if (sides > 2) {
+    sides_ = new (std::nothrow) Side[static_cast<size_t>(sides)];
+    if (sides_ == nullptr) {
+      sides_ = twoSides_;
+      return;
     }
   }
+  sideCount_ = sides > 0 ? sides : 0;
 }
 
 MatchGroup::~MatchGroup() {
-  for (int32_t s = sides_.Count() - 1; s >= 0; --s) {
-    Side* side = sides_.At(s);
-    if (side == nullptr) continue;
-    for (int32_t i = side->Count() - 1; i >= 0; --i) delete side->At(i);
+  for (int32_t s = sideCount_ - 1; s >= 0; --s) {
+    Side& side = sides_[s];
+    for (int32_t i = side.Count() - 1; i >= 0; --i) DestroyFace(side.At(i));
   }
-  for (int32_t s = sides_.Count() - 1; s >= 0; --s) delete sides_.At(s);
-  sides_.Clear();
+  for (int32_t s = sideCount_ - 1; s >= 0; --s) sides_[s].Clear();
+  if (sides_ != twoSides_) delete[] sides_;
+}
+
+void MatchGroup::DestroyFace(TileTopper* face) const {
+  if (face != nullptr && face->InArena()) {
+    face->~TileTopper();
+  } else {
+    delete face;
+  }
 }
 
 int MatchGroup::ReadFrom(plat::ByteSource& file) {
@@ -39,15 +47,21 @@ int MatchGroup::ReadFrom(plat::ByteSource& file) {
   if (!bio::ReadI16(file, &sideCount)) return kReadError;
   if (sideCount != 2) return kReadBadFormat;
   for (int32_t s = 0; s < 2; ++s) {
-    Side* side = sides_.At(s);
+    Side* side = SideAt(s);
     if (side == nullptr) return kReadNoMemory;
     int16_t count;
     if (!bio::ReadI16(file, &count)) return kReadError;
+    // In an arena, the side's list gets room for its faces there, when the source holds bytes enough
+    // for that many (each face takes at least its type code's two); else it grows as usual.
+    size_t held = 0;
+    file.Held(&held);
+    if (arena_ != nullptr && count > 0 && static_cast<size_t>(count) * 2 <= held)
+      side->UseStorage(arena_->AllocateArray<TileTopper*>(static_cast<size_t>(count)), count);
     for (int32_t i = 0; i < count; ++i) {
-      TileTopper* face = TileTopper::WithTypeCodeReadFrom(file);
+      TileTopper* face = TileTopper::WithTypeCodeReadFrom(file, arena_);
       if (face == nullptr) return kReadError;
       if (side->Append(face) != 0) {
-        delete face;
+        DestroyFace(face);
         return kReadNoMemory;
       }
     }
@@ -56,9 +70,9 @@ int MatchGroup::ReadFrom(plat::ByteSource& file) {
 }
 
 int MatchGroup::WriteTo(plat::ByteSink& file) const {
-  if (!bio::WriteI16(file, sides_.Count())) return kWriteFailed;
-  for (int32_t s = 0; s < sides_.Count(); ++s) {
-    const Side* side = sides_.At(s);
+  if (!bio::WriteI16(file, sideCount_)) return kWriteFailed;
+  for (int32_t s = 0; s < sideCount_; ++s) {
+    const Side* side = SideAt(s);
     // A count that does not fit its 16-bit field would write a file that reads back differently.
     if (side == nullptr || side->Count() > kMaxStoredCount) return kWriteFailed;
     if (!bio::WriteI16(file, side->Count())) return kWriteFailed;
@@ -73,37 +87,37 @@ int MatchGroup::WriteTo(plat::ByteSink& file) const {
 
 int32_t MatchGroup::FaceCount() const {
   int32_t count = 0;
-  for (int32_t s = 0; s < sides_.Count(); ++s) {
-    const Side* side = sides_.At(s);
+  for (int32_t s = 0; s < sideCount_; ++s) {
+    const Side* side = SideAt(s);
     if (side != nullptr) count += side->Count();
   }
   return count;
 }
 
-int32_t MatchGroup::RowCount() const { return sides_.Count() > 0 ? FaceCount() / sides_.Count() : 0; }
+int32_t MatchGroup::RowCount() const { return sideCount_ > 0 ? FaceCount() / sideCount_ : 0; }
 
 TileTopper* MatchGroup::FaceAt(int32_t index) const {
-  const Side* side0 = sides_.At(0);
-  const Side* side1 = sides_.At(1);
+  const Side* side0 = SideAt(0);
+  const Side* side1 = SideAt(1);
   if (side0 == nullptr || side1 == nullptr || index < 0) return nullptr;
   if (index < side0->Count()) return side0->At(index);
   return side1->At(index - side0->Count());
 }
 
 TileTopper* MatchGroup::FaceOfRow(int32_t row, int32_t side) const {
-  const Side* s = sides_.At(side);
+  const Side* s = SideAt(side);
   return s != nullptr ? s->At(row) : nullptr;
 }
 
 int MatchGroup::AddFace(int32_t side, TileTopper* face) {
-  Side* s = sides_.At(side);
+  Side* s = SideAt(side);
   if (s == nullptr) return kAddNoSide;
   return s->Append(face) == 0 ? 0 : kAddNoMemory;
 }
 
 int MatchGroup::LinkSides() {
-  Side* side0 = sides_.At(0);
-  Side* side1 = sides_.At(1);
+  Side* side0 = SideAt(0);
+  Side* side1 = SideAt(1);
   if (side0 == nullptr || side1 == nullptr) return kLinkNoSide;
   if (!side0->Contains(nullptr) && !side1->Contains(nullptr)) {
     // Every face of one side matches every face of the other: marking each face with its group and
@@ -128,9 +142,9 @@ int MatchGroup::LinkSides() {
 int MatchGroup::FirstPair(TileTopper** first0, TileTopper** first1) const {
   *first0 = nullptr;
   *first1 = nullptr;
-  const Side* side0 = sides_.At(0);
+  const Side* side0 = SideAt(0);
   if (side0 == nullptr) return kPairSide0Missing;
-  const Side* side1 = sides_.At(1);
+  const Side* side1 = SideAt(1);
   if (side1 == nullptr) return kPairSide1Missing;
   TileTopper* a = side0->At(0);
   TileTopper* b = side1->At(0);
@@ -150,7 +164,7 @@ int MatchGroup::DealRows(int32_t n, Game* game) const {
 }
 
 int MatchGroup::DealRow(int32_t row, Game* game) const {
-  for (int32_t s = sides_.Count() - 1; s >= 0; --s) {
+  for (int32_t s = sideCount_ - 1; s >= 0; --s) {
     TileTopper* face = FaceOfRow(row, s);
     if (face == nullptr) return kDealNoFace;
     Tile* tile = new (std::nothrow) Tile();

@@ -6,10 +6,11 @@
 #include "platform/ByteIO.h"
 #include "windows/PtrVector.h"
 
+class Arena;
 class Game;
 
 // One match group: its sides, each a list of faces in file order. Every face of side 0 matches every
-// face of side 1. The group owns its sides and faces.
+// face of side 1. The group owns its sides and faces; those it reads may be kept in an arena.
 class MatchGroup {
  public:
   using Side = PtrVector<TileTopper>;
@@ -35,8 +36,9 @@ class MatchGroup {
   static constexpr int kDealNoFace = 1;  // a face of a dealt row is missing, or no memory for a Tile
   static constexpr int kDealGameFull = 32;
 
-  // A group of `sides` empty sides (the reader passes 2).
-  explicit MatchGroup(int32_t sides = 2);
+  // A group of `sides` empty sides (the reader passes 2). The faces it reads, and its lists of them, are
+  // placed in `arena` when one is given, which must outlive the group.
+  explicit MatchGroup(int32_t sides = 2, Arena* arena = nullptr);
   // Destroys the faces from the last flat index to the first, then the sides from the last.
   ~MatchGroup();
   MatchGroup(const MatchGroup&) = delete;
@@ -47,8 +49,8 @@ class MatchGroup {
   // Writes the group record (side count, then each side's count and face records); 0 or 2.
   int WriteTo(plat::ByteSink& file) const;
 
-  int32_t SideCount() const { return sides_.Count(); }
-  Side* SideAt(int32_t side) const { return sides_.At(side); }
+  int32_t SideCount() const { return sideCount_; }
+  Side* SideAt(int32_t side) const { return side >= 0 && side < sideCount_ ? &sides_[side] : nullptr; }
   int32_t FaceCount() const;
   int32_t RowCount() const;  // FaceCount / SideCount (0 without sides)
   // Flat index: side 0's faces, then side 1's; null outside or when either side is missing.
@@ -69,5 +71,10 @@ class MatchGroup {
   int DealRow(int32_t row, Game* game) const;
 
  private:
-  PtrVector<Side> sides_;
+  void DestroyFace(TileTopper* face) const;
+
+  Side twoSides_[2];         // the sides of a group of at most two sides, which every group read has
+  Side* sides_ = twoSides_;  // else an array of their own
+  int32_t sideCount_ = 0;
+  Arena* arena_ = nullptr;
 };

@@ -57,7 +57,7 @@ int ReadAboutText(plat::ByteSource& file, size_t length, char** out) {
 TileSet::TileSet() : aboutText_(CopyText("", 0)) {}
 
 TileSet::~TileSet() {
-  for (int32_t i = groups_.Count() - 1; i >= 0; --i) delete groups_.At(i);
+  for (int32_t i = groups_.Count() - 1; i >= 0; --i) DestroyGroup(groups_.At(i));
   std::free(aboutText_);
   groups_.Clear();
 }
@@ -90,23 +90,31 @@ int TileSet::ReadFrom(plat::ByteSource& file) {
     groupCount = count;
   }
   for (int32_t g = 0; g < groupCount; ++g) {
-    MatchGroup* group = new (std::nothrow) MatchGroup(2);
+    MatchGroup* group = arena_.Make<MatchGroup>(2, &arena_);
     if (group == nullptr) return kReadNoMemory;
     if (group->SideCount() != 2) {
-      delete group;
+      DestroyGroup(group);
       return kReadNoMemory;
     }
     int status = group->ReadFrom(file);
     if (status != 0) {
-      delete group;
+      DestroyGroup(group);
       return status;
     }
     if (groups_.Append(group) != 0) {
-      delete group;
+      DestroyGroup(group);
       return kReadNoMemory;
     }
   }
   return 0;
+}
+
+void TileSet::DestroyGroup(MatchGroup* group) {
+  if (group != nullptr && arena_.Holds(group)) {
+    group->~MatchGroup();
+  } else {
+    delete group;
+  }
 }
 
 int TileSet::WriteTo(plat::ByteSink& file) const {

@@ -5,12 +5,14 @@
 #include "faces/TileTopper.h"
 #include "platform/ByteIO.h"
 #include "tileset/MatchGroup.h"
+#include "windows/Arena.h"
 #include "windows/PtrVector.h"
 
 class Game;
 
 // The in-memory form of one TileSet file: its match groups in file order, an about text and flags.
-// It owns its groups (and through them every face), so it must outlive every Game dealt from it.
+// It owns its groups (and through them every face), so it must outlive every Game dealt from it. What
+// it reads lives in an arena of its own: the groups, their lists, the faces and what they hold.
 class TileSet {
  public:
   // The flag bit that makes tiles speak their text when clicked.
@@ -69,7 +71,10 @@ class TileSet {
  private:
   int LinkAcrossGroupsByContent();
   int LinkAcrossGroupsFaceByFace();
+  // Destroys a group in place when it lives in the arena, else deletes it.
+  void DestroyGroup(MatchGroup* group);
 
+  Arena arena_;  // declared first, so that it outlives everything placed in it
   PtrVector<MatchGroup> groups_;
   char* aboutText_ = nullptr;
   int32_t flags_ = 0;

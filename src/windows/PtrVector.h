@@ -6,18 +6,19 @@
 
 // The growable list used for every list of the program. The first growth gives 4 slots and every
 // further growth doubles the capacity. Reading an index outside 0 .. count - 1 gives null.
-// The list never owns what its entries point to.
+// The list never owns what its entries point to. Its storage is its own, unless it was handed storage
+// that it does not own (UseStorage), such as an arena's.
 template <typename T>
 class PtrVector {
  public:
-  PtrVector() = default;
+  PtrVector() : count_(0), ownsItems_(true) {}
   ~PtrVector() { Clear(); }
   PtrVector(const PtrVector&) = delete;
   PtrVector& operator=(const PtrVector&) = delete;
 
-  // Appends; 0, or 1 when memory runs out (the list is then unchanged).
+  // Appends; 0, or 1 when memory runs out or the list holds 2^30 - 1 entries (the list is then unchanged).
   int Append(T* value) {
-    if (capacity_ < count_ + 1 && Grow() != 0) return 1;
+    if (count_ == kMaxCount || (capacity_ < count_ + 1 && Grow() != 0)) return 1;
     items_[count_++] = value;
     return 0;
   }
@@ -29,9 +30,25 @@ class PtrVector {
     return Grow();
   }
 
+  // Takes storage for `capacity` entries that it does not own and that must outlive it (an arena's, so
+  // that a list read from a file costs no allocation), when the list is empty and has less room; its
+  // first `count` entries are the list's entries. A growth past it moves the entries into storage of
+  // the list's own. Otherwise changes nothing.
+  void UseStorage(T** items, int32_t capacity, int32_t count = 0) {
+    if (count_ != 0 || items == nullptr || capacity <= capacity_ || count < 0 || count > capacity ||
+        count > kMaxCount)
+      return;
+    if (ownsItems_) std::free(items_);
+    items_ = items;
+    capacity_ = capacity;
+    count_ = count;
+    ownsItems_ = false;
+  }
+
   // Releases the storage: no items, capacity 0, count 0.
   void Clear() {
-    std::free(items_);
+    if (ownsItems_) std::free(items_);
+    ownsItems_ = true;
     items_ = nullptr;
     capacity_ = 0;
     count_ = 0;
@@ -74,6 +91,8 @@ class PtrVector {
   static void FailNextGrowths(int n) { failGrowths_ = n; }
 
  private:
+  static constexpr int32_t kMaxCount = (1 << 30) - 1;  // what the count's 31 bits hold
+
   int Grow() {
     if (failGrowths_ > 0) {
       --failGrowths_;
@@ -85,15 +104,17 @@ class PtrVector {
     if (storage == nullptr) return 1;
     if (items_ != nullptr) {
       std::memcpy(storage, items_, sizeof(T*) * static_cast<size_t>(count_));
-      std::free(items_);
+      if (ownsItems_) std::free(items_);
     }
     items_ = storage;
+    ownsItems_ = true;
     capacity_ = newCapacity;
     return 0;
   }
 
   T** items_ = nullptr;
   int32_t capacity_ = 0;
-  int32_t count_ = 0;
+  int32_t count_ : 31;
+  bool ownsItems_ : 1;  // beside the count, so that a list takes 16 bytes
   static inline int failGrowths_ = 0;
 };

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "faces/RecordBytes.h"
+#include "faces/StreamSource.h"
 #include "faces/Stroke_TileTopper.h"
+#include "windows/Arena.h"
 #include "windows/Utilities.h"
 
 namespace {
@@ -44,6 +46,33 @@ TEST(StrokeTileTopperRead, StepComponentsKeepTheirSignAndLowEightBits) {
     EXPECT_EQ(stroke->StepAt(0).dx, c.read);
     EXPECT_EQ(stroke->endX, c.read);
   }
+  // Long strokes, whose steps are converted several at a time: every case in each place of a run,
+  // as dx and as dy, for runs of 1 to 11 steps.
+  for (size_t length = 1; length <= 11; ++length) {
+    for (size_t shift = 0; shift < cases.size(); ++shift) {
+      SCOPED_TRACE(testing::Message() << length << " steps from case " << shift);
+      Steps steps;
+      int sumX = 5, sumY = -7;
+      for (size_t k = 0; k < length; ++k) {
+        const Case& a = cases[(shift + k) % cases.size()];
+        const Case& b = cases[(shift + 2 * k + 1) % cases.size()];
+        steps.push_back({a.stored, b.stored});
+        sumX += a.read;
+        sumY += b.read;
+      }
+      auto face = ReadFace(StrokeRecord(0, {{{5, -7}, steps}}));
+      const Stroke* stroke = face->Strokes().At(0);
+      ASSERT_NE(stroke, nullptr);
+      ASSERT_EQ(stroke->StepCount(), static_cast<int32_t>(length));
+      for (size_t k = 0; k < length; ++k) {
+        EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dx, cases[(shift + k) % cases.size()].read) << k;
+        EXPECT_EQ(stroke->StepAt(static_cast<int32_t>(k)).dy, cases[(shift + 2 * k + 1) % cases.size()].read)
+            << k;
+      }
+      EXPECT_EQ(stroke->endX, sumX);
+      EXPECT_EQ(stroke->endY, sumY);
+    }
+  }
 }
 
 TEST(StrokeTileTopperRead, ComputesEndPointsAndKeepsEmptyStrokesEmpty) {
@@ -59,12 +88,19 @@ TEST(StrokeTileTopperRead, ComputesEndPointsAndKeepsEmptyStrokesEmpty) {
 }
 
 TEST(StrokeTileTopperRead, AnyShortReadFails) {
-  const RecordBytes whole = StrokeRecord(1, {{{2, 3}, {{4, 0}, {0, 5}}}});
+  const RecordBytes whole = StrokeRecord(1, {{{2, 3}, {{4, 0}, {0, 5}}}, {{1, 1}, {{1, 2}}}});
   for (size_t cut = 0; cut < whole.Size(); ++cut) {
     SCOPED_TRACE(cut);
     Stroke_TileTopper face;
     plat::MemorySource source(whole.Bytes().data(), cut);
     EXPECT_EQ(face.ReadFrom(source), Stroke_TileTopper::kReadFailed);
+    Stroke_TileTopper streamed;
+    StreamSource stream(whole.Bytes(), cut);
+    EXPECT_EQ(streamed.ReadFrom(stream), Stroke_TileTopper::kReadFailed);
+    Arena arena;
+    Stroke_TileTopper inArena;
+    plat::MemorySource again(whole.Bytes().data(), cut);
+    EXPECT_EQ(inArena.ReadInto(again, &arena), Stroke_TileTopper::kReadFailed);
   }
   // No strokes for a count of 0 or less.
   auto face = ReadFace(RecordBytes().I32(0).I16(30).I16(40).I16(-3));
@@ -73,6 +109,69 @@ TEST(StrokeTileTopperRead, AnyShortReadFails) {
   EXPECT_EQ(face->Measure(nullptr, &h, &w, &h2, &w2), 0);
   EXPECT_EQ(h, 30);
   EXPECT_EQ(w, 40);
+}
+
+// Every field of every stroke, for comparing faces read in different ways.
+std::vector<std::vector<int64_t>> StrokeFields(const Stroke_TileTopper& face) {
+  std::vector<std::vector<int64_t>> fields;
+  for (int32_t i = 0; i < face.Strokes().Count(); ++i) {
+    const Stroke* s = face.Strokes().At(i);
+    std::vector<int64_t> f = {s->startX, s->startY, s->endX, s->endY, s->color, s->StepCount()};
+    for (int32_t k = 0; k < s->StepCount(); ++k) {
+      f.push_back(s->StepAt(k).dx);
+      f.push_back(s->StepAt(k).dy);
+    }
+    fields.push_back(f);
+  }
+  return fields;
+}
+
+TEST(StrokeTileTopperRead, InPlaceStreamedAndArenaReadsAgree) {
+  const RecordBytes bytes = StrokeRecord(
+      5, {{{2, 3}, {{4, 0}, {0, -5}, {300, -300}}}, {{-1, -1}, {{3, 3}}}, {{5, 5}, {}}, {{0, 9}, {{1, 1}}}});
+  auto inPlace = ReadFace(bytes);
+  Stroke_TileTopper streamed;
+  StreamSource stream(bytes.Bytes());
+  ASSERT_EQ(streamed.ReadFrom(stream), 0);
+  EXPECT_EQ(stream.Remaining(), 0u);
+  Arena arena;
+  Stroke_TileTopper inArena;
+  plat::MemorySource source(bytes.Bytes());
+  ASSERT_EQ(inArena.ReadInto(source, &arena), 0);
+  EXPECT_EQ(source.Remaining(), 0u);
+  ASSERT_EQ(StrokeFields(*inPlace).size(), 4u);
+  EXPECT_EQ(StrokeFields(streamed), StrokeFields(*inPlace));
+  EXPECT_EQ(StrokeFields(inArena), StrokeFields(*inPlace));
+  EXPECT_TRUE(arena.Holds(inArena.Strokes().At(0)));
+  EXPECT_TRUE(arena.Holds(&inArena.Strokes().At(0)->StepAt(0)));
+}
+
+TEST(StrokeTileTopperEdit, AFaceReadIntoAnArenaCanBeEditedAndReadAgain) {
+  Arena arena;
+  Stroke_TileTopper face;
+  const RecordBytes bytes = StrokeRecord(1, {{{2, 3}, {{4, 0}}}, {{0, 0}, {{1, 1}, {2, 2}}}});
+  plat::MemorySource source(bytes.Bytes());
+  ASSERT_EQ(face.ReadInto(source, &arena), 0);
+  // Steps and strokes added past what was read move into storage of the face's own.
+  Stroke* first = face.Strokes().At(0);
+  for (int k = 0; k < 10; ++k) ASSERT_EQ(first->AppendStep(k, -k), 0);
+  EXPECT_EQ(first->StepCount(), 11);
+  EXPECT_EQ(first->StepAt(0).dx, 4);
+  EXPECT_EQ(first->StepAt(10).dy, -9);
+  for (int k = 0; k < 5; ++k) ASSERT_EQ(face.AddStroke(new Stroke()), 0);
+  EXPECT_EQ(face.Strokes().Count(), 7);
+  EXPECT_EQ(face.Strokes().At(1)->StepAt(1).dx, 2);
+  ASSERT_EQ(face.Scale(2.0), 0);
+  EXPECT_EQ(face.Strokes().At(1)->StepAt(1).dx, 4);
+  // Reading again, then clearing, gives back what the face owns and leaves the arena's memory alone.
+  const RecordBytes other = StrokeRecord(2, {{{7, 7}, {{1, 0}}}});
+  plat::MemorySource again(other.Bytes());
+  ASSERT_EQ(face.ReadInto(again, &arena), 0);
+  ASSERT_EQ(face.Strokes().Count(), 1);
+  EXPECT_EQ(face.Strokes().At(0)->endX, 8);
+  ASSERT_EQ(face.AddStroke(new Stroke()), 0);
+  EXPECT_EQ(face.Clear(), 0);
+  EXPECT_EQ(face.Strokes().Count(), 0);
 }
 
 TEST(StrokeTileTopperDraw, DrawsLinesFromTheOriginThenTheEndPixelInTheStrokeColour) {

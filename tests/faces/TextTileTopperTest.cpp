@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "faces/RecordBytes.h"
+#include "faces/StreamSource.h"
 #include "faces/Text_TileTopper.h"
 #include "platform/System.h"
+#include "windows/Arena.h"
 
 namespace {
 int ReadText(const RecordBytes& bytes, Text_TileTopper* face, size_t* left = nullptr) {
@@ -45,17 +47,30 @@ TEST(TextTileTopperRead, TextLengthLimits) {
       {"end of source inside the text", "abc", Text_TileTopper::kReadEndInText},
       {"end of source before the text", "", Text_TileTopper::kReadEndInText},
   };
+  // Each read in place from memory, through a source that holds nothing, and into an arena.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Text_TileTopper face;
-    ASSERT_EQ(face.SetText("old"), 0);
-    size_t left = 99;
-    EXPECT_EQ(ReadText(TextRecord(c.tail), &face, &left), c.status);
-    if (c.status == 0) {
-      EXPECT_EQ(std::string(face.Text()), c.tail.substr(0, c.tail.size() - 1));
-      EXPECT_EQ(left, 0u);
-    } else {
-      EXPECT_EQ(face.Text(), nullptr) << "the old text is released before the new one is read";
+    for (int way = 0; way < 3; ++way) {
+      SCOPED_TRACE(std::string(c.name) + (way == 0   ? ", in place"
+                                          : way == 1 ? ", streamed"
+                                                     : ", in an arena"));
+      Text_TileTopper face;
+      ASSERT_EQ(face.SetText("old"), 0);
+      const RecordBytes bytes = TextRecord(c.tail);
+      plat::MemorySource memory(bytes.Bytes());
+      StreamSource stream(bytes.Bytes());
+      plat::ByteSource& source = way == 1 ? static_cast<plat::ByteSource&>(stream) : memory;
+      Arena arena;
+      EXPECT_EQ(face.ReadInto(source, way == 2 ? &arena : nullptr), c.status);
+      if (c.status == 0) {
+        EXPECT_EQ(std::string(face.Text()), c.tail.substr(0, c.tail.size() - 1));
+        EXPECT_EQ(arena.Holds(face.Text()), way == 2);
+        EXPECT_EQ(source.Remaining(), 0u);
+      } else {
+        EXPECT_EQ(face.Text(), nullptr) << "the old text is released before the new one is read";
+      }
+      // A text kept in the arena is replaced by one of the face's own, never freed.
+      ASSERT_EQ(face.SetText("new"), 0);
+      EXPECT_FALSE(arena.Holds(face.Text()));
     }
   }
 }

@@ -248,4 +248,22 @@ TEST(MemorySourceTest, ReadsUpToTheEnd) {
   EXPECT_EQ(sink.Bytes(), (std::vector<uint8_t>{1, 2, 3, 1}));
 }
 
+TEST(MemorySourceTest, HeldBytesFollowReadsAndSkips) {
+  const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
+  plat::MemorySource source(bytes);
+  uint8_t out[2] = {0};
+  ASSERT_EQ(source.Read(out, 1), 1u);
+  size_t held = 0;
+  const uint8_t* at = source.Held(&held);
+  EXPECT_EQ(held, 4u);
+  EXPECT_EQ(at, bytes.data() + 1);
+  source.Skip(2);
+  EXPECT_EQ(source.Remaining(), 2u);
+  ASSERT_EQ(source.Read(out, 2), 2u);
+  EXPECT_EQ(out[0], 4);
+  EXPECT_EQ(out[1], 5);
+  source.Held(&held);
+  EXPECT_EQ(held, 0u);
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "faces/MessageLog.h"
 #include "faces/RecordBytes.h"
+#include "faces/StreamSource.h"
+#include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
 
@@ -152,6 +155,49 @@ TEST(TileSetRead, WriteThenReadGivesTheSameTileSet) {
   RecordBytes header = RecordBytes().I16(-1).I16(0).I32(2).I32(0);
   std::copy(header.Bytes().begin(), header.Bytes().end(), expected.begin());
   EXPECT_EQ(sink.Bytes(), expected);
+}
+
+TEST(TileSetRead, ATileSetReadInPlaceOrStreamedCanBeEditedLikeOneBuiltByHand) {
+  RecordBytes bytes = Extended(0, "About").I16(2).Append(Pair("a", "A"));
+  bytes.I16(2)
+      .I16(2)
+      .TextFace("b1")
+      .StrokeFace(4, 1, 1, {{2, 2}, {-3, 300}})
+      .I16(1)
+      .DibFace(8, 1, {0xFF, 0, 0, 0});
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "in place");
+    TileSet tileSet;
+    plat::MemorySource memory(bytes.Bytes());
+    StreamSource stream(bytes.Bytes());
+    ASSERT_EQ(tileSet.ReadFrom(streamed ? static_cast<plat::ByteSource&>(stream) : memory), 0);
+    // What was read is changed and added to as a tool would: a face past the side's read faces, a new
+    // text, a stroke, a group made by hand, partner lists.
+    MatchGroup* first = tileSet.GroupAt(0);
+    auto* extra = new Text_TileTopper();
+    ASSERT_EQ(extra->SetText("a2"), 0);
+    ASSERT_EQ(first->AddFace(0, extra), 0);
+    ASSERT_EQ(static_cast<Text_TileTopper*>(first->FaceAt(0))->SetText("a1"), 0);
+    auto* strokes = static_cast<Stroke_TileTopper*>(tileSet.GroupAt(1)->FaceAt(1));
+    ASSERT_EQ(strokes->Strokes().At(0)->AppendStep(1, 0), 0);
+    auto* added = new MatchGroup(2);
+    auto* c = new Text_TileTopper();
+    auto* upperC = new Text_TileTopper();
+    ASSERT_EQ(c->SetText("c") | upperC->SetText("C"), 0);
+    ASSERT_EQ(added->AddFace(0, c) | added->AddFace(1, upperC), 0);
+    ASSERT_EQ(tileSet.AppendGroup(added), 0);
+    EXPECT_EQ(tileSet.LinkPartners(true), 0);
+    ASSERT_EQ(first->FaceAt(0)->AddPartner(first->FaceAt(2)), 0);
+
+    RecordBytes expected = RecordBytes().I16(-1).I16(0).I32(0).I32(0).I32(0).I32(5).Raw("About").I16(3);
+    expected.I16(2).I16(2).TextFace("a1").TextFace("a2").I16(1).TextFace("A");
+    expected.I16(2).I16(2).TextFace("b1").StrokeFace(4, 1, 1, {{2, 2}, {-3, 44}, {1, 0}});
+    expected.I16(1).DibFace(8, 1, {0xFF, 0, 0, 0});
+    expected.Append(Pair("c", "C"));
+    plat::MemorySink sink;
+    ASSERT_EQ(tileSet.WriteTo(sink), 0);
+    EXPECT_EQ(sink.Bytes(), expected.Bytes());
+  }
 }
 
 // Writes the bytes to a new temporary file and returns its path.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawContext.h"
 #include "platform/System.h"
+#include "windows/Arena.h"
 #include "windows/PtrVector.h"
 #include "windows/Random.h"
 #include "windows/TilNames.h"
@@ -51,6 +54,68 @@ TEST(PtrVectorTest, FailedGrowthLeavesTheListUnchanged) {
   EXPECT_EQ(list.Capacity(), 4);
   EXPECT_EQ(list.Append(&b), 0);
   EXPECT_EQ(list.At(4), &b);
+}
+
+TEST(PtrVectorTest, BorrowedStorageIsUsedThenLeftBehindOnGrowth) {
+  int* borrowed[3] = {nullptr, nullptr, nullptr};
+  int values[4] = {0};
+  PtrVector<int> list;
+  list.UseStorage(borrowed, 3);
+  EXPECT_EQ(list.Capacity(), 3);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(list.Append(&values[i]), 0);
+  EXPECT_EQ(borrowed[2], &values[2]);
+  // Growing copies the entries into storage of the list's own and never frees the borrowed slots.
+  ASSERT_EQ(list.Append(&values[3]), 0);
+  EXPECT_EQ(list.Capacity(), 6);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.At(i), &values[i]);
+  list.Set(0, nullptr);
+  EXPECT_EQ(borrowed[0], &values[0]);
+  list.Clear();
+
+  // A list that is not empty keeps its storage; Clear leaves borrowed storage alone.
+  PtrVector<int> other;
+  ASSERT_EQ(other.Append(&values[0]), 0);
+  other.UseStorage(borrowed, 3);
+  EXPECT_EQ(other.Capacity(), 4);
+  other.Clear();
+  other.UseStorage(borrowed, 3);
+  ASSERT_EQ(other.Append(&values[1]), 0);
+  EXPECT_EQ(borrowed[0], &values[1]);
+  other.Clear();
+  EXPECT_EQ(other.Capacity(), 0);
+}
+
+TEST(ArenaTest, HandsOutAlignedDistinctMemoryAndKnowsItsOwn) {
+  Arena arena;
+  std::vector<uint8_t*> blocks;
+  // Sizes from 1 byte to far beyond a block, in a mix, each filled with its own pattern.
+  const size_t sizes[] = {1, 7, 24, 3, 5000, 16 * 1024, 100, 3 * 1024 * 1024, 40, 1};
+  for (int round = 0; round < 40; ++round) {
+    for (size_t size : sizes) {
+      auto* p = static_cast<uint8_t*>(arena.Allocate(size, round % 2 == 0 ? 8 : 2));
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (round % 2 == 0 ? 8 : 2), 0u);
+      std::memset(p, static_cast<int>(blocks.size() & 0xFF), size);
+      blocks.push_back(p);
+    }
+  }
+  size_t k = 0;
+  for (int round = 0; round < 40; ++round) {
+    for (size_t size : sizes) {
+      const uint8_t* p = blocks[k];
+      const auto pattern = static_cast<uint8_t>(k & 0xFF);
+      ++k;
+      EXPECT_TRUE(arena.Holds(p) && arena.Holds(p + size - 1));
+      EXPECT_TRUE(p[0] == pattern && p[size - 1] == pattern);
+    }
+  }
+  int outside = 0;
+  EXPECT_FALSE(arena.Holds(&outside));
+  EXPECT_GE(arena.Reserved(), size_t{40} * 3 * 1024 * 1024);
+  EXPECT_EQ(arena.AllocateArray<uint64_t>(SIZE_MAX / 4), nullptr);
+  const auto* made = arena.Make<std::pair<int, int>>(3, 4);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->second, 4);
 }
 
 TEST(RandomTest, FollowsTheLinearCongruentialRule) {
