@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "board/BoardFocus.h"
@@ -124,14 +125,7 @@ class BoardKeysTest : public ::testing::Test {
   void TearDown() override {
     onWait = nullptr;
     plat::SetDialogShownHook(nullptr);
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
-    EndCurrentGame();
-    delete gameChoices.loadedTileSet;
-    gameChoices = GameChoices();
-    currentTileSet = nullptr;
-    startButton = mainWindow = plat::kNoWindow;
-    DiscardScoreTable();
+    CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
     SetDelayHook(nullptr);
     plat::SetTickSource(nullptr);
