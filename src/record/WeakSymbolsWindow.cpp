@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t kMaxWidth = 640;
 constexpr int32_t kMaxHeight = 480;
 constexpr int32_t kMargin = 6;
-constexpr int32_t kHeaderHeight = 24;
 constexpr int32_t kRowGap = 6;
 constexpr int32_t kScrollWidth = 16;
 constexpr int32_t kButtonHeight = 22;
@@ -25,6 +24,7 @@ constexpr int32_t kPractiseWidth = 120;
 constexpr int32_t kButtonGap = 12;
 constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
+constexpr uint32_t kHeaderFormat = plat::kTextWordBreak | plat::kTextNoPrefix;
 }  // namespace
 
 WeakSymbolsWindow::WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet,
@@ -68,6 +68,16 @@ void WeakSymbolsWindow::MeasureCells() {
   }
 }
 
+int32_t WeakSymbolsWindow::MeasureHeader(int32_t width, int32_t most) const {
+  // The heading breaks between words where a long player or TileSet name needs it, and takes at most
+  // `most` pixels from the list.
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window());
+  if (!dc) return most;
+  plat::Rect area{0, 0, width, 0};
+  dc->DrawText(header_.c_str(), -1, &area, kHeaderFormat | plat::kTextCalcRect);
+  return std::clamp(area.Height(), 0, most);
+}
+
 bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& tileSetName) {
   const plat::Size full = plat::FullScreenClientSize();
   const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
@@ -76,7 +86,7 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   plat::SetWindowText(window, "Your Weak Symbols");
 
   const std::string name = playerName.empty() ? "(when player didn't give name)" : playerName;
-  header_ = "Weak Symbols for player \"" + name + "\" of TileSet \"" + tileSetName + "\", worst first:";
+  header_ = "Weak Symbols for player \"" + name + "\"\r\nof TileSet \"" + tileSetName + "\", worst first:";
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t buttonsLeft = (client.Width() - kPractiseWidth - kButtonGap - kOkWidth) / 2;
@@ -93,7 +103,8 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   plat::SetFocus(okButton_);
 
   MeasureCells();
-  listTop_ = client.top + kMargin + kHeaderHeight;
+  listTop_ = client.top + kMargin +
+             MeasureHeader(client.Width() - 2 * kMargin, (buttonTop - client.top) / 3) + kMargin;
   listBottom_ = buttonTop - kMargin;
   visibleRows_ = std::max<int32_t>(1, (listBottom_ - listTop_) / (cellHeight_ + kRowGap));
   const int32_t hidden = static_cast<int32_t>(rows_.size()) - visibleRows_;
@@ -162,7 +173,7 @@ void WeakSymbolsWindow::Paint(plat::DrawContext* dc) {
   dc->SetTextColor(plat::Rgb(0, 0, 0));
   dc->SetBackgroundOpaque(false);
   plat::Rect header{client.left + kMargin, client.top + kMargin, client.right - kMargin, listTop_};
-  dc->DrawText(header_.c_str(), -1, &header, plat::kTextSingleLine | plat::kTextNoPrefix);
+  dc->DrawText(header_.c_str(), -1, &header, kHeaderFormat);
   for (int32_t i = topRow_; i < static_cast<int32_t>(rows_.size()); ++i) {
     const plat::Rect row = RowRect(i);
     if (row.Width() <= 0) break;

@@ -49,6 +49,8 @@ class WeakSymbolsWindow : public ChildWin {
 
  private:
   void MeasureCells();
+  // The height of the heading broken into lines of `width` pixels, at most `most`.
+  int32_t MeasureHeader(int32_t width, int32_t most) const;
   void Paint(plat::DrawContext* dc);
   void PaintRow(plat::DrawContext* dc, const PairCounts& counts, const plat::Rect& row);
   // Draws the pair's two faces as tiles from `left`; returns the right edge.

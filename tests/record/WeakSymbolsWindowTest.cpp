@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
@@ -60,11 +61,12 @@ class WeakSymbolsWindowTest : public ::testing::Test {
     plat::ProcessPendingMessages();
   }
 
-  WeakSymbolsWindow* Open(const PlayerRecord& player) {
+  WeakSymbolsWindow* Open(const PlayerRecord& player, const std::string& name = "Ann",
+                          const std::string& tileSetName = "Kana.til") {
     auto* window =
         new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_),
                               [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
-    EXPECT_TRUE(window->Build("Ann", "Kana.til"));
+    EXPECT_TRUE(window->Build(name, tileSetName));
     plat::UpdateWindow(window->Window());
     return window;
   }
@@ -150,6 +152,33 @@ TEST_F(WeakSymbolsWindowTest, OnePairWithTroubleIsNoPractice) {
   EXPECT_FALSE(plat::IsWindow(shown));
   EXPECT_TRUE(plat::IsWindowEnabled(owner_));
   EXPECT_TRUE(practised_.empty());
+}
+
+// The heading names the player and the TileSet whatever their length: it breaks into lines, and the
+// list begins below it.
+TEST_F(WeakSymbolsWindowTest, ALongHeadingBreaksIntoLinesAboveTheList) {
+  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 3, 0)}};
+  WeakSymbolsWindow* plain = Open(player);
+  const int32_t plainTop = plain->RowRect(0).top;
+  plat::test::PressButton(plat::GetControl(plain->Window(), kWeakOkButton));
+  plat::ProcessPendingMessages();
+
+  WeakSymbolsWindow* window = Open(player, std::string(70, 'n') + " " + std::string(30, 'm'),
+                                   "HiraganaYoon with a long name of its own.til");
+  const plat::Rect client = plat::GetClientRect(window->Window());
+  const int32_t top = window->RowRect(0).top;
+  EXPECT_GT(top, plainTop) << "the list makes room for more lines";
+  // Every dark pixel above the list lies inside the margins, and the lowest of them belong to a line
+  // below the two of a short heading.
+  int32_t lowest = -1;
+  for (int32_t y = 0; y < top; ++y)
+    for (int32_t x = 0; x < client.right; ++x) {
+      if (plat::RedOf(plat::test::SurfacePixel(window->Window(), x, y)) > 64) continue;
+      EXPECT_GE(x, 4) << "y " << y;
+      EXPECT_LT(x, client.right - 4) << "y " << y;
+      lowest = y;
+    }
+  EXPECT_GE(lowest, plainTop) << "the heading's last line";
 }
 
 }  // namespace
