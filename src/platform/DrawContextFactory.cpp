@@ -31,6 +31,18 @@ QRect DeviceRect(const QRect& logical, double scale) {
                DeviceEdge(static_cast<int64_t>(logical.top()) + logical.height(), scale) - top);
 }
 
+QSize LogicalSize(const QSize& device, double scale) {
+  if (scale == 1.0) return device;
+  return QSize(static_cast<int>(std::floor(device.width() / scale)),
+               static_cast<int>(std::floor(device.height() / scale)));
+}
+
+QSize DeviceSize(const QSize& widget, double ratio) {
+  const QSize size = widget.expandedTo(QSize(1, 1));
+  return QSize(static_cast<int>(std::ceil(size.width() * ratio)),
+               static_cast<int>(std::ceil(size.height() * ratio)));
+}
+
 QRect WidgetArea(const QRect& device, double ratio) {
   if (ratio == 1.0 || device.isEmpty()) return device;
   const int left = static_cast<int>(std::floor(device.left() / ratio));
@@ -43,8 +55,7 @@ QRect WidgetArea(const QRect& device, double ratio) {
 }
 
 std::unique_ptr<DrawContext> MakeImageContext(QImage* image, const QRegion& clip,
-                                              std::function<void(const QRect&)> flush,
-                                              Resolution resolution,
+                                              std::function<void(const QRect&)> flush, Resolution resolution,
                                               std::function<void(const QRect&)> prepare) {
   return std::make_unique<QtDrawContext>(image, clip, std::move(flush), nullptr, resolution,
                                          std::move(prepare));

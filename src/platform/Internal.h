@@ -27,6 +27,10 @@ Resolution ResolutionFor(double ratio, int zoomPercent);
 // Device pixel edge of a logical coordinate, and the device pixels of a logical rectangle.
 int DeviceEdge(int64_t v, double scale);
 QRect DeviceRect(const QRect& logical, double scale);
+// The logical pixels a surface of `device` pixels covers at `scale` (whole pixels only), and the device
+// pixels that cover a widget of `widget` pixels at the screen's `ratio` (at least one).
+QSize LogicalSize(const QSize& device, double scale);
+QSize DeviceSize(const QSize& widget, double ratio);
 // The widget pixels (logical at the screen's `ratio`) that cover a rectangle of device pixels.
 QRect WidgetArea(const QRect& device, double ratio);
 

@@ -87,7 +87,8 @@ void QtClientWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(area, SurfaceBackground(*record));
   } else {
     if (top > area.top())
-      painter.fillRect(QRect(area.left(), area.top(), area.width(), top - area.top()), SurfaceBackground(*record));
+      painter.fillRect(QRect(area.left(), area.top(), area.width(), top - area.top()),
+                       SurfaceBackground(*record));
     const QRect band(area.left(), top, area.width(), bottom - top);
     painter.drawImage(band.topLeft(), record->surface, band);
     if (bottom <= area.bottom())
@@ -95,7 +96,7 @@ void QtClientWidget::paintEvent(QPaintEvent* event) {
                        SurfaceBackground(*record));
   }
   // A window moved to a screen of another ratio gets a surface of that resolution.
-  if (ratio * ZoomOf(*record) / 100.0 != record->resolution.scale) {
+  if (ResolutionFor(ratio, ZoomOf(*record)).scale != record->resolution.scale) {
     const WindowId window = window_;
     QMetaObject::invokeMethod(
         this,

@@ -55,9 +55,7 @@ QtDrawContext::QtDrawContext(QImage* image, const QRegion& clip, std::function<v
       flush_(std::move(flush)),
       prepare_(std::move(prepare)) {
   const QRect whole = image_ != nullptr ? image_->rect() : QRect();
-  logicalSize_ = scale_ == 1.0 ? whole.size()
-                               : QSize(static_cast<int>(std::floor(whole.width() / scale_)),
-                                       static_cast<int>(std::floor(whole.height() / scale_)));
+  logicalSize_ = LogicalSize(whole.size(), scale_);
   const QRect logicalWhole(QPoint(0, 0), logicalSize_);
   const QRegion logicalClip = clip.isEmpty() ? QRegion(logicalWhole) : clip.intersected(logicalWhole);
   logicalClipBounds_ = logicalClip.boundingRect();
@@ -258,8 +256,10 @@ void QtDrawContext::ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
     // The line's box, as far as it lies on the image.
     const int64_t left = std::max<int64_t>(std::min(x0, x1), bounds.left());
     const int64_t top = std::max<int64_t>(std::min(y0, y1), bounds.top());
-    const int64_t right = std::min<int64_t>(static_cast<int64_t>(std::max(x0, x1)) + thickness, bounds.right());
-    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(std::max(y0, y1)) + thickness, bounds.bottom());
+    const int64_t right =
+        std::min<int64_t>(static_cast<int64_t>(std::max(x0, x1)) + thickness, bounds.right());
+    const int64_t bottom =
+        std::min<int64_t>(static_cast<int64_t>(std::max(y0, y1)) + thickness, bounds.bottom());
     if (left > right || top > bottom) return;
     Prepare(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
                   QPoint(static_cast<int>(right), static_cast<int>(bottom))));

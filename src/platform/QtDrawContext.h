@@ -62,7 +62,6 @@ class QtDrawContext : public DrawContext {
 
   // The image this context owns (an off-screen context), or null.
   QImage* OwnedImage() const { return owned_.get(); }
-  double Scale() const { return scale_; }
 
  private:
   QPainter& Painter();

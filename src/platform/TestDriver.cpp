@@ -15,7 +15,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
-#include <cmath>
 
 #include "platform/Dialog.h"
 #include "platform/Internal.h"
@@ -31,9 +30,7 @@ QWidget* Widget(WindowId window) { return detail::WidgetFor(window); }
 QPoint WidgetPoint(WindowId window, int32_t x, int32_t y) {
   const detail::WindowRecord* record = detail::FindRecord(window);
   const int zoom = record != nullptr ? detail::ZoomOf(*record) : 100;
-  if (zoom == 100) return QPoint(x, y);
-  return QPoint(static_cast<int>(std::ceil(static_cast<double>(x) * zoom / 100.0)),
-                static_cast<int>(std::ceil(static_cast<double>(y) * zoom / 100.0)));
+  return detail::ToWidget(zoom, QRect(x, y, 1, 1)).topLeft();
 }
 
 template <typename T>

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Controls.h"
 #include "platform/Internal.h"
@@ -159,10 +158,8 @@ WindowId CreateWindow(uint32_t exStyle, const std::string& className, const std:
     // Made once at the widget's device size; it is made again only when that size changes. It starts
     // blank: all background until something draws on it.
     const double ratio = record.client->devicePixelRatioF();
-    const QSize size = record.client->size().expandedTo(QSize(1, 1));
     record.resolution = detail::ResolutionFor(ratio, detail::ZoomOf(record));
-    record.surface = QImage(static_cast<int>(std::ceil(size.width() * ratio)),
-                            static_cast<int>(std::ceil(size.height() * ratio)), QImage::Format_RGB32);
+    record.surface = QImage(detail::DeviceSize(record.client->size(), ratio), QImage::Format_RGB32);
     detail::BlankSurface(record);
   }
   if (style & kStyleDisabled) record.frame->setEnabled(false);

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Internal.h"
 #include "platform/QtWidgetDispatcher.h"
@@ -26,10 +25,7 @@ bool IsShown(const WindowRecord& record) { return record.client && record.client
 
 // The client area in logical pixels, as far as the surface reaches.
 QRect LogicalBounds(const WindowRecord& record) {
-  const double scale = record.resolution.scale;
-  if (scale == 1.0) return record.surface.rect();
-  return QRect(0, 0, static_cast<int>(std::floor(record.surface.width() / scale)),
-               static_cast<int>(std::floor(record.surface.height() / scale)));
+  return QRect(QPoint(0, 0), LogicalSize(record.surface.size(), record.resolution.scale));
 }
 
 // The widget pixels that show a logical rectangle of the client area.
@@ -139,9 +135,7 @@ void SyncClientSize(WindowRecord& record) {
     // The surface covers the widget's device pixels; it is made anew only when that changes, and the
     // old picture is kept only where it stays valid. A surface that keeps nothing of the old one is
     // blank: all background.
-    const QSize widgetSize = record.client->size().expandedTo(QSize(1, 1));
-    const QSize deviceSize(static_cast<int>(std::ceil(widgetSize.width() * ratio)),
-                           static_cast<int>(std::ceil(widgetSize.height() * ratio)));
+    const QSize deviceSize = DeviceSize(record.client->size(), ratio);
     const bool keeps = !record.surface.isNull() && !SurfaceBlank(record) && !redrawAll;
     if (record.surface.size() != deviceSize) {
       QImage grown(deviceSize, QImage::Format_RGB32);
