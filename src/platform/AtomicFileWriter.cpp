@@ -88,30 +88,6 @@ void RemoveStaleTemporaryFiles(const SplitPath& target, const std::string& prefi
   ::closedir(dir);
 }
 
-// Opens the target for comparing, when it is a regular file (never waiting on a pipe or a device).
-int OpenForComparing(const std::string& target) {
-  const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Reads exactly n bytes unless the file ends first; the number read.
-size_t ReadUpTo(int fd, uint8_t* buffer, size_t n) {
-  size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(fd, buffer + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return got;
-}
-
 }  // namespace
 
 void SetWriteFailureAfter(size_t bytes) {
@@ -155,7 +131,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) : target_(target) 
     Fail(error != 0 ? error : EEXIST);
     return;
   }
-  same_ = OpenForComparing(target_);
+  // Only a regular file is compared: never waiting on a pipe or a device.
+  same_ = OpenForReading(target_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
@@ -166,8 +143,8 @@ void AtomicFileWriter::Fail(int error) {
 }
 
 void AtomicFileWriter::StopComparing() {
-  if (same_ >= 0) ::close(same_);
-  same_ = -1;
+  if (same_ != nullptr) std::fclose(same_);
+  same_ = nullptr;
 }
 
 size_t AtomicFileWriter::Write(const void* buffer, size_t n) {
@@ -189,9 +166,9 @@ size_t AtomicFileWriter::Write(const void* buffer, size_t n) {
   // Compare with what the target holds at the same place, as long as it is the same.
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   uint8_t theirs[4096];
-  for (size_t at = 0; same_ >= 0 && at < n;) {
+  for (size_t at = 0; same_ != nullptr && at < n;) {
     const size_t piece = n - at < sizeof theirs ? n - at : sizeof theirs;
-    if (ReadUpTo(same_, theirs, piece) != piece || std::memcmp(theirs, bytes + at, piece) != 0)
+    if (std::fread(theirs, 1, piece, same_) != piece || std::memcmp(theirs, bytes + at, piece) != 0)
       StopComparing();
     at += piece;
   }
@@ -204,7 +181,7 @@ bool AtomicFileWriter::Commit() {
     return false;
   }
   uint8_t more;
-  if (same_ >= 0 && ReadUpTo(same_, &more, 1) == 0) {
+  if (same_ != nullptr && std::fread(&more, 1, 1, same_) == 0) {
     // The target already holds these bytes: keep it as it is, and spare the disk the sync.
     Abort();
     unchanged_ = true;

@@ -132,7 +132,7 @@ class AtomicFileWriter final : public ByteSink {
   std::string target_;
   std::string temp_;
   std::FILE* file_ = nullptr;
-  int same_ = -1;  // the target, open while every byte written so far equals its bytes
+  std::FILE* same_ = nullptr;  // the target, open while every byte written so far equals its bytes
   bool failed_ = false;
   bool unchanged_ = false;
   int error_ = 0;
