@@ -148,8 +148,7 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
         [&] {
           shot = X().Shot();
           cells = FindTileCells(shot, client.x, client.y, client.width, client.height);
-          if (cells.empty())
-            box = X().FindWindows("^Tessora$").empty() ? "" : X().FindWindows("^Tessora$")[0];
+          if (cells.empty()) box = X().WaitForWindow("^Tessora$", 0);
           return !cells.empty() || !box.empty();
         },
         10000);
@@ -199,15 +198,8 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
   ASSERT_TRUE(X().PressKeys(box, "Return"));
   ASSERT_TRUE(WaitUntil([&] { return !X().IsMapped(box); }, 5000));
   // The offer of more: "y" answers Yes, and the Game Start dialog opens again with its hint beside it.
-  std::string offer;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const std::vector<std::string> boxes = X().FindWindows("^Tessora$");
-        offer = boxes.empty() ? "" : boxes[0];
-        return !offer.empty();
-      },
-      5000))
-      << "no offer of more";
+  const std::string offer = X().WaitForWindow("^Tessora$", 5000);
+  ASSERT_FALSE(offer.empty()) << "no offer of more";
   ASSERT_TRUE(X().PressKeys(offer, "y"));
   const std::string dialog = X().WaitForWindow("^Game Start$", 10000);
   ASSERT_FALSE(dialog.empty());
