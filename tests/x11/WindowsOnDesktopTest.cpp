@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,8 +17,6 @@ namespace {
 bool Has(const std::vector<std::string>& items, const std::string& item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
-
-void PauseLongerThanDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
 
 }  // namespace
 
@@ -147,7 +144,7 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
     WaitUntil(
         [&] {
           shot = X().Shot();
-          cells = FindTileCells(shot, client.x, client.y, client.width, client.height);
+          cells = FindTileCells(shot, client);
           if (cells.empty()) box = X().WaitForWindow("^Tessora$", 0);
           return !cells.empty() || !box.empty();
         },
@@ -175,8 +172,7 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
     const bool matched = WaitUntil(
         [&] {
           const QImage now = X().Shot();
-          return FindTileCells(now, client.x, client.y, client.width, client.height).size() != before ||
-                 !AnyBlue(now, *pickStroke);
+          return FindTileCells(now, client).size() != before || !AnyBlue(now, *pickStroke);
         },
         3000);
     const QImage after = X().Shot();
