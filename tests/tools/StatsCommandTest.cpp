@@ -10,9 +10,6 @@ namespace {
 
 class StatsCommandTest : public WorkDirTest {
  protected:
-  static void WriteText(const std::string& name, const std::string& text) {
-    WriteFile(name, Bytes(text.begin(), text.end()));
-  }
   std::string output_;
 };
 
