@@ -16,7 +16,6 @@
 #include "app/Startup.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
-#include "faces/Text_TileTopper.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "platform/ByteIO.h"
@@ -31,8 +30,8 @@
 #include "scores/PlayerScores.h"
 #include "scores/ScoreFile.h"
 #include "scores/ScoreTable.h"
+#include "support/LetterTiles.h"
 #include "support/TestPaths.h"
-#include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "windows/Utilities.h"
 
@@ -40,31 +39,6 @@ namespace {
 
 uint32_t fakeTicks = 100000;
 void SkipWait(uint32_t ms) { fakeTicks += ms; }
-
-// Four groups of text faces: lower-case letters in black against capitals in red, so a letter and
-// another group's capital are neither partners nor alike.
-void WriteLetterTileSet(const std::string& path) {
-  TileSet tileSet;
-  const char* letters[][2] = {{"a", "A"}, {"i", "I"}, {"u", "U"}, {"e", "E"}};
-  for (auto& pair : letters) {
-    auto* group = new MatchGroup(2);
-    for (int side = 0; side < 2; ++side) {
-      auto* face = new Text_TileTopper();
-      face->SetText(pair[side]);
-      face->SetTextColor(side == 0 ? 0x000000 : 0x0000FF);
-      group->AddFace(side, face);
-    }
-    tileSet.AppendGroup(group);
-  }
-  plat::AtomicFileWriter out(path);
-  ASSERT_EQ(tileSet.WriteTo(out), 0);
-  ASSERT_TRUE(out.Commit());
-}
-
-const char* TextOf(const Tile* tile) {
-  auto* face = dynamic_cast<const Text_TileTopper*>(tile->Face());
-  return face && face->Text() ? face->Text() : "";
-}
 
 class GameFlowTest : public ::testing::Test {
  protected:
@@ -75,7 +49,9 @@ class GameFlowTest : public ::testing::Test {
     ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     plat::SetProfileDirectory(dir_ + "/config");
-    WriteLetterTileSet("Letters.til");
+    plat::AtomicFileWriter file("Letters.til");
+    ASSERT_EQ(LetterTileSet()->WriteTo(file), 0);
+    ASSERT_TRUE(file.Commit());
     plat::WriteProfileString("Defaults", "TileSetForDemo", "Letters.til", "TESSORA.INI");
     plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
 
@@ -125,13 +101,7 @@ class GameFlowTest : public ::testing::Test {
 
   // The live tile showing `text` on the current Screen.
   const Tile* Find(const char* text) {
-    Screen* screen = currentGame ? currentGame->CurrentScreen() : nullptr;
-    if (!screen) return nullptr;
-    for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
-      const Tile* t = screen->Tiles().At(i);
-      if (!t->IsRemoved() && std::string(TextOf(t)) == text) return t;
-    }
-    return nullptr;
+    return LiveTileShowing(currentGame ? currentGame->CurrentScreen() : nullptr, text);
   }
 
   // Matches every pair on the current Screen.

@@ -105,16 +105,13 @@ class PracticeGameTest : public WorkDirTest {
     return counts != nullptr ? PairCountsJson(*counts) : "(none)";
   }
 
-  static void WriteRecord(const std::string& text) {
-    WriteFile("Letters.stats.json", Bytes(text.begin(), text.end()));
-  }
-
   std::vector<std::string> texts_;
   bool startGame_ = true;
 };
 
 TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedButNotScored) {
-  WriteRecord(R"({"players": [{"name": "Bob", "pairs": [{"group": 3, "row": 0, "shown": 1, "missed": 1}]},
+  WriteText("Letters.stats.json",
+            R"({"players": [{"name": "Bob", "pairs": [{"group": 3, "row": 0, "shown": 1, "missed": 1}]},
       {"name": "ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0},
                                 {"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1}]}]})");
   ASSERT_NE(StartTessora(), plat::kNoWindow);

@@ -46,13 +46,7 @@ class RecordCounting : public ::testing::TestWithParam<Case> {
       if (Screen* screen = game_.CurrentScreen()) {
         if (Tile* selected = screen->SelectedTile()) window_.ClickAt(selected);
       }
-      Screen* screen = game_.CurrentScreen();
-      while (game_.CurrentScreen() == screen && screen != nullptr) {
-        Tile* tile = gametest::FirstLiveTile(screen);
-        if (tile == nullptr) return;
-        window_.ClickAt(tile);
-        window_.ClickAt(screen->FindLivePartner(tile));
-      }
+      gametest::SolveCurrentScreen(game_, window_);
       return;
     }
     const bool hint = step[0] == '?';

@@ -56,13 +56,6 @@ class RecordFileTest : public WorkDirTest {
     plat::SetWriteFailureAfter(SIZE_MAX);
     WorkDirTest::TearDown();
   }
-  static std::string Text(const std::string& name) {
-    Bytes bytes = ReadFile(name);
-    return std::string(bytes.begin(), bytes.end());
-  }
-  static void WriteText(const std::string& name, const std::string& text) {
-    WriteFile(name, Bytes(text.begin(), text.end()));
-  }
 };
 
 TEST_F(RecordFileTest, TheFileLiesBesideTheTileSetNamedAsTheScoreFile) {

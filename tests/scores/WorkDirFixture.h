@@ -40,6 +40,14 @@ class WorkDirTest : public ::testing::Test {
     std::ifstream in(name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // The same for a text file.
+  static void WriteText(const std::string& name, const std::string& text) {
+    WriteFile(name, Bytes(text.begin(), text.end()));
+  }
+  static std::string Text(const std::string& name) {
+    Bytes bytes = ReadFile(name);
+    return std::string(bytes.begin(), bytes.end());
+  }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
   // Every file name in the working directory, to see that no temporary file was left behind.
   std::vector<std::string> FileNames() const {

@@ -1,32 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "scores/WorkDirFixture.h"
 #include "support/RunTool.h"
-#include "support/TestPaths.h"
 
 namespace {
 
 class StatsCommandTest : public WorkDirTest {
  protected:
-  static void WriteText(const std::string& name, const std::string& text) {
-    WriteFile(name, Bytes(text.begin(), text.end()));
-  }
-  // Runs the tool keeping only what it writes to standard error.
-  static int StandardError(const std::string& arguments, std::string* errors) {
-    std::FILE* pipe =
-        popen((BuildDir() + "/bin/tessora-tool " + arguments + " 2>&1 >/dev/null").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[512];
-    errors->clear();
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) errors->append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   std::string output_;
 };
 
@@ -49,9 +32,9 @@ TEST_F(StatsCommandTest, AMissingFileIsAnEmptyRecordAndAnUnreadableOneFails) {
   EXPECT_TRUE(FileNames().empty()) << "printing writes nothing";
 
   ASSERT_EQ(mkdir("Kana.stats.json", 0755), 0);
-  std::string errors;
-  EXPECT_EQ(StandardError("stats Kana.til", &errors), 2);
-  EXPECT_NE(errors.find("Kana.stats.json"), std::string::npos) << errors;
+  ToolRun run = RunToolForErrors("stats Kana.til");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("Kana.stats.json"), std::string::npos) << run.err;
   EXPECT_EQ(RunTool("stats", &output_), 2) << "the TileSet is needed";
 }
 

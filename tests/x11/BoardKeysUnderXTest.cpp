@@ -26,7 +26,7 @@ TEST_F(BoardKeysUnderX, HomeFramesTheTopLeftTileAndSpaceSelectsIt) {
   std::vector<Box> cells;
   auto look = [&] {
     shot = X().Shot();
-    cells = FindTileCells(shot, client.x, client.y, client.width, client.height);
+    cells = FindTileCells(shot, client);
     return cells.size();
   };
   WaitUntil([&] { return look() == 6u; }, 10000);

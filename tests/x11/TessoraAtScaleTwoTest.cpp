@@ -41,7 +41,7 @@ TEST_F(TessoraAtScaleTwo, StrokeFacesHaveDevicePixelDetail) {
   WaitUntil(
       [&] {
         shot = X().Shot();
-        cells = FindTileCells(shot, client.x, client.y, client.width, client.height);
+        cells = FindTileCells(shot, client);
         return cells.size() == 6u;
       },
       10000);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BoardPicture.h"
 #include "XServer.h"
 
 // The real program on a private X desktop: Xvfb with the window manager openbox (see
@@ -45,3 +48,11 @@ class TessoraOnScreenOf : public TessoraOnDesktop {
     return options;
   }
 };
+
+// The tiles on the board inside a window's client area, one box per tile.
+inline std::vector<Box> FindTileCells(const QImage& shot, const XRect& client) {
+  return FindTileCells(shot, client.x, client.y, client.width, client.height);
+}
+
+// Keeps two clicks on one tile further apart than a double click.
+inline void PauseLongerThanDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }

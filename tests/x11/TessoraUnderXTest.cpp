@@ -2,20 +2,11 @@
 // would: the "Game Start" dialog, Enter, the title, clicks on tiles through the X server, and what
 // the screen then shows.
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BoardPicture.h"
 #include "TessoraOnDesktop.h"
-
-namespace {
-
-// Keeps two clicks on one tile further apart than a double click.
-void PauseLongerThanDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
-
-}  // namespace
 
 using TessoraUnderX = TessoraOnDesktop;
 
@@ -31,7 +22,7 @@ TEST_F(TessoraUnderX, DialogEnterTitleSelectAndRemoveAPair) {
   QImage shot;
   auto look = [&] {
     shot = X().Shot();
-    cells = FindTileCells(shot, client.x, client.y, client.width, client.height);
+    cells = FindTileCells(shot, client);
     return cells;
   };
   WaitUntil([&] { return look().size() == 6u; }, 10000);

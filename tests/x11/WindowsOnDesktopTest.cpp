@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,8 +17,6 @@ namespace {
 bool Has(const std::vector<std::string>& items, const std::string& item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
-
-void PauseLongerThanDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
 
 }  // namespace
 
@@ -147,9 +144,8 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
     WaitUntil(
         [&] {
           shot = X().Shot();
-          cells = FindTileCells(shot, client.x, client.y, client.width, client.height);
-          if (cells.empty())
-            box = X().FindWindows("^Tessora$").empty() ? "" : X().FindWindows("^Tessora$")[0];
+          cells = FindTileCells(shot, client);
+          if (cells.empty()) box = X().WaitForWindow("^Tessora$", 0);
           return !cells.empty() || !box.empty();
         },
         10000);
@@ -176,8 +172,7 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
     const bool matched = WaitUntil(
         [&] {
           const QImage now = X().Shot();
-          return FindTileCells(now, client.x, client.y, client.width, client.height).size() != before ||
-                 !AnyBlue(now, *pickStroke);
+          return FindTileCells(now, client).size() != before || !AnyBlue(now, *pickStroke);
         },
         3000);
     const QImage after = X().Shot();
@@ -199,15 +194,8 @@ TEST_F(WindowsOnDesktop, AShortGameToItsEndWithTheBoxesAnsweredByKeys) {
   ASSERT_TRUE(X().PressKeys(box, "Return"));
   ASSERT_TRUE(WaitUntil([&] { return !X().IsMapped(box); }, 5000));
   // The offer of more: "y" answers Yes, and the Game Start dialog opens again with its hint beside it.
-  std::string offer;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const std::vector<std::string> boxes = X().FindWindows("^Tessora$");
-        offer = boxes.empty() ? "" : boxes[0];
-        return !offer.empty();
-      },
-      5000))
-      << "no offer of more";
+  const std::string offer = X().WaitForWindow("^Tessora$", 5000);
+  ASSERT_FALSE(offer.empty()) << "no offer of more";
   ASSERT_TRUE(X().PressKeys(offer, "y"));
   const std::string dialog = X().WaitForWindow("^Game Start$", 10000);
   ASSERT_FALSE(dialog.empty());
