@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace plat {
 
@@ -113,6 +115,25 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, uint64_t 
   std::fclose(file);
   if (!ok) return false;
   if (out != nullptr) out->swap(bytes);
+  return true;
+}
+
+bool ReadRestOfFile(std::FILE* file, std::unique_ptr<uint8_t[]>* bytes, size_t* size) {
+  const int fd = ::fileno(file);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return false;
+  const auto total = static_cast<size_t>(info.st_size);
+  bytes->reset(new (std::nothrow) uint8_t[total > 0 ? total : 1]);
+  if (*bytes == nullptr) return false;
+  size_t done = 0;
+  while (done < total) {
+    const ssize_t got = ::read(fd, bytes->get() + done, total - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;  // the file shrank: what was read is all there is
+    done += static_cast<size_t>(got);
+  }
+  *size = done;
   return true;
 }
 

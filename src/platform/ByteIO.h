@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,10 @@ std::FILE* OpenForReading(const std::string& path, uint64_t maxBytes = kAnySize,
 // Reads a whole regular file of at most maxBytes (a file that grows past it meanwhile fails as too large).
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxBytes = kAnySize,
                    OpenResult* result = nullptr);
+// Reads what is left of an open file (nothing read through its stream yet) into one buffer of the
+// file's size; false when the size is unknown, the buffer cannot be had or the read fails (the caller
+// then reads the file as a stream).
+bool ReadRestOfFile(std::FILE* file, std::unique_ptr<uint8_t[]>* bytes, size_t* size);
 
 // Writes a temporary file beside `target` and renames it over the target on Commit, only when every
 // write succeeded and the data reached the disk. On failure (or destruction without Commit) the
