@@ -11,6 +11,14 @@
 
 TileTopper::~TileTopper() { partners_.Clear(); }
 
+void TileTopper::Destroy(TileTopper* face) {
+  if (face != nullptr && face->InArena()) {
+    face->~TileTopper();
+  } else {
+    delete face;
+  }
+}
+
 TileTopper* TileTopper::SmartCopy() const { return new (std::nothrow) TileTopper(); }
 
 int TileTopper::Measure(plat::DrawContext*, int32_t*, int32_t*, int32_t*, int32_t*) { return 5; }
@@ -109,11 +117,7 @@ TileTopper* TileTopper::WithTypeCodeReadFrom(plat::ByteSource& file, Arena* aren
   face->inArena_ = arena != nullptr;
   if (status != 0) {
     ShowFactoryError("TileTopper::WithTypeCodeReadFrom...() error 3");
-    if (arena != nullptr) {
-      face->~TileTopper();
-    } else {
-      delete face;
-    }
+    Destroy(face);
     return nullptr;
   }
   return face;

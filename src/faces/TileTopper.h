@@ -82,6 +82,9 @@ class TileTopper {
   static TileTopper* WithTypeCodeReadFrom(plat::ByteSource& file, Arena* arena);
   // True for a face made in an arena by WithTypeCodeReadFrom.
   bool InArena() const { return inArena_; }
+  // Ends a face from either factory: destroyed in place when it lies in an arena, else deleted (null
+  // does nothing).
+  static void Destroy(TileTopper* face);
 
  private:
   PtrVector<TileTopper> partners_;

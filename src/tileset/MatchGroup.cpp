@@ -28,18 +28,10 @@ MatchGroup::MatchGroup(int32_t sides, Arena* arena) : arena_(arena) {
 MatchGroup::~MatchGroup() {
   for (int32_t s = sideCount_ - 1; s >= 0; --s) {
     Side& side = sides_[s];
-    for (int32_t i = side.Count() - 1; i >= 0; --i) DestroyFace(side.At(i));
+    for (int32_t i = side.Count() - 1; i >= 0; --i) TileTopper::Destroy(side.At(i));
   }
   for (int32_t s = sideCount_ - 1; s >= 0; --s) sides_[s].Clear();
   if (sides_ != twoSides_) delete[] sides_;
-}
-
-void MatchGroup::DestroyFace(TileTopper* face) const {
-  if (face != nullptr && face->InArena()) {
-    face->~TileTopper();
-  } else {
-    delete face;
-  }
 }
 
 int MatchGroup::ReadFrom(plat::ByteSource& file) {
@@ -61,7 +53,7 @@ int MatchGroup::ReadFrom(plat::ByteSource& file) {
       TileTopper* face = TileTopper::WithTypeCodeReadFrom(file, arena_);
       if (face == nullptr) return kReadError;
       if (side->Append(face) != 0) {
-        DestroyFace(face);
+        TileTopper::Destroy(face);
         return kReadNoMemory;
       }
     }

@@ -71,8 +71,6 @@ class MatchGroup {
   int DealRow(int32_t row, Game* game) const;
 
  private:
-  void DestroyFace(TileTopper* face) const;
-
   Side twoSides_[2];         // the sides of a group of at most two sides, which every group read has
   Side* sides_ = twoSides_;  // else an array of their own
   int32_t sideCount_ = 0;
