@@ -9,6 +9,16 @@
 
 namespace bio {
 
+// Fields decoded in place from bytes already in memory.
+inline int16_t I16At(const uint8_t* b) {
+  return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+}
+
+inline uint32_t U32At(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
 inline bool ReadU8(plat::ByteSource& in, uint8_t* out) { return in.Read(out, 1) == 1; }
 
 inline bool ReadI16(plat::ByteSource& in, int16_t* out) {

@@ -32,13 +32,6 @@ int32_t ScaleValue(int32_t v, double factor) {
   return static_cast<int32_t>(scaled);
 }
 
-int16_t I16At(const uint8_t* b) { return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8))); }
-
-uint32_t U32At(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
 // Bytes of a stroke record before its steps: start x, start y, colour, step count.
 constexpr size_t kStrokeHead = 10;
 
@@ -54,7 +47,7 @@ const uint8_t* GatherStrokeRecords(plat::ByteSource& file, int32_t count, std::v
   int32_t i = 0;
   for (; i < count; ++i) {
     if (held - at < kStrokeHead) break;
-    const int32_t n = I16At(bytes + at + 8);
+    const int32_t n = bio::I16At(bytes + at + 8);
     const size_t stepBytes = n > 0 ? static_cast<size_t>(n) * 4 : 0;
     if (held - at - kStrokeHead < stepBytes) break;
     at += kStrokeHead + stepBytes;
@@ -74,7 +67,7 @@ const uint8_t* GatherStrokeRecords(plat::ByteSource& file, int32_t count, std::v
       const size_t first = scratch->size();
       scratch->resize(first + kStrokeHead);
       if (file.Read(scratch->data() + first, kStrokeHead) != kStrokeHead) return nullptr;
-      const int32_t n = I16At(scratch->data() + first + 8);
+      const int32_t n = bio::I16At(scratch->data() + first + 8);
       if (n <= 0) continue;
       const size_t stepBytes = static_cast<size_t>(n) * 4;
       const size_t remaining = file.Remaining();
@@ -125,24 +118,24 @@ int32_t ConvertStepsByFour(const uint8_t*, int32_t, Stroke::Step*, int32_t*, int
 void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke** entries,
                   Stroke::Step* steps) {
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t startX = I16At(records);
-    const int32_t startY = I16At(records + 2);
-    const int32_t stored = I16At(records + 8);
+    const int32_t startX = bio::I16At(records);
+    const int32_t startY = bio::I16At(records + 2);
+    const int32_t stored = bio::I16At(records + 8);
     const int32_t n = stored > 0 ? stored : 0;
     const uint8_t* in = records + kStrokeHead;
     // No overflow: at most 32767 steps of at most 256 from a 16-bit start.
     int32_t x = startX, y = startY;
     const int32_t done = ConvertStepsByFour(in, n, steps, &x, &y);
     for (int32_t k = done; k < n; ++k) {
-      const int32_t dx = ReduceComponent(I16At(in + 4 * k));
-      const int32_t dy = ReduceComponent(I16At(in + 4 * k + 2));
+      const int32_t dx = ReduceComponent(bio::I16At(in + 4 * k));
+      const int32_t dy = ReduceComponent(bio::I16At(in + 4 * k + 2));
       steps[k] = Stroke::Step{dx, dy};
       x += dx;
       y += dy;
     }
     const bool empty = startX == -1 && startY == -1;
     entries[i] = new (strokes + i)
-        Stroke(startX, startY, empty ? -1 : x, empty ? -1 : y, U32At(records + 4), steps, n);
+        Stroke(startX, startY, empty ? -1 : x, empty ? -1 : y, bio::U32At(records + 4), steps, n);
     steps += n;
     records = in + 4 * static_cast<size_t>(n);
   }
@@ -350,9 +343,9 @@ int Stroke_TileTopper::ReadInto(plat::ByteSource& file, Arena* arena) {
   DestroyStrokes();
   uint8_t head[8];
   if (file.Read(head, sizeof head) != sizeof head) return kReadFailed;
-  styleKey_ = static_cast<int32_t>(U32At(head));
-  height_ = I16At(head + 4);
-  width_ = I16At(head + 6);
+  styleKey_ = static_cast<int32_t>(bio::U32At(head));
+  height_ = bio::I16At(head + 4);
+  width_ = bio::I16At(head + 6);
   int16_t count;
   if (!bio::ReadI16(file, &count)) return kReadFailed;
   if (count <= 0) return 0;

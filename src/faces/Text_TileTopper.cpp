@@ -14,11 +14,6 @@ namespace {
 // Room for the longest text and its NUL, as the record is read byte by byte.
 constexpr size_t kReadBufferSize = 128;
 
-uint32_t U32At(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
 char* CopyText(const char* text) {
   size_t n = std::strlen(text) + 1;
   char* copy = static_cast<char*>(std::malloc(n));
@@ -81,8 +76,8 @@ int Text_TileTopper::ReadInto(plat::ByteSource& file, Arena* arena) {
   size_t held = 0;
   const uint8_t* bytes = file.Held(&held);
   if (held >= 9) {
-    textColor_ = U32At(bytes);
-    backColor_ = U32At(bytes + 4);
+    textColor_ = bio::U32At(bytes);
+    backColor_ = bio::U32At(bytes + 4);
     transparent_ = bytes[8];
     file.Skip(9);
   } else if (!bio::ReadU32(file, &textColor_) || !bio::ReadU32(file, &backColor_) ||
