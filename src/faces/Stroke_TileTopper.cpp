@@ -378,13 +378,9 @@ int Stroke_TileTopper::ReadInto(plat::ByteSource& file, Arena* arena) {
 
 int Stroke_TileTopper::Clear() {
   int status = 0;
-  for (int32_t i = strokes_.Count() - 1; i >= 0; --i) {
-    Stroke* stroke = strokes_.At(i);
-    if (stroke == nullptr) status = 1;
-    if (!InBlock(stroke)) delete stroke;
-  }
-  strokes_.Clear();
-  FreeBlock();
+  for (int32_t i = 0; i < strokes_.Count(); ++i)
+    if (strokes_.At(i) == nullptr) status = 1;
+  DestroyStrokes();
   return status;
 }
 
