@@ -41,6 +41,9 @@ std::string Shown(const std::string& text) {
 // The widest and tallest bitmap a face record holds (its sizes are 16-bit).
 constexpr int32_t kMaxBitmapSide = 32767;
 
+// The room left on every side of a text's canvas for glyphs that reach beyond the measured extent.
+int CanvasMargin(const plat::FontSpec& font) { return font.height + 4; }
+
 // The canvas a text is drawn on: its measured extent with room all round for glyphs that reach beyond
 // it. False when the text cannot be measured or its bitmap could not be stored in a face, so that
 // nothing is allocated for it.
@@ -52,7 +55,7 @@ bool CanvasFor(const std::string& text, const plat::FontSpec& font, plat::Size* 
     *why = "cannot be measured in this font";
     return false;
   }
-  const int64_t margin = font.height + 4;
+  const int64_t margin = CanvasMargin(font);
   const int64_t width = static_cast<int64_t>(extent.width) + 2 * margin;
   const int64_t height = static_cast<int64_t>(std::max(extent.height, font.height)) + 2 * margin;
   if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
@@ -78,7 +81,7 @@ std::unique_ptr<DIB_TileTopper> Render(const std::string& text, const plat::Font
   dc->SelectFont(font);
   dc->SetTextColor(0x000000);
   dc->SetBackgroundOpaque(false);
-  const int32_t margin = font.height + 4;
+  const int32_t margin = CanvasMargin(font);
   plat::Rect rect{margin, margin, width, side};
   dc->DrawText(text.c_str(), -1, &rect,
                plat::kTextLeft | plat::kTextSingleLine | plat::kTextNoPrefix | plat::kTextNoClip);
