@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "IterationTimes.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "faces/Text_TileTopper.h"
@@ -163,19 +164,6 @@ void MatchingClickSlidingARow(benchmark::State& state) {
   SetDelayHook(nullptr);
 }
 
-// Keeps each run's time per iteration, to set repaint beside fill at the end.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        nanoseconds[run.benchmark_name()] =
-            run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanoseconds;
-};
-
 // Runs this program again at ratio 2 with the same arguments; its output joins this one's.
 int RunAtRatioTwo(std::vector<char*> arguments) {
   std::vector<std::string> env;
@@ -215,7 +203,7 @@ int main(int argc, char** argv) {
   }
   if (!child) benchmark::RegisterBenchmark("MatchingClickSlidingARow", MatchingClickSlidingARow);
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  IterationTimes collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
@@ -224,8 +212,8 @@ int main(int argc, char** argv) {
   for (int zoom : zooms) {
     const std::string suffix =
         "/ratio:" + std::to_string(static_cast<int>(ratio)) + "/zoom:" + std::to_string(zoom);
-    const double fill = collector.nanoseconds["PlainFill" + suffix];
-    const double repaint = collector.nanoseconds["FullRepaint30Tiles" + suffix];
+    const double fill = collector.seconds["PlainFill" + suffix] * 1e9;
+    const double repaint = collector.seconds["FullRepaint30Tiles" + suffix] * 1e9;
     if (fill <= 0 || repaint <= 0) continue;
     const double goal = ratio == 1.0 && zoom == 100 ? 2.0 : 3.0;
     std::printf("  ratio %.0f, zoom %3d%%: repaint %8.1f us, fill %8.1f us: %.2fx (goal <= %.0fx) %s\n",

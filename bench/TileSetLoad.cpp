@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "IterationTimes.h"
 #include "platform/ByteIO.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
@@ -150,23 +151,9 @@ BENCHMARK(BM_ReadAndDestroyTileSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTileSetFromMemory)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-// Keeps each benchmark's time per iteration for the summary.
-class Figures : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      seconds[run.benchmark_name()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Figures figures;
+  IterationTimes figures;
   benchmark::RunSpecifiedBenchmarks(&figures);
   benchmark::Shutdown();
   std::remove(FilePath().c_str());
