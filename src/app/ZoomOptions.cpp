@@ -12,7 +12,6 @@
 #include "resources/MainResources.h"
 
 namespace {
-const char kSettingsFile[] = "TESSORA.INI";
 constexpr int kSmallest = kZoomSteps[0];
 constexpr int kLargest = kZoomSteps[sizeof kZoomSteps / sizeof kZoomSteps[0] - 1];
 
