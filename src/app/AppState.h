@@ -6,6 +6,9 @@
 class TileSet;
 class Game;
 
+// The settings file, in the working directory.
+inline constexpr char kSettingsFile[] = "TESSORA.INI";
+
 // Application-wide state, touched only by the user-interface thread.
 extern GameChoices gameChoices;
 extern TileSet* currentTileSet;  // borrowed from gameChoices.loadedTileSet

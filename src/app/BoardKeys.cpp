@@ -1,6 +1,7 @@
 #include "app/BoardKeys.h"
 
 #include "app/AppState.h"
+#include "app/MainWindow.h"
 #include "board/BoardFocus.h"
 #include "game/Game.h"
 #include "platform/System.h"
@@ -16,17 +17,12 @@ constexpr plat::WParam kKeyDown = 0x28;
 constexpr plat::WParam kKeyHint = 'H';
 constexpr plat::WParam kKeyDrawing = 'D';
 
-plat::LParam Position(int32_t x, int32_t y) {
-  return static_cast<plat::LParam>((static_cast<uint32_t>(y) & 0xFFFF) << 16 |
-                                   (static_cast<uint32_t>(x) & 0xFFFF));
-}
-
 // The mouse messages that a person's click at the focused Tile's centre would bring.
 void ClickAtFocus(plat::WindowId window, plat::WParam key) {
   int32_t x = 0;
   int32_t y = 0;
   if (!currentGame->Focus().FocusPoint(&x, &y)) return;
-  const plat::LParam at = Position(x, y);
+  const plat::LParam at = MousePosition(x, y);
   if (key == kKeyHint) {
     plat::SendMessage(window, plat::kMsgRButtonDown, 0, at);
     return;

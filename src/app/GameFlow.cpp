@@ -26,7 +26,6 @@
 
 namespace {
 const char kAppTitle[] = "Tessora";
-const char kSettingsFile[] = "TESSORA.INI";
 const char kDefaultTileSet[] = "HiraDemo.til";
 constexpr int32_t kTilesPerScreen = 30;
 constexpr int kFeedbackRoom = 514;
@@ -81,7 +80,8 @@ void FinishGame(plat::WindowId window) {
       BestTimeFeedback(player, seconds, mistakes, gameChoices.level, best);
       text = std::string(improvement) + best;
       if (text.size() > kFeedbackRoom - 1) text.resize(kFeedbackRoom - 1);
-      if (!text.empty()) plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+      if (!text.empty())
+        plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
       RecordGame(player, gameChoices.level, seconds, mistakes);
       SaveScoreFile();
     }
@@ -167,7 +167,8 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
 
   plat::MenuId menu = plat::GetMenu(window);
   if (menu != 0) {
-    if (IsMenuCommandChecked(menu, kCmdClackOnMatch) == kMenuChecked) currentGame->SetSoundFile("clack01.wav");
+    if (IsMenuCommandChecked(menu, kCmdClackOnMatch) == kMenuChecked)
+      currentGame->SetSoundFile("clack01.wav");
     if (IsMenuCommandChecked(menu, kCmdPopOnMatch) == kMenuChecked) currentGame->SetSoundFile("pop01.wav");
     if (IsMenuCommandChecked(menu, kCmdSpeakSounds) != kMenuChecked) currentGame->speakSounds = false;
   }
@@ -201,8 +202,8 @@ void HandleBoardDoubleClick(plat::WindowId window, int32_t x, int32_t y) {
 void ShowCompletionBox(plat::WindowId window) {
   if (currentGame == nullptr) return;
   char text[1024];
-  std::snprintf(text, sizeof text, "You completed the game at difficulty level %d in %d seconds.\n", gameChoices.level,
-                static_cast<int>(currentGame->seconds));
+  std::snprintf(text, sizeof text, "You completed the game at difficulty level %d in %d seconds.\n",
+                gameChoices.level, static_cast<int>(currentGame->seconds));
   plat::ShowMessageBox(window, text, kAppTitle, plat::kBoxOk);
 }
 

@@ -6,7 +6,8 @@
 extern const char* const kMainWindowClass;  // "TessoraWndClass"
 constexpr plat::Color kBoardGreen = 0x008000;
 
-plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam, plat::LParam lParam);
+plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam,
+                            plat::LParam lParam);
 
 // Registers the class (with the icon and the menu); its atom, or 0.
 uint16_t RegisterMainWindowClass();
@@ -19,3 +20,8 @@ void RemoveStartButton();
 // Mouse positions in the second message parameter: unsigned 16-bit halves.
 inline int32_t MouseX(plat::LParam lParam) { return static_cast<int32_t>(lParam & 0xFFFF); }
 inline int32_t MouseY(plat::LParam lParam) { return static_cast<int32_t>((lParam >> 16) & 0xFFFF); }
+// The second message parameter of a mouse message at (x, y).
+inline plat::LParam MousePosition(int32_t x, int32_t y) {
+  return static_cast<plat::LParam>((static_cast<uint32_t>(y) & 0xFFFF) << 16 |
+                                   (static_cast<uint32_t>(x) & 0xFFFF));
+}

@@ -43,7 +43,7 @@ int SetNoSound(plat::WindowId window) {
     currentGame->speakSounds = false;
     currentGame->SetSoundFile(nullptr);
   }
-  plat::WriteProfileString("Defaults", "SoundForDemo", "0", "TESSORA.INI");
+  plat::WriteProfileString("Defaults", "SoundForDemo", "0", kSettingsFile);
   return 0;
 }
 

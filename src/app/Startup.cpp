@@ -12,7 +12,6 @@
 #include "resources/MainResources.h"
 
 namespace {
-const char kSettingsFile[] = "TESSORA.INI";
 constexpr int32_t kMinWidth = 640;
 constexpr int32_t kMinHeight = 440;
 

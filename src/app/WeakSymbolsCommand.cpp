@@ -7,30 +7,15 @@
 #include "app/GameFlow.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
-#include "record/RecordFile.h"
 #include "record/RecordKeeper.h"
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
-#include "scores/PlayerScores.h"
 
 namespace {
 // The pairs "&Practise These" chose, until the posted command starts their Game.
 std::vector<PairKey> pendingPractice;
 plat::WindowId lastWindow = plat::kNoWindow;
-
-// The current player's record of the current TileSet: the one in play (with the counts of the Game
-// in progress), else the one in the file.
-PlayerRecord CurrentPlayerRecord() {
-  const RecordKeeper& keeper = AppRecordKeeper();
-  if (keeper.Path() == StatsFilePath(gameChoices.tileSetFileName) &&
-      SamePlayerName(keeper.Player().name, gameChoices.playerName))
-    return keeper.Player();
-  LearningRecord record;
-  LoadRecordFile(StatsFilePath(gameChoices.tileSetFileName), &record);
-  const PlayerRecord* stored = record.Find(gameChoices.playerName);
-  return stored != nullptr ? *stored : PlayerRecord{gameChoices.playerName, {}};
-}
 }  // namespace
 
 RecordKeeper& AppRecordKeeper() {
@@ -45,7 +30,9 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
     return 0;
   }
   std::vector<PairCounts> weak;
-  if (currentTileSet != nullptr) weak = WeakPairs(CurrentPlayerRecord(), *currentTileSet);
+  if (currentTileSet != nullptr)
+    weak = WeakPairs(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
+                     *currentTileSet);
   if (weak.empty()) {
     plat::ShowMessageBox(mainWindow, "No games played yet with this TileSet.", "Tessora", plat::kBoxOk);
     return 0;

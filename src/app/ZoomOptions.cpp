@@ -12,7 +12,6 @@
 #include "resources/MainResources.h"
 
 namespace {
-const char kSettingsFile[] = "TESSORA.INI";
 constexpr int kSmallest = kZoomSteps[0];
 constexpr int kLargest = kZoomSteps[sizeof kZoomSteps / sizeof kZoomSteps[0] - 1];
 
@@ -67,7 +66,8 @@ void ApplyZoom(plat::WindowId window, int percent) {
   if (currentGame == nullptr || currentGame->IsFinished()) return;
   for (int32_t i = currentGame->CurrentScreenIndex(); i >= 0 && i < currentGame->screens.Count(); ++i) {
     Screen* screen = currentGame->screens.At(i);
-    if (screen != nullptr && !screen->IsSolved()) screen->LayOutRemaining(window);
+    // A solved Screen has nothing to lay out.
+    if (screen != nullptr) screen->LayOutRemaining(window);
   }
   plat::InvalidateRect(window, nullptr, true);
 }

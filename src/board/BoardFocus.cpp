@@ -21,12 +21,6 @@ bool CanTakeFocus(const Tile* tile) {
   return tile != nullptr && !tile->IsRemoved() && !tile->GetRect().IsEmpty();
 }
 
-bool ComesFirstInReadingOrder(const Tile& a, const Tile& b) {
-  const plat::Rect ra = a.GetRect();
-  const plat::Rect rb = b.GetRect();
-  return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-}
-
 // Keeps the candidate with the smaller key; an equal key goes to the first in reading order.
 struct Best {
   Tile* tile = nullptr;

@@ -21,6 +21,11 @@ plat::Rect CellAt(const GridLayout& grid, int32_t columns, int32_t index) {
   rect.bottom = rect.top + grid.cellHeight;
   return rect;
 }
+
+// The columns of the grid; 0 when the board is narrower than one cell.
+int32_t ColumnsOf(const GridLayout& grid) {
+  return grid.cellWidth > 0 ? grid.boardWidth / grid.cellWidth : 0;
+}
 }  // namespace
 
 Screen::~Screen() {
@@ -104,8 +109,8 @@ GridLayout Screen::ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t
 
 int Screen::PlaceTiles(const GridLayout& grid) {
   // A board narrower than one cell has no column to place a tile in.
-  if (grid.cellWidth <= 0 || grid.boardWidth / grid.cellWidth < 1) return kLayoutBeyondGrid;
-  const int32_t columns = grid.boardWidth / grid.cellWidth;
+  const int32_t columns = ColumnsOf(grid);
+  if (columns < 1) return kLayoutBeyondGrid;
   for (int32_t i = 0; i < tiles_.Count(); ++i) {
     if (i >= grid.tileCount) return kLayoutBeyondGrid;
     Tile* tile = tiles_.At(i);
@@ -147,15 +152,13 @@ int Screen::LayOutRemaining(plat::WindowId window) {
     if (!tile->IsRemoved()) live.push_back(tile);
   }
   if (live.empty()) return kLayoutNoTiles;
-  std::stable_sort(live.begin(), live.end(), [](const Tile* a, const Tile* b) {
-    const plat::Rect ra = a->GetRect(), rb = b->GetRect();
-    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-  });
+  std::stable_sort(live.begin(), live.end(),
+                   [](const Tile* a, const Tile* b) { return ComesFirstInReadingOrder(*a, *b); });
   GridLayout grid;
   const int status = GridFor(window, static_cast<int32_t>(live.size()), &grid);
   if (status != 0) return status;
-  if (grid.cellWidth <= 0 || grid.boardWidth / grid.cellWidth < 1) return kLayoutBeyondGrid;
-  const int32_t columns = grid.boardWidth / grid.cellWidth;
+  const int32_t columns = ColumnsOf(grid);
+  if (columns < 1) return kLayoutBeyondGrid;
   for (size_t i = 0; i < live.size(); ++i) live[i]->SetRect(CellAt(grid, columns, static_cast<int32_t>(i)));
   return 0;
 }
@@ -169,8 +172,8 @@ int Screen::RemainingFit(plat::WindowId window) const {
   }
   if (live == 0) return 1;
   GridLayout grid;
-  if (GridFor(window, live, &grid) != 0 || grid.cellWidth <= 0 || grid.cellHeight <= 0) return 0;
-  const int64_t columns = grid.boardWidth / grid.cellWidth;
+  if (GridFor(window, live, &grid) != 0 || grid.cellHeight <= 0) return 0;
+  const int64_t columns = ColumnsOf(grid);
   if (columns < 1) return 0;
   const int64_t rows = (live + columns - 1) / columns;
   return rows * grid.cellHeight <= grid.boardHeight ? 1 : 0;

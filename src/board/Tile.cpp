@@ -71,3 +71,9 @@ void Tile::MoveBy(plat::WindowId window, int32_t dx, int32_t dy) {
   plat::InvalidateRect(window, &rect_, false);
   plat::UpdateWindow(window);
 }
+
+bool ComesFirstInReadingOrder(const Tile& a, const Tile& b) {
+  const plat::Rect ra = a.GetRect();
+  const plat::Rect rb = b.GetRect();
+  return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+}

@@ -72,3 +72,6 @@ class Tile {
   uint8_t removed_ = 0;
   uint8_t focused_ = 0;
 };
+
+// Whether a's cell comes before b's reading the board: the upper row first, then from the left.
+bool ComesFirstInReadingOrder(const Tile& a, const Tile& b);

@@ -124,5 +124,7 @@ bool SaveMemoryContext(DrawContext& context, const std::string& path);
 // Turns the single-byte text of faces and about texts into UTF-8 for display: unchanged when it is
 // valid UTF-8, else read as Windows-1252.
 std::string DisplayText(const char* text, int length);
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no truncated sequence.
+bool IsValidUtf8(const char* text, size_t length);
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "record/LearningRecord.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include "scores/PlayerScores.h"
@@ -29,18 +30,22 @@ bool PairCounts::MostConfused(Confusion* out) const {
 }
 
 PairCounts& PlayerRecord::For(const PairKey& pair) {
-  auto at = std::lower_bound(pairs.begin(), pairs.end(), pair,
-                             [](const PairCounts& counts, const PairKey& key) { return counts.pair < key; });
-  if (at != pairs.end() && at->pair == pair) return *at;
+  const size_t at = IndexOf(pair);
+  if (at < pairs.size() && pairs[at].pair == pair) return pairs[at];
   PairCounts fresh;
   fresh.pair = pair;
-  return *pairs.insert(at, fresh);
+  return *pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(at), fresh);
 }
 
 const PairCounts* PlayerRecord::Find(const PairKey& pair) const {
+  const size_t at = IndexOf(pair);
+  return at < pairs.size() && pairs[at].pair == pair ? &pairs[at] : nullptr;
+}
+
+size_t PlayerRecord::IndexOf(const PairKey& pair) const {
   auto at = std::lower_bound(pairs.begin(), pairs.end(), pair,
                              [](const PairCounts& counts, const PairKey& key) { return counts.pair < key; });
-  return at != pairs.end() && at->pair == pair ? &*at : nullptr;
+  return static_cast<size_t>(at - pairs.begin());
 }
 
 PlayerRecord* LearningRecord::Find(const std::string& name) {

@@ -46,6 +46,10 @@ struct PlayerRecord {
   // The counts of a pair, made empty when the player has none yet.
   PairCounts& For(const PairKey& pair);
   const PairCounts* Find(const PairKey& pair) const;
+
+ private:
+  // Where the pair's counts are, or would go to keep the order.
+  size_t IndexOf(const PairKey& pair) const;
 };
 
 // Every player's record for one TileSet, in the order the players were first added.

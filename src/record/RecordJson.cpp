@@ -3,27 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/DrawContext.h"
 #include "record/JsonValue.h"
 
 namespace {
-
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-    if (extra == 9 || (extra > 0 && (c < 0xC2 || c > 0xF4)) || i + extra >= s.size()) return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-    const unsigned char next = extra > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
-    if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) || (c == 0xF0 && next < 0x90) ||
-        (c == 0xF4 && next > 0x8F))
-      return false;
-    i += extra + 1;
-  }
-  return true;
-}
 
 std::string Hex(const std::string& bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -141,7 +124,7 @@ std::string WriteLearningRecord(const LearningRecord& record) {
   for (size_t p = 0; p < record.players.size(); ++p) {
     const PlayerRecord& player = record.players[p];
     out += p > 0 ? ",\n  " : "\n  ";
-    if (IsValidUtf8(player.name)) {
+    if (plat::IsValidUtf8(player.name.data(), player.name.size())) {
       out += "{\"name\": " + JsonQuoted(player.name);
     } else {
       std::string shown;

@@ -26,8 +26,16 @@ class RecordKeeper {
 
   const std::string& Path() const { return path_; }
   const PlayerRecord& Player() const { return player_; }
+  // The player's record of the TileSet: the one in memory when it is that record (with the counts of
+  // the Game in progress), else the one in the file (empty when the file has none).
+  PlayerRecord RecordOf(const std::string& tileSetFileName, const std::string& playerName) const;
 
  private:
+  // Whether the record in memory is the player's in the record file at `path`.
+  bool Holds(const std::string& path, const std::string& playerName) const;
+  // The player's record as the file at `path` holds it, or an empty one.
+  static PlayerRecord StoredRecord(const std::string& path, const std::string& playerName);
+
   std::string path_;
   PlayerRecord player_;
   bool unsaved_ = false;

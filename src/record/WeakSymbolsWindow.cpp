@@ -115,17 +115,9 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
     plat::ScrollBarSetRange(scrollBar_, 0, hidden, true);
   }
 
-  if (plat::IsWindow(owner_) && plat::GetParent(window) == owner_) {
-    plat::EnableWindow(owner_, false);
-    ownerDisabled_ = true;
-  }
+  DisableOwner(owner_, window);
   plat::InvalidateRect(window, nullptr, true);
   return true;
-}
-
-void WeakSymbolsWindow::EnableOwner() {
-  if (ownerDisabled_ && plat::IsWindow(owner_)) plat::EnableWindow(owner_, true);
-  ownerDisabled_ = false;
 }
 
 plat::Rect WeakSymbolsWindow::RowRect(int32_t index) const {

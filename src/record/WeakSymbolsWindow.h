@@ -57,7 +57,6 @@ class WeakSymbolsWindow : public ChildWin {
   int32_t DrawPair(plat::DrawContext* dc, const PairKey& pair, int32_t left, int32_t top);
   TileTopper* FaceOf(const PairKey& pair, int32_t side) const;
   void Scroll(uint16_t code, int position);
-  void EnableOwner();
 
   plat::WindowId owner_;
   const TileSet* tileSet_;
@@ -67,7 +66,6 @@ class WeakSymbolsWindow : public ChildWin {
   plat::WindowId okButton_ = plat::kNoWindow;
   plat::WindowId practiseButton_ = plat::kNoWindow;
   plat::WindowId scrollBar_ = plat::kNoWindow;
-  bool ownerDisabled_ = false;
   int32_t cellWidth_ = 40;
   int32_t cellHeight_ = 40;
   int32_t listTop_ = 0;

@@ -94,16 +94,8 @@ bool ScoresWindow::Build(const char* playerName, int32_t level, const char* tile
     plat::SetControlFont(textBox_, font_, true);
   }
 
-  if (plat::IsWindow(owner_) && plat::GetParent(window) == owner_) {
-    plat::EnableWindow(owner_, false);
-    ownerDisabled_ = true;
-  }
+  DisableOwner(owner_, window);
   return true;
-}
-
-void ScoresWindow::EnableOwner() {
-  if (ownerDisabled_ && plat::IsWindow(owner_)) plat::EnableWindow(owner_, true);
-  ownerDisabled_ = false;
 }
 
 plat::Result ScoresWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,

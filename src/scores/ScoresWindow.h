@@ -47,13 +47,11 @@ class ScoresWindow : public ChildWin {
  private:
   void OnTextBoxFocus();
   void ShowHiddenText();
-  void EnableOwner();
 
   plat::WindowId owner_;
   PlayerScores* player_;
   plat::WindowId okButton_ = plat::kNoWindow;
   plat::WindowId textBox_ = plat::kNoWindow;
   plat::FontSpec font_;
-  bool ownerDisabled_ = false;
   char text_[kScoresTextSize] = {0};
 };

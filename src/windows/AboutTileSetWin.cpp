@@ -76,11 +76,7 @@ AboutTileSetWin::AboutTileSetWin(plat::WindowId parent, TileSet* tileset) : tile
     shownText_ = plat::GetWindowText(textBox_);
   }
 
-  owner_ = parent;
-  if (plat::IsWindow(parent) && plat::GetParent(window) == parent) {
-    plat::EnableWindow(parent, false);
-    ownerDisabled_ = true;
-  }
+  DisableOwner(parent, window);
 }
 
 AboutTileSetWin::~AboutTileSetWin() {
@@ -93,11 +89,6 @@ uint32_t AboutTileSetWin::WindowStyle() const {
 }
 
 uint32_t AboutTileSetWin::ExtendedWindowStyle() const { return plat::kExStyleWindowEdge; }
-
-void AboutTileSetWin::EnableOwner() {
-  if (ownerDisabled_ && plat::IsWindow(owner_)) plat::EnableWindow(owner_, true);
-  ownerDisabled_ = false;
-}
 
 // The box shows the about text decoded for display and with its own line ends, so its text read back
 // is not the TileSet's bytes. While the box still shows what it was given, those bytes are kept as they

@@ -49,12 +49,9 @@ class AboutTileSetWin : public ChildWin {
  private:
   // Stores the box's text as the about text; false (the window stays open) when memory runs out.
   bool KeepText();
-  void EnableOwner();
 
   TileSet* tileset_;
   plat::WindowId textBox_ = plat::kNoWindow;
-  plat::WindowId owner_ = plat::kNoWindow;
-  bool ownerDisabled_ = false;
   // The bytes the box was filled from, and the box's text right after (its own rendering of them).
   std::string shownBytes_;
   std::string shownText_;

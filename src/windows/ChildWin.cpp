@@ -9,7 +9,8 @@ uint16_t classAtom = 0;
 
 }  // namespace
 
-plat::Result ChildWin::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+plat::Result ChildWin::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                                     plat::LParam lParam) {
   if (message == plat::kMsgLButtonDown) plat::Beep();
   if (message == plat::kMsgRButtonDown) plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
   return plat::DefaultHandler(hwnd, message, wParam, lParam);
@@ -62,7 +63,8 @@ int ChildWin::Create(plat::WindowId parent, const plat::Rect& rect) {
   return plat::IsWindow(window) ? kChildWinCreated : kChildWinNoWindow;
 }
 
-plat::Result ChildWin::ChildWinProc(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+plat::Result ChildWin::ChildWinProc(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                                    plat::LParam lParam) {
   if (message == plat::kMsgCreate) {
     const auto* info = reinterpret_cast<const plat::CreateInfo*>(lParam);
     plat::SetWindowData(hwnd, info != nullptr ? info->createParam : nullptr);
@@ -77,4 +79,17 @@ plat::Result ChildWin::ChildWinProc(plat::WindowId hwnd, uint32_t message, plat:
     return plat::DefaultHandler(hwnd, message, wParam, lParam);
   }
   return object->HandleMessage(hwnd, message, wParam, lParam);
+}
+
+void ChildWin::DisableOwner(plat::WindowId owner, plat::WindowId window) {
+  if (plat::IsWindow(owner) && plat::GetParent(window) == owner) {
+    plat::EnableWindow(owner, false);
+    disabledOwner_ = owner;
+  }
+}
+
+void ChildWin::EnableOwner() {
+  if (disabledOwner_ != plat::kNoWindow && plat::IsWindow(disabledOwner_))
+    plat::EnableWindow(disabledOwner_, true);
+  disabledOwner_ = plat::kNoWindow;
 }

@@ -23,7 +23,8 @@ class ChildWin {
   ChildWin& operator=(const ChildWin&) = delete;
 
   // Handles a message; passes whatever it does not handle to the default handler itself.
-  virtual plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam);
+  virtual plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                                     plat::LParam lParam);
   // Registers the shared window class unless that is done; returns the class atom (0 on failure).
   virtual uint16_t RegisterWindowClass();
   virtual const char* ClassName() const;
@@ -45,9 +46,18 @@ class ChildWin {
   plat::WindowId Parent() const { return parent_; }
 
   // The window procedure of the shared class: the only way from the window system into the objects.
-  static plat::Result ChildWinProc(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam);
+  static plat::Result ChildWinProc(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                                   plat::LParam lParam);
 
  protected:
+  // Disables `owner` when it is `window`'s parent, for as long as the window is up.
+  void DisableOwner(plat::WindowId owner, plat::WindowId window);
+  // Enables the owner DisableOwner disabled again, once; every way the window closes calls it.
+  void EnableOwner();
+
   plat::WindowId window_ = plat::kNoWindow;
   plat::WindowId parent_ = plat::kNoWindow;
+
+ private:
+  plat::WindowId disabledOwner_ = plat::kNoWindow;
 };
