@@ -27,8 +27,8 @@
 #include "platform/DrawContext.h"
 #include "platform/System.h"
 #include "platform/Window.h"
-#include "windows/Random.h"
-#include "windows/Utilities.h"
+#include "base/Random.h"
+#include "base/Utilities.h"
 
 extern char** environ;
 

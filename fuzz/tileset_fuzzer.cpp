@@ -16,7 +16,7 @@
 #include "platform/DrawContext.h"
 #include "platform/System.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 size_t boxesShown = 0;

@@ -21,8 +21,8 @@
 #include "scores/ScoreFile.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "windows/TilNames.h"
-#include "windows/Utilities.h"
+#include "base/TilNames.h"
+#include "base/Utilities.h"
 
 namespace {
 const char kAppTitle[] = "Tessora";

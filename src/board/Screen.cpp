@@ -5,7 +5,7 @@
 
 #include "board/Tile.h"
 #include "game/Game.h"
-#include "windows/Random.h"
+#include "base/Random.h"
 
 namespace {
 // The shuffle makes at least this many swaps, or seven per tile when that is more.

@@ -6,7 +6,7 @@
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
-#include "windows/PtrVector.h"
+#include "base/PtrVector.h"
 
 class Game;
 class PlayObserver;

@@ -4,7 +4,7 @@
 #include "faces/TileTopper.h"
 #include "game/Game.h"
 #include "platform/System.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 // The nearest-tile searches start from this distance.

@@ -6,7 +6,7 @@
 
 #include "faces/BinaryIO.h"
 #include "platform/Dialog.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 // The colour table holds two entries and the pixel operations assume one bit per pixel.

@@ -11,8 +11,8 @@
 #endif
 
 #include "faces/BinaryIO.h"
-#include "windows/Arena.h"
-#include "windows/Utilities.h"
+#include "base/Arena.h"
+#include "base/Utilities.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;

@@ -7,8 +7,8 @@
 
 #include "faces/BinaryIO.h"
 #include "platform/System.h"
-#include "windows/Arena.h"
-#include "windows/Utilities.h"
+#include "base/Arena.h"
+#include "base/Utilities.h"
 
 namespace {
 // Room for the longest text and its NUL, as the record is read byte by byte.

@@ -7,7 +7,7 @@
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
 #include "platform/Dialog.h"
-#include "windows/Arena.h"
+#include "base/Arena.h"
 
 TileTopper::~TileTopper() { partners_.Clear(); }
 

@@ -5,7 +5,7 @@
 #include "platform/ByteIO.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
-#include "windows/PtrVector.h"
+#include "base/PtrVector.h"
 
 class Arena;
 

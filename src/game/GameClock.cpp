@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 #include "platform/System.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 constexpr uint32_t kClockPeriodMs = 1000;

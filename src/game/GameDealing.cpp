@@ -3,8 +3,8 @@
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "game/Game.h"
-#include "windows/Random.h"
-#include "windows/Utilities.h"
+#include "base/Random.h"
+#include "base/Utilities.h"
 
 namespace {
 // The units are mixed by at least this many swap attempts, or seven per unit when that is more.

@@ -5,7 +5,7 @@
 #include "board/Tile.h"
 #include "game/Game.h"
 #include "platform/System.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 constexpr const char* kLoadingFormat = "Loading screen %d%s ...";

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ByteIO.h"
-#include "windows/PtrVector.h"
+#include "base/PtrVector.h"
 
 // The modes of AccessLevelDefault.
 constexpr int kLevelLookupOnly = 0;       // return the player's level, or the given default

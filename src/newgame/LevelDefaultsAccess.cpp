@@ -5,7 +5,7 @@
 #include "newgame/LevelDefaults.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
-#include "windows/TilNames.h"
+#include "base/TilNames.h"
 
 namespace {
 const char kAppTitle[] = "Tessora";

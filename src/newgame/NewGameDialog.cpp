@@ -7,7 +7,7 @@
 #include "resources/NewGameDialogTemplate.h"
 #include "tileset/TileSet.h"
 #include "windows/PhPtWin.h"
-#include "windows/TilNames.h"
+#include "base/TilNames.h"
 
 const char* const kTileSetNoMemoryText = "OUT OF MEMORY ERROR; RESTART COMPUTER";
 const char* const kTileSetCannotOpenText = "COULDN'T OPEN FILE: ERROR";

@@ -15,7 +15,7 @@
 #include "resources/NewGameDialogTemplate.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
-#include "windows/TilNames.h"
+#include "base/TilNames.h"
 
 namespace {
 

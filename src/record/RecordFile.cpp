@@ -5,7 +5,7 @@
 
 #include "platform/ByteIO.h"
 #include "record/RecordJson.h"
-#include "windows/TilNames.h"
+#include "base/TilNames.h"
 
 namespace {
 // A record file is a few kilobytes per player; what lies beyond this is no record of ours and is not

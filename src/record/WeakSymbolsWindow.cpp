@@ -10,7 +10,7 @@
 #include "record/WeakPairs.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 constexpr int32_t kMaxWidth = 640;

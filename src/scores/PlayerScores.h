@@ -6,7 +6,7 @@
 #include "platform/ByteIO.h"
 #include "scores/LevelScores.h"
 #include "scores/ScoreStatus.h"
-#include "windows/PtrVector.h"
+#include "base/PtrVector.h"
 
 // One player's results on one TileSet, level by level: entry i of levels belongs to level i + 1.
 class PlayerScores {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 constexpr size_t kTextRoom = 128;

@@ -5,7 +5,7 @@
 
 #include "platform/ByteIO.h"
 #include "platform/System.h"
-#include "windows/TilNames.h"
+#include "base/TilNames.h"
 
 namespace {
 ScoreTable* currentTable = nullptr;

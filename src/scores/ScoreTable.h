@@ -5,7 +5,7 @@
 #include "platform/ByteIO.h"
 #include "scores/PlayerScores.h"
 #include "scores/ScoreStatus.h"
-#include "windows/PtrVector.h"
+#include "base/PtrVector.h"
 
 // The best scores of every player of one TileSet, as kept in its score file.
 class ScoreTable {

@@ -10,7 +10,7 @@
 #include "scores/PlayerScores.h"
 #include "scores/ScoreTable.h"
 #include "scores/ScoresWindowAnimation.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

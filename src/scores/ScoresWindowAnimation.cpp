@@ -1,7 +1,7 @@
 #include "scores/ScoresWindowAnimation.h"
 
 #include "platform/Controls.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

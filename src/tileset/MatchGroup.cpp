@@ -5,7 +5,7 @@
 #include "board/Tile.h"
 #include "faces/BinaryIO.h"
 #include "game/Game.h"
-#include "windows/Arena.h"
+#include "base/Arena.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;

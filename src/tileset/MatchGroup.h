@@ -4,7 +4,7 @@
 
 #include "faces/TileTopper.h"
 #include "platform/ByteIO.h"
-#include "windows/PtrVector.h"
+#include "base/PtrVector.h"
 
 class Arena;
 class Game;

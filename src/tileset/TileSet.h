@@ -5,8 +5,8 @@
 #include "faces/TileTopper.h"
 #include "platform/ByteIO.h"
 #include "tileset/MatchGroup.h"
-#include "windows/Arena.h"
-#include "windows/PtrVector.h"
+#include "base/Arena.h"
+#include "base/PtrVector.h"
 
 class Game;
 

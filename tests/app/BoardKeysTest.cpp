@@ -30,7 +30,7 @@
 #include "scores/ScoreFile.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

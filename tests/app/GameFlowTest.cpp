@@ -33,7 +33,7 @@
 #include "support/LetterTiles.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

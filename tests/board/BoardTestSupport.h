@@ -19,7 +19,7 @@
 #include "platform/System.h"
 #include "platform/TestDriver.h"
 #include "platform/Window.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace boardtest {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/BoardTestSupport.h"
-#include "windows/Random.h"
+#include "base/Random.h"
 
 using boardtest::BoardWindow;
 using boardtest::NewTile;

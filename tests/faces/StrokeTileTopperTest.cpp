@@ -7,8 +7,8 @@
 #include "faces/RecordBytes.h"
 #include "faces/StreamSource.h"
 #include "faces/Stroke_TileTopper.h"
-#include "windows/Arena.h"
-#include "windows/Utilities.h"
+#include "base/Arena.h"
+#include "base/Utilities.h"
 
 namespace {
 using Steps = std::vector<std::pair<int, int>>;

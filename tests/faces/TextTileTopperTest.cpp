@@ -8,7 +8,7 @@
 #include "faces/StreamSource.h"
 #include "faces/Text_TileTopper.h"
 #include "platform/System.h"
-#include "windows/Arena.h"
+#include "base/Arena.h"
 
 namespace {
 int ReadText(const RecordBytes& bytes, Text_TileTopper* face, size_t* left = nullptr) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameTestSupport.h"
-#include "windows/Random.h"
+#include "base/Random.h"
 
 using boardtest::BoardWindow;
 using gametest::Faces;

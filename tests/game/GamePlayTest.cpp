@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/GameTestSupport.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 using boardtest::BoardWindow;
 using gametest::Faces;

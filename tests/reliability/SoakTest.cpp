@@ -23,7 +23,7 @@
 #include "platform/Window.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scores/ScoreFeedback.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 const char kImproving[] = "You're improving!\n";

@@ -13,7 +13,7 @@
 #include "scores/ScoreTable.h"
 #include "scores/ScoresWindow.h"
 #include "scores/ScoresWindowText.h"
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/Arena.h"
+#include "base/Arena.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "windows/TilNames.h"
+#include "base/TilNames.h"
 
 #include <cctype>
 

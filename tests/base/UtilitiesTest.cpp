@@ -7,11 +7,11 @@
 
 #include "platform/DrawContext.h"
 #include "platform/System.h"
-#include "windows/Arena.h"
-#include "windows/PtrVector.h"
-#include "windows/Random.h"
-#include "windows/TilNames.h"
-#include "windows/Utilities.h"
+#include "base/Arena.h"
+#include "base/PtrVector.h"
+#include "base/Random.h"
+#include "base/TilNames.h"
+#include "base/Utilities.h"
 
 namespace {
 

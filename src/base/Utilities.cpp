@@ -1,4 +1,4 @@
-#include "windows/Utilities.h"
+#include "base/Utilities.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "windows/Random.h"
+#include "base/Random.h"
 
 namespace {
 uint32_t randomState = 1;
