@@ -33,7 +33,7 @@ void ReadSettings() {
 plat::WindowId StartTessora() {
   ReadSettings();
   if (plat::AnotherInstanceRunning())
-    plat::ShowMessageBox(plat::kNoWindow, "'Mozell' is already running.", "Tessora",
+    plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", "Tessora",
                          plat::kBoxTaskModal | plat::kBoxIconWarning);
   // Every process has its own class registry here, so the class is registered even when another
   // copy of the program runs.

@@ -1,7 +1,9 @@
 // The program from start-up to scores, in-process and offscreen, through the real main window and the
 // real "Game Start" dialog: clicks go through the window system, message boxes to a responder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 #include "base/Utilities.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -59,7 +62,10 @@ class GameFlowTest : public ::testing::Test {
     SetDelayHook(&SkipWait);
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
       // Other test programs running at the same time count as another copy of the program.
-      if (box.text == "'Mozell' is already running.") return plat::kIdOk;
+      if (box.text == "'Tessora' is already running.") {
+        ++alreadyRunningBoxes_;
+        return plat::kIdOk;
+      }
       boxes_.push_back(box);
       if (box.text.rfind("Would you like", 0) == 0) return acceptOffer_ ? plat::kIdYes : plat::kIdNo;
       return plat::kIdOk;
@@ -80,7 +86,7 @@ class GameFlowTest : public ::testing::Test {
     SetDelayHook(nullptr);
     plat::SetTickSource(nullptr);
     EXPECT_EQ(chdir(oldDir_), 0);
-    std::system(("rm -rf " + dir_).c_str());
+    RemoveTree(dir_);
   }
 
   static void PressStart(plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 1)); }
@@ -140,7 +146,22 @@ class GameFlowTest : public ::testing::Test {
   int dialogsShown_ = 0;
   bool gameWhileDialogOpen_ = false;
   bool acceptOffer_ = false;
+  int alreadyRunningBoxes_ = 0;
 };
+
+// A second copy of the program names itself when it finds the first one's lock taken.
+TEST_F(GameFlowTest, ASecondCopySaysTessoraIsAlreadyRunning) {
+  const std::string lock = dir_ + "/instance.lock";
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  setenv("TESSORA_INSTANCE_LOCK", lock.c_str(), 1);
+  onDialog_ = &PressCancel;
+  Start();
+  unsetenv("TESSORA_INSTANCE_LOCK");
+  ::close(held);
+  EXPECT_EQ(alreadyRunningBoxes_, 1);
+}
 
 TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   Start();

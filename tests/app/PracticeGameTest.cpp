@@ -52,7 +52,7 @@ class PracticeGameTest : public WorkDirTest {
     plat::SetTickSource([] { return fakeClock; });
     SetDelayHook(&PassAtOnce);
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
-      if (box.text != "'Mozell' is already running.") texts_.push_back(box.text);
+      if (box.text != "'Tessora' is already running.") texts_.push_back(box.text);
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
     plat::SetDialogShownHook([this](plat::WindowId dialog) {
