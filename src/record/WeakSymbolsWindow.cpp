@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/TilNames.h"
+#include "base/Utilities.h"
 #include "board/Tile.h"
 #include "platform/Controls.h"
 #include "platform/System.h"
 #include "record/WeakPairs.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "base/Utilities.h"
 
 namespace {
 constexpr int32_t kMaxWidth = 640;
@@ -78,6 +79,11 @@ int32_t WeakSymbolsWindow::MeasureHeader(int32_t width, int32_t most) const {
   return std::clamp(area.Height(), 0, most);
 }
 
+std::string WeakSymbolsHeading(const std::string& playerName, const std::string& tileSetFileName) {
+  const std::string who = playerName.empty() ? "you" : "player \"" + playerName + "\"";
+  return "Weak Symbols for " + who + "\r\nof TileSet \"" + CutTilEnding(tileSetFileName) + "\", worst first:";
+}
+
 bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& tileSetName) {
   const plat::Size full = plat::FullScreenClientSize();
   const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
@@ -85,8 +91,7 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   const plat::WindowId window = Window();
   plat::SetWindowText(window, "Your Weak Symbols");
 
-  const std::string name = playerName.empty() ? "(when player didn't give name)" : playerName;
-  header_ = "Weak Symbols for player \"" + name + "\"\r\nof TileSet \"" + tileSetName + "\", worst first:";
+  header_ = WeakSymbolsHeading(playerName, tileSetName);
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t buttonsLeft = (client.Width() - kPractiseWidth - kButtonGap - kOkWidth) / 2;

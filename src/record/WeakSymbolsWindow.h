@@ -27,6 +27,10 @@ using PractiseHandler = std::function<void(const std::vector<PairKey>& pairs)>;
 // hands the weakest pairs to the handler and closes the window. Like the scores window it is a pop-up
 // that disables its owner while it is open. It borrows the TileSet's faces, so the TileSet must
 // outlive it (the owner stays disabled meanwhile).
+// The window's heading: the named player, or "you" for a player without a name, and the TileSet's name
+// without its ".til".
+std::string WeakSymbolsHeading(const std::string& playerName, const std::string& tileSetFileName);
+
 class WeakSymbolsWindow : public ChildWin {
  public:
   WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairCounts> rows,

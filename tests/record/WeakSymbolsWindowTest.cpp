@@ -181,4 +181,18 @@ TEST_F(WeakSymbolsWindowTest, ALongHeadingBreaksIntoLinesAboveTheList) {
   EXPECT_GE(lowest, plainTop) << "the heading's last line";
 }
 
+// The heading speaks to a player without a name as "you" and names the TileSet without its file ending.
+TEST(WeakSymbolsHeading, NamesThePlayerOrYouAndTheTileSetWithoutItsEnding) {
+  const struct {
+    const char* player;
+    const char* file;
+    const char* heading;
+  } cases[] = {
+      {"Ann", "Kana.til", "Weak Symbols for player \"Ann\"\r\nof TileSet \"Kana\", worst first:"},
+      {"", "HiraDemo.TIL", "Weak Symbols for you\r\nof TileSet \"HiraDemo\", worst first:"},
+      {"", "notes.til.bak", "Weak Symbols for you\r\nof TileSet \"notes.til.bak\", worst first:"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WeakSymbolsHeading(c.player, c.file), c.heading) << c.file;
+}
+
 }  // namespace
