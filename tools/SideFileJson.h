@@ -10,6 +10,14 @@
 
 namespace sidefile {
 
+// The TileSet a side file belongs to, from the name a user gave: the TileSet's own name as it is, or
+// the side file's name ("Hira.SC" for the ending ".SC"), which then loses that ending.
+inline std::string TileSetNameFor(const std::string& given, const std::string& ending) {
+  if (given.size() > ending.size() && given.compare(given.size() - ending.size(), ending.size(), ending) == 0)
+    return given.substr(0, given.size() - ending.size());
+  return given;
+}
+
 inline bool IsValidUtf8(const std::string& s) {
   size_t i = 0;
   while (i < s.size()) {
