@@ -168,6 +168,6 @@ TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   EXPECT_NE(unparsed.err.find("not valid JSON"), std::string::npos) << unparsed.err;
   EXPECT_NE(access((std::string(dir) + "/broken.til").c_str(), F_OK), 0);
 
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+  RemoveTree(std::string(dir));
 }
 }  // namespace
