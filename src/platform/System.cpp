@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/Internal.h"
+#include "platform/QtWidgetRecord.h"
 
 namespace plat {
 
@@ -118,6 +119,9 @@ void SetTickSource(std::function<uint32_t()> source) { tickSource = std::move(so
 
 void YieldProcessor() {
   ShowDrawing();  // a wait shows what window contexts drew before it
+  // The display server keeps getting what was sent and its input keeps being read (not handled)
+  // while the thread waits.
+  detail::ServiceDisplayConnection();
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

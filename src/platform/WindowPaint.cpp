@@ -235,8 +235,11 @@ void UpdateWindow(WindowId window) {
   detail::PaintWindowNow(*record);
   record = FindRecord(window);
   // repaint() puts the picture on the screen before returning, also when the thread blocks next.
-  if (record != nullptr && record->client && record->client->isVisible())
+  if (record != nullptr && record->client && record->client->isVisible()) {
     record->client->repaint(detail::ShownLogical(*record, touched));
+    // The program may block right after: the picture must be on its way to the display now.
+    detail::ServiceDisplayConnection();
+  }
 }
 
 std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {
