@@ -53,6 +53,10 @@ QRegion TakeInvalid(WindowRecord& record) {
       }
     }
   }
+  // An erased part shows the background whether or not the paint draws on it: the screen must not
+  // keep what was there before (after a zoom, pieces of the larger tiles).
+  if (record.erase && record.windowClass->info.hasBackground && record.client)
+    for (const QRect& r : region) record.client->update(ShownLogical(record, r));
   record.invalid = QRegion();
   record.erase = false;
   return region;
