@@ -57,6 +57,8 @@ class Screen {
   int LayOutRemaining(plat::WindowId window);
   // Whether the tiles still in play fit in whole rows on the window's present client area: 1 or 0.
   int RemainingFit(plat::WindowId window) const;
+  // The same for the client area the window would have at `percent` zoom; the window is not touched.
+  int RemainingFit(plat::WindowId window, int percent) const;
   int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
   static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
                                 int32_t cellHeight, int32_t tileCount, int32_t divisor);
@@ -90,6 +92,8 @@ class Screen {
   int PlaceTiles(const GridLayout& grid);
   // The grid for `count` tiles on the window's client area with the cell all listed tiles need.
   int GridFor(plat::WindowId window, int32_t count, GridLayout* grid) const;
+  // The same on a given client area (its logical size at some zoom); the window gives the measure.
+  int GridFor(plat::WindowId window, const plat::Rect& client, int32_t count, GridLayout* grid) const;
   // Slides neighbours into the gap, along the row or the column through the click point.
   void CloseGap(const plat::Rect& gap, int32_t x, int32_t y);
   void RecordMissed(Tile* tile);

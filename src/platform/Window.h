@@ -194,6 +194,9 @@ void ShowDrawing();
 // message and a full repaint follow a change).
 void SetWindowZoom(WindowId window, int percent);
 int GetWindowZoom(WindowId window);
+// The client area's logical size that the window would have at `percent`, as GetClientRect would
+// give it then; nothing changes. An empty size for a window that is gone, minimised or not top-level.
+Size ClientSizeAtZoom(WindowId window, int percent);
 
 // Timers that deliver kMsgTimer with wParam = id every `ms` (from the loop, also inside nested loops);
 // setting an existing id restarts it. They end with their window.

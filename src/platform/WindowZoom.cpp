@@ -108,6 +108,15 @@ void SetWindowZoom(WindowId window, int percent) {
   detail::SyncClientSize(*record);
 }
 
+Size ClientSizeAtZoom(WindowId window, int percent) {
+  const WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->topLevel || !record->client || record->minimized || percent <= 0)
+    return Size{};
+  const QSize size = record->client->size();
+  return Size{static_cast<int32_t>(static_cast<int64_t>(size.width()) * 100 / percent),
+              static_cast<int32_t>(static_cast<int64_t>(size.height()) * 100 / percent)};
+}
+
 int GetWindowZoom(WindowId window) {
   const WindowRecord* record = FindRecord(window);
   return record != nullptr ? detail::ZoomOf(*record) : 100;
