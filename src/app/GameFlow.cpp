@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "app/ZoomOptions.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
 #include "board/PlayObservers.h"
@@ -191,6 +192,8 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   RemoveStartButton();
   currentGame->AttachWindow(window);
   currentGame->DealAll(FreshSeed(), kTilesPerScreen);
+  // Every tile stands on the board: a Game too large for the chosen zoom is played at a smaller one.
+  FitZoomToGame(window);
 
   plat::MenuId menu = plat::GetMenu(window);
   if (menu != 0) {

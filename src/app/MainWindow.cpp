@@ -120,12 +120,19 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);
     case plat::kMsgDestroy:
+      SaveChosenZoom(window);
       // Exit and closing the window leave the Game in play: its learning record is written now.
       LeaveUnfinishedGame();
       plat::PostQuit(0);
       return 0;
     case plat::kMsgSize:
       ShowStartButton(window);
+      // A resized or maximized window lays the board out again, at a zoom under which it fits.
+      FitZoomToGame(window);
+      return 0;
+    case plat::kMsgTimer:
+      if (wParam != kZoomSaveTimer) return plat::DefaultHandler(window, message, wParam, lParam);
+      SaveChosenZoom(window);
       return 0;
     case plat::kMsgPaint: {
       plat::Rect paintRect;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
+#include "app/MainWindow.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
+#include "app/ZoomOptions.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "game/Game.h"
@@ -41,6 +44,17 @@
 namespace {
 
 uint32_t fakeTicks = 100000;
+
+// Runs the loop until the condition holds or `ms` milliseconds of real time have passed.
+template <typename Condition>
+bool WaitFor(Condition condition, uint32_t ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    plat::test::RunLoopFor(20);
+  }
+  return true;
+}
 void SkipWait(uint32_t ms) { fakeTicks += ms; }
 
 class GameFlowTest : public ::testing::Test {
@@ -309,9 +323,17 @@ TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
   plat::test::PressShortcut(mainWindow, "Ctrl++");
   plat::ProcessPendingMessages();
   ASSERT_EQ(plat::GetWindowZoom(mainWindow), 150);
+  // The settings file is not rewritten for each step, only once the zooming stops.
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
-  EXPECT_EQ(value, "150");
+  EXPECT_EQ(value, "") << "written at a step";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
+        return value == "150";
+      },
+      kZoomSaveDelayMs + 2000))
+      << value;
 
   // The logical board shrinks by the zoom; each tile keeps its logical size, so on the device it is
   // 1.5 times as large.
@@ -377,6 +399,22 @@ TEST_F(GameFlowTest, ZoomInStopsWhereTheTilesInPlayWouldRunOffTheBoard) {
     EXPECT_LE(r.bottom, client.bottom) << "tile " << i;
     EXPECT_LE(r.right, client.right) << "tile " << i;
   }
+  // Zoom In is refused there without touching the window: no zoom there and back, which would wipe
+  // the board's picture and send two size messages.
+  plat::test::RunLoopFor(20);
+  const plat::Rect first = screen->Tiles().At(0)->GetRect();
+  const double scale = plat::test::SurfaceScale(mainWindow);
+  const auto centre = [&] {
+    return plat::test::SurfaceDevicePixel(mainWindow, static_cast<int32_t>((first.left + first.right) / 2 * scale),
+                                          static_cast<int32_t>((first.top + first.bottom) / 2 * scale));
+  };
+  const plat::Color before = centre();
+  ASSERT_NE(before, kBoardGreen);
+  ZoomCommand(mainWindow, kCmdZoomIn);
+  EXPECT_EQ(plat::GetWindowZoom(mainWindow), zoom);
+  EXPECT_EQ(centre(), before) << "the picture stays";
+  // The zoom reached is kept when the window goes, before its saving timer ran.
+  plat::DestroyWindow(mainWindow);
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
   EXPECT_EQ(value, std::to_string(zoom));
@@ -394,6 +432,53 @@ TEST_F(GameFlowTest, TheZoomSettingIsReadAtStartUp) {
     plat::DestroyWindow(mainWindow);
     plat::ProcessPendingMessages();
   }
+}
+
+// A saved zoom under which a Game's tiles would not all stand on the board deals the Game at the
+// largest zoom that fits, and keeps the setting; resizing the window lays the board out again, at a
+// zoom that fits the new size.
+TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain) {
+  ASSERT_TRUE(plat::CopyFileReplacing(BuildDir() + "/play/Hiragana.til", "Hiragana.til"));
+  plat::WriteProfileString("Defaults", "TileSetForDemo", "Hiragana.til", "TESSORA.INI");
+  plat::WriteProfileString("Defaults", "Zoom", "200", "TESSORA.INI");
+  int autoLevel = 0;
+  ASSERT_EQ(AccessLevelDefault("Ann", "Hiragana.til", 20, &autoLevel, kLevelStore), 20);
+  Start();
+  ASSERT_NE(currentGame, nullptr);
+  const auto everyTileOnTheBoard = [&](const char* when) {
+    const plat::Rect client = plat::GetClientRect(mainWindow);
+    int tiles = 0;
+    for (int32_t s = currentGame->CurrentScreenIndex(); s < currentGame->screens.Count(); ++s) {
+      const Screen* screen = currentGame->screens.At(s);
+      for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
+        const plat::Rect r = screen->Tiles().At(i)->GetRect();
+        ++tiles;
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                    r.bottom <= client.bottom)
+            << when << ": tile " << i << " of Screen " << s << " at " << r.left << "," << r.top << " on "
+            << client.right << " x " << client.bottom;
+      }
+    }
+    EXPECT_GT(tiles, 20) << when;
+  };
+  const int dealtAt = plat::GetWindowZoom(mainWindow);
+  EXPECT_GE(dealtAt, 100);
+  EXPECT_LT(dealtAt, 200) << "the Game does not fit at 200 %";
+  everyTileOnTheBoard("dealt");
+  std::string value;
+  plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
+  EXPECT_EQ(value, "200") << "the setting stays the player's choice";
+
+  plat::Rect outer;
+  ASSERT_TRUE(plat::GetWindowRect(mainWindow, &outer));
+  plat::MoveWindow(mainWindow, outer.left, outer.top, 640, 440, true);
+  plat::ProcessPendingMessages();
+  EXPECT_LE(plat::GetWindowZoom(mainWindow), dealtAt);
+  everyTileOnTheBoard("smaller");
+  plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), outer.Height(), true);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
+  everyTileOnTheBoard("larger again");
 }
 
 }  // namespace
