@@ -97,6 +97,9 @@ class Screen {
   // Slides neighbours into the gap, along the row or the column through the click point.
   void CloseGap(const plat::Rect& gap, int32_t x, int32_t y);
   void RecordMissed(Tile* tile);
+  // Takes back the mistake of the last click, when that click was the first of a double click on
+  // `tile`: the count, the Tiles it put on the list of missed ones, and what the observer counted.
+  void WithdrawWrongPick(const Tile* tile);
   bool SpeaksSounds() const;
   PlayObserver* Observer() const;
 
@@ -105,5 +108,14 @@ class Screen {
   PtrVector<Tile> missed_;
   int32_t mistakes_ = 0;
   Tile* lastClicked_ = nullptr;
+  // The mistake the last click made, while no other click came since; the Tiles it newly listed as
+  // missed are remembered so that a withdrawal takes only those off again.
+  struct WrongPick {
+    Tile* selected = nullptr;
+    Tile* clicked = nullptr;
+    bool listedSelected = false;
+    bool listedClicked = false;
+  };
+  WrongPick lastWrongPick_;
   const char* matchSound_ = nullptr;
 };

@@ -131,6 +131,7 @@ int Screen::LeftClick(int32_t x, int32_t y) {
   Tile* r = TileAt(x, y);
   Tile* s = SelectedTile();
   const plat::WindowId window = BoardWindow();
+  lastWrongPick_ = WrongPick{};
 
   if (SpeaksSounds()) {
     if (r == nullptr) {
@@ -180,14 +181,29 @@ int Screen::LeftClick(int32_t x, int32_t y) {
   }
   ++mistakes_;
   if (PlayObserver* observer = Observer()) observer->Mistake(*s, *r);
+  lastWrongPick_.selected = s;
+  lastWrongPick_.clicked = r;
+  lastWrongPick_.listedSelected = !missed_.Contains(s);
+  lastWrongPick_.listedClicked = !missed_.Contains(r);
   RecordMissed(s);
   RecordMissed(r);
   lastClicked_ = r;
   return 0;
 }
 
+void Screen::WithdrawWrongPick(const Tile* tile) {
+  const WrongPick pick = lastWrongPick_;
+  lastWrongPick_ = WrongPick{};
+  if (pick.clicked == nullptr || pick.clicked != tile) return;
+  if (mistakes_ > 0) --mistakes_;
+  if (pick.listedSelected) missed_.RemoveAt(missed_.IndexOf(pick.selected));
+  if (pick.listedClicked) missed_.RemoveAt(missed_.IndexOf(pick.clicked));
+  if (PlayObserver* observer = Observer()) observer->MistakeWithdrawn(*pick.selected, *pick.clicked);
+}
+
 int Screen::RightClick(int32_t x, int32_t y) {
   Tile* r = TileAt(x, y);
+  lastWrongPick_ = WrongPick{};
   if (r == nullptr) return 0;
   const plat::WindowId window = BoardWindow();
   if (window == plat::kNoWindow) return kClickNoWindowOrFace;
@@ -218,6 +234,8 @@ int Screen::DoubleClick(int32_t x, int32_t y) {
   if (window == plat::kNoWindow) return kClickNoWindowOrFace;
   // The first press of a double click arrived as a left click; any other tile takes it as one.
   if (r != lastClicked_) return LeftClick(x, y);
+  // That press asked for the strokes, not for a pick: a mistake it made is taken back.
+  WithdrawWrongPick(r);
 
   r->SetSelected(false);
   {
