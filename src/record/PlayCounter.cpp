@@ -58,6 +58,20 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
   if (PairOf(clicked, &other)) counts.AddConfusion(other);
 }
 
+void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
+  PairKey key;
+  if (player_ == nullptr || !PairOf(selected, &key)) return;
+  PairCounts& counts = player_->For(key);
+  if (counts.missed > 0) --counts.missed;
+  PairKey other;
+  if (!PairOf(clicked, &other)) return;
+  for (auto it = counts.confusedWith.begin(); it != counts.confusedWith.end(); ++it) {
+    if (!(it->pair == other)) continue;
+    if (--it->count <= 0) counts.confusedWith.erase(it);
+    return;
+  }
+}
+
 void PlayCounter::HintAsked(const Tile& tile) {
   PairKey key;
   if (player_ != nullptr && PairOf(tile, &key)) CountOne(&player_->For(key).hinted);

@@ -20,6 +20,8 @@ class PlayCounter final : public PlayObserver {
   void ScreenShown(const Screen& screen) override;
   void PairMatched(const Tile& selected, const Tile& clicked) override;
   void Mistake(const Tile& selected, const Tile& clicked) override;
+  // Takes back what Mistake counted for the same two Tiles.
+  void MistakeWithdrawn(const Tile& selected, const Tile& clicked) override;
   void HintAsked(const Tile& tile) override;
 
  private:

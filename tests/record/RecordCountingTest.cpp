@@ -16,7 +16,8 @@
 
 namespace {
 
-// One step of play: a left click ("a"), a right click ("?a") or solving the rest of the Screen ("solve").
+// One step of play: a left click ("a"), a right click ("?a"), a double click ("*a") or solving the rest
+// of the Screen ("solve").
 using Steps = std::vector<std::string>;
 
 struct Case {
@@ -50,10 +51,13 @@ class RecordCounting : public ::testing::TestWithParam<Case> {
       return;
     }
     const bool hint = step[0] == '?';
-    Tile* tile = Find(hint ? step.substr(1) : step);
+    const bool twice = step[0] == '*';
+    Tile* tile = Find(hint || twice ? step.substr(1) : step);
     ASSERT_NE(tile, nullptr) << step;
     if (hint)
       window_.RightClickAt(tile);
+    else if (twice)
+      window_.DoubleClickAt(tile);
     else
       window_.ClickAt(tile);
   }
@@ -95,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
             "MistakeRepeatedAndAnother",
             {"a", "I", "I", "U", "A"},
             {R"({"group": 0, "row": 0, "shown": 1, "matched": 1, "missed": 3, "hinted": 0, "confusedWith": [[1, 0, 2], [2, 0, 1]]})",
+             Shown(1), Shown(2), Shown(3)}},
+        // A double click asks for the strokes: the wrong pick of its first press is no mistake, and an
+        // earlier real one stays.
+        Case{"DoubleClickOnASecondTile", {"a", "*I"}, {Shown(0), Shown(1), Shown(2), Shown(3)}},
+        Case{
+            "DoubleClickAfterAMistake",
+            {"a", "I", "*I", "*U"},
+            {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
              Shown(1), Shown(2), Shown(3)}},
         // Moving the selection to an alike tile, or taking it back, is no mistake.
         Case{"AlikeAndDeselect", {"a", "i", "i", "u", "U"}, {Shown(0), Shown(1), Shown(2, 1), Shown(3)}},
