@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/MistakeFeedback.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
 #include "base/TilNames.h"
@@ -53,7 +54,9 @@ class FinishWatcher final : public PlayObserver {
   bool finished_ = false;
 };
 FinishWatcher finishWatcher;
-// The Game's observers: the learning record's counter, then the finish watcher.
+// What the player sees of a mistake.
+MistakeFeedback mistakeFeedback;
+// The Game's observers: the learning record's counter, the finish watcher, the mistake feedback.
 PlayObservers gameObservers;
 
 void GoIdle(plat::WindowId window) {
@@ -118,7 +121,10 @@ void LeaveUnfinishedGame() {
   if (currentGame != nullptr && !currentGame->IsFinished()) AppRecordKeeper().Save();
 }
 
+void EndMistakeFlash() { mistakeFeedback.EndFlash(); }
+
 void EndCurrentGame() {
+  mistakeFeedback.Reset(nullptr, plat::kNoWindow, false);
   if (currentGame != nullptr) {
     LeaveUnfinishedGame();
     AppRecordKeeper().Stop();
@@ -169,7 +175,10 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   // Counting starts before the deal, so that the first Screen counts as shown.
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   finishWatcher.TakeFinished();
-  gameObservers.Reset({currentGame->Observer(), &finishWatcher});
+  // The mistakes show on the board and in the clock unless the settings turn that off.
+  currentGame->showMistakes = MistakeFeedbackWanted();
+  mistakeFeedback.Reset(currentGame, window, currentGame->showMistakes);
+  gameObservers.Reset({currentGame->Observer(), &finishWatcher, &mistakeFeedback});
   currentGame->SetObserver(&gameObservers);
   if (practice == nullptr) {
     currentGame->TakeLevel(*currentTileSet, gameChoices.level);

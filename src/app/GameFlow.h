@@ -19,6 +19,8 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice);
 void LeaveUnfinishedGame();
 // Destroys the current Game, if any, writing its learning record first when it was not finished.
 void EndCurrentGame();
+// Ends the flash of a mistake's tiles (the main window's kMistakeFlashTimer).
+void EndMistakeFlash();
 // A left click on the board: passes it to the Game, and when this click finished the Game, gives the
 // feedback, records and saves the score and may offer a higher level.
 void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y);

@@ -8,6 +8,7 @@
 #include "app/BoardKeys.h"
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
+#include "app/MistakeFeedback.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "app/ZoomOptions.h"
@@ -131,8 +132,13 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       FitZoomToGame(window);
       return 0;
     case plat::kMsgTimer:
-      if (wParam != kZoomSaveTimer) return plat::DefaultHandler(window, message, wParam, lParam);
-      SaveChosenZoom(window);
+      if (wParam == kZoomSaveTimer) {
+        SaveChosenZoom(window);
+      } else if (wParam == kMistakeFlashTimer) {
+        EndMistakeFlash();
+      } else {
+        return plat::DefaultHandler(window, message, wParam, lParam);
+      }
       return 0;
     case plat::kMsgPaint: {
       plat::Rect paintRect;

@@ -14,6 +14,9 @@ class TileTopper;
 // every channel from the tile's white, black, grey and selection colours and from the board's green.
 constexpr plat::Color kFocusFrameColor = plat::Rgb(224, 96, 32);
 constexpr int32_t kFocusFrameWidth = 2;
+// The frame a tile of a wrong pick shows for a moment.
+constexpr plat::Color kMistakeFrameColor = plat::Rgb(220, 0, 0);
+constexpr int32_t kMistakeFrameWidth = 4;
 
 // One clickable tile showing a face that it borrows from the TileSet. Fields stand in their
 // record order; a removed tile keeps its place in every list but is no longer drawn, hit or counted.
@@ -60,6 +63,8 @@ class Tile {
   // The normal drawing with the selection marking and the focus frame; returns the face's drawing
   // status.
   int Draw(plat::DrawContext* dc);
+  // Draws the mistake frame over the tile as it stands (inside its edge); nothing for a removed tile.
+  void DrawMistakeFrame(plat::DrawContext* dc) const;
   // The same drawing without the selection marking, using the face's animated drawing.
   virtual int DrawAnimated(plat::DrawContext* dc);
 

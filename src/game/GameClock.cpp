@@ -43,18 +43,44 @@ int Game::EndPause() {
   return 0;
 }
 
+std::string Game::TimeText(uint32_t elapsed, const char* prefix) const {
+  char text[kTimeTextSize];
+  const unsigned long secondCount = static_cast<unsigned long>(elapsed);
+  if (!showMistakes) {
+    std::snprintf(text, sizeof text, "%s%lu seconds", prefix != nullptr ? prefix : "", secondCount);
+    return text;
+  }
+  const long mistakeCount = static_cast<long>(TotalMistakes());
+  std::snprintf(text, sizeof text, "%s%lu %s, %ld %s", prefix != nullptr ? prefix : "", secondCount,
+                secondCount == 1 ? "second" : "seconds", mistakeCount, mistakeCount == 1 ? "mistake" : "mistakes");
+  return text;
+}
+
 int Game::ShowTime(uint32_t now, const char* prefix) {
   seconds = (now - startTick) / 1000u;
-  char text[kTimeTextSize];
-  std::snprintf(text, sizeof text, "%s%lu seconds", prefix != nullptr ? prefix : "",
-                static_cast<unsigned long>(seconds));
+  const std::string text = TimeText(seconds, prefix);
   std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
   if (!dc) return 0;
   dc->SetTextColor(kTimeText);
   dc->SetBackgroundOpaque(true);
   dc->SetBackgroundColor(kTimeBackground);
   plat::Rect client = plat::GetClientRect(window);
-  dc->DrawText(text, -1, &client, plat::kTextSingleLine | plat::kTextBottom | plat::kTextRight);
+  constexpr uint32_t kFormat = plat::kTextSingleLine | plat::kTextBottom | plat::kTextRight;
+  if (showMistakes) {
+    // The count can get shorter (a withdrawn mistake): what the longer text covered goes first.
+    plat::Rect area = client;
+    dc->DrawText(text.c_str(), -1, &area, kFormat | plat::kTextCalcRect);
+    const int32_t width = area.Width();
+    if (width < shownTimeWidth_) {
+      plat::Brush background;
+      background.color = kTimeBackground;
+      dc->FillRect({client.right - shownTimeWidth_, client.bottom - area.Height(), client.right - width,
+                    client.bottom},
+                   background);
+    }
+    shownTimeWidth_ = width;
+  }
+  dc->DrawText(text.c_str(), -1, &client, kFormat);
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
 #include "app/MainWindow.h"
+#include "app/MistakeFeedback.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
 #include "app/ZoomOptions.h"
@@ -479,6 +480,38 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
   everyTileOnTheBoard("larger again");
+}
+
+// A wrong pick shows: both tiles wear the mistake frame for a moment, then look as before, and the
+// clock counts the mistake. "ShowMistakes=0" in the settings shows nothing of it, as before.
+TEST_F(GameFlowTest, AWrongPickFlashesItsTilesUnlessTheSettingsSayNot) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    if (!shown) plat::WriteProfileString("Defaults", "ShowMistakes", "0", "TESSORA.INI");
+    Start();
+    ASSERT_NE(currentGame, nullptr);
+    plat::test::RunLoopFor(20);
+    const Tile* a = Find("a");
+    const Tile* i = Find("I");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(i, nullptr);
+    // The frame's colour on the tile's left edge, just inside the selection line.
+    const auto framed = [&](const Tile* tile) {
+      const plat::Rect r = tile->GetRect();
+      return plat::test::SurfacePixel(mainWindow, r.left + 2, (r.top + r.bottom) / 2) == kMistakeFrameColor;
+    };
+    ClickTile(a);
+    ClickTile(i);
+    ASSERT_EQ(currentGame->TotalMistakes(), 1);
+    EXPECT_EQ(framed(a), shown);
+    EXPECT_EQ(framed(i), shown);
+    EXPECT_EQ(currentGame->showMistakes, shown);
+    EXPECT_EQ(currentGame->TimeText(12, nullptr), shown ? "12 seconds, 1 mistake" : "12 seconds");
+    EXPECT_TRUE(WaitFor([&] { return !framed(a) && !framed(i); }, kMistakeFlashMs + 2000))
+        << "the flash ends";
+    EXPECT_TRUE(a->IsSelected()) << "the selection stays on the first tile";
+    CloseTessora();
+  }
 }
 
 }  // namespace

@@ -133,4 +133,46 @@ TEST_F(GameClock, FinishingShowsDoneAtWithTheFinalSeconds) {
   EXPECT_EQ(game_.seconds, 12u);
 }
 
+// With the mistakes shown, the clock counts them beside the time, each word in the singular for one;
+// a withdrawn mistake (a double click) makes the text shorter, and nothing of the longer one stays.
+// Without, the text is the seconds alone, "1 seconds" too.
+TEST_F(GameClock, TheClockCountsTheMistakesWhenAskedTo) {
+  Faces faces(3);
+  faces.DealInto(game_);
+  ASSERT_EQ(game_.DealAll(3, 30), 0);
+  ASSERT_EQ(game_.StartClock(), 0);
+  plat::InvalidateRect(window_.id(), nullptr, true);
+  plat::UpdateWindow(window_.id());
+  Screen* screen = game_.CurrentScreen();
+  ASSERT_NE(screen, nullptr);
+  const auto tileOf = [&](int face) -> Tile* {
+    for (int32_t i = 0; i < screen->Tiles().Count(); ++i)
+      if (screen->Tiles().At(i)->Face() == faces.faces[face].get()) return screen->Tiles().At(i);
+    return nullptr;
+  };
+  const auto shows = [&](uint32_t seconds, const char* text) {
+    game_.ShowTime(game_.startTick + seconds * 1000, nullptr);
+    return CornerMismatches(window_, *ExpectedTime(text));
+  };
+  EXPECT_EQ(shows(1, "1 seconds"), 0) << "off: the seconds alone";
+
+  game_.showMistakes = true;
+  EXPECT_EQ(shows(1, "1 second, 0 mistakes"), 0);
+  window_.ClickAt(tileOf(0));
+  window_.ClickAt(tileOf(2));
+  EXPECT_EQ(shows(12, "12 seconds, 1 mistake"), 0);
+  window_.ClickAt(tileOf(4));
+  EXPECT_EQ(shows(12, "12 seconds, 2 mistakes"), 0);
+  // The click on the tile was the first press of a double click: its wrong pick is taken back, and
+  // the shorter text covers the longer one whole.
+  const plat::Rect last = tileOf(4)->GetRect();
+  game_.DoubleClick((last.left + last.right) / 2, (last.top + last.bottom) / 2);
+  EXPECT_EQ(game_.TotalMistakes(), 1);
+  EXPECT_EQ(shows(12, "12 seconds, 1 mistake"), 0);
+  window_.ClickAt(tileOf(0));  // deselects
+  window_.ClickAt(tileOf(1));  // selects
+  window_.ClickAt(tileOf(0));  // matches
+  EXPECT_EQ(shows(61, "61 seconds, 1 mistake"), 0);
+}
+
 }  // namespace
