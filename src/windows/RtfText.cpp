@@ -101,7 +101,9 @@ std::string RtfToText(const std::string& rtf) {
       }
       if (j < n && rtf[j] == ' ') ++j;  // the delimiting space belongs to the word
       i = j;
-      if (word == "par" || word == "line" || word == "sect" || word == "page") {
+      if (word == "par" || word == "sect" || word == "page") {
+        text("\r\n\r\n");  // a blank line between paragraphs, as a reader sets them apart
+      } else if (word == "line") {
         text("\r\n");
       } else if (word == "tab") {
         text("\t");

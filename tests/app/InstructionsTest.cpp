@@ -204,7 +204,7 @@ TEST_F(InstructionsTest, WithoutAViewerTheOwnWindowShowsTheTextAndNoCopyStays) {
     const plat::WindowId window = LastInstructionsWindow();
     ASSERT_TRUE(plat::IsWindow(window));
     const plat::WindowId text = plat::GetControl(window, kInstructionsText);
-    EXPECT_EQ(plat::GetWindowText(text), "Tessora\nClick a tile \u2013 then its partner.\nCaf\u00e9");
+    EXPECT_EQ(plat::GetWindowText(text), "Tessora\n\nClick a tile \u2013 then its partner.\n\nCaf\u00e9");
     plat::test::PressButton(plat::GetControl(window, kInstructionsClose));
     plat::ProcessPendingMessages();
     EXPECT_FALSE(plat::IsWindow(window));
