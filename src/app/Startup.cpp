@@ -47,6 +47,8 @@ plat::WindowId StartTessora() {
   plat::Rect outer;
   if (plat::GetWindowRect(mainWindow, &outer) && (outer.Width() < kMinWidth || outer.Height() < kMinHeight))
     plat::MoveWindow(mainWindow, 0, 12, kMinWidth, kMinHeight, true);
+  // The player may resize the window, down to the size it starts with at the least.
+  plat::SetMinimumWindowSize(mainWindow, kMinWidth, kMinHeight);
   plat::ShowWindow(mainWindow, true);
   plat::UpdateWindow(mainWindow);
   SetNoSound(mainWindow);

@@ -153,6 +153,9 @@ Rect GetClientRect(WindowId window);
 // Outer rectangle in screen coordinates; false when the window is gone.
 bool GetWindowRect(WindowId window, Rect* out);
 bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+// The smallest outer size a top-level window with a thick frame can be given, by the user or by
+// MoveWindow; false when the window is gone or not such a window.
+bool SetMinimumWindowSize(WindowId window, int32_t width, int32_t height);
 Point ClientToScreen(WindowId window, Point p);
 void SetTopmost(WindowId window);
 

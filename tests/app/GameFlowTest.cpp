@@ -476,6 +476,14 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   plat::ProcessPendingMessages();
   EXPECT_LE(plat::GetWindowZoom(mainWindow), dealtAt);
   everyTileOnTheBoard("smaller");
+  // The window gets no smaller than it may start.
+  plat::MoveWindow(mainWindow, outer.left, outer.top, 200, 120, true);
+  plat::ProcessPendingMessages();
+  plat::Rect least;
+  ASSERT_TRUE(plat::GetWindowRect(mainWindow, &least));
+  EXPECT_GE(least.Width(), 640);
+  EXPECT_GE(least.Height(), 440);
+  everyTileOnTheBoard("at the least");
   plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), outer.Height(), true);
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
