@@ -12,7 +12,9 @@ constexpr double kMaxDifficulty = 10;
 
 double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
 
-// Rounded to 8 decimals, as the model's published figures are.
+// The model works in figures rounded to 8 decimals: its factor, each predicted recall, each step of the
+// difficulty, and the stability and difficulty a review leaves (all but a first review's stability,
+// which is a weight as it is).
 double Round8(double x) { return std::round(x * 1e8) / 1e8; }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -36,7 +38,7 @@ Fsrs::Fsrs(const FsrsWeights& weights, double requestRetention)
     : w_(weights), retention_(requestRetention) {
   if (!(retention_ > 0 && retention_ < 1)) retention_ = kDefaultRetention;
   decay_ = -w_[20];
-  factor_ = std::pow(0.9, 1 / decay_) - 1;
+  factor_ = Round8(std::pow(0.9, 1 / decay_) - 1);
   intervalModifier_ = Round8((std::pow(retention_, 1 / decay_) - 1) / factor_);
 }
 
@@ -45,7 +47,7 @@ int64_t Fsrs::DaysBetween(int64_t from, int64_t to) {
 }
 
 double Fsrs::ForgettingCurve(double elapsedDays, double stability) const {
-  return std::pow(1 + factor_ * elapsedDays / stability, decay_);
+  return Round8(std::pow(1 + factor_ * elapsedDays / stability, decay_));
 }
 
 int32_t Fsrs::IntervalDays(double stability) const {
@@ -57,13 +59,13 @@ int32_t Fsrs::IntervalDays(double stability) const {
 double Fsrs::InitStability(Grade g) const { return std::max(w_[Index(g)], 0.1); }
 
 double Fsrs::InitDifficulty(Grade g) const {
-  return w_[4] - std::exp((static_cast<int>(g) - 1) * w_[5]) + 1;
+  return Round8(w_[4] - std::exp((static_cast<int>(g) - 1) * w_[5]) + 1);
 }
 
 double Fsrs::NextDifficulty(double d, Grade g) const {
   const double delta = -w_[6] * (static_cast<int>(g) - 3);
-  const double damped = d + delta * (10 - d) / 9;
-  const double reverted = w_[7] * InitDifficulty(Grade::Easy) + (1 - w_[7]) * damped;
+  const double damped = Round8(d + delta * (10 - d) / 9);
+  const double reverted = Round8(w_[7] * InitDifficulty(Grade::Easy) + (1 - w_[7]) * damped);
   return Clamp(reverted, kMinDifficulty, kMaxDifficulty);
 }
 
@@ -88,7 +90,7 @@ Fsrs::Memory Fsrs::Next(const ReviewState& s, int64_t elapsedDays, Grade g) cons
   const double r = ForgettingCurve(static_cast<double>(elapsedDays), s.stability);
   const double stability = g == Grade::Again ? ForgetStability(s.difficulty, s.stability, r)
                                              : RecallStability(s.difficulty, s.stability, r, g);
-  return {stability, NextDifficulty(s.difficulty, g)};
+  return {Round8(stability), Round8(NextDifficulty(s.difficulty, g))};
 }
 
 std::array<int32_t, 4> Fsrs::Intervals(const std::array<Memory, 4>& next) const {
@@ -120,7 +122,8 @@ ReviewState Fsrs::Review(const ReviewState& s, Grade g, int64_t now) const {
 
 double Fsrs::Retrievability(const ReviewState& s, int64_t now) const {
   if (s.IsNew() || !(s.stability > 0)) return 0;
-  const int64_t elapsed = std::max<int64_t>(0, DaysBetween(s.lastReview, now));
+  // Whole days of 24 hours since the review (the review itself counts calendar days).
+  const int64_t elapsed = now > s.lastReview ? (now - s.lastReview) / kSecondsPerDay : 0;
   return ForgettingCurve(static_cast<double>(elapsed), s.stability);
 }
 

@@ -40,7 +40,8 @@ class Fsrs {
 
   // The state after a review graded `g` at `now`. A `now` before the last review counts as the same day.
   ReviewState Review(const ReviewState& s, Grade g, int64_t now) const;
-  // Predicted recall at `now`, 0 to 1; 0 for a new pair.
+  // Predicted recall at `now`, 0 to 1, from the whole days of 24 hours since the last review; 0 for a
+  // new pair.
   double Retrievability(const ReviewState& s, int64_t now) const;
   // Whole days from a review to the day the predicted recall falls to the retention (1 to the maximum).
   int32_t IntervalDays(double stability) const;
