@@ -8,7 +8,7 @@
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
-#include "scores/PlayerScores.h"
+#include "base/PlayerNames.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/Dialog.h"
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
-#include "scores/PlayerScores.h"
+#include "base/PlayerNames.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 

@@ -43,7 +43,7 @@ class PlayedGame : public ::testing::Test {
     game_ = std::make_unique<Game>();
     counter_.Reset(tileSet_.get(), &player_);
     game_->SetObserver(&counter_);
-    tileSet_->DealLevel(4, game_.get());
+    game_->TakeLevel(*tileSet_, 4);
     game_->AttachWindow(window_.id());
     ASSERT_EQ(game_->DealAll(7, 30), 0);
     window_.Route(game_.get());

@@ -50,7 +50,9 @@ class RecordKeeperTest : public WorkDirTest {
   void StartGame(RecordKeeper& keeper, const std::string& player, const std::string& fileName = "Letters.til") {
     game_ = std::make_unique<Game>();
     keeper.Begin(game_.get(), tileSet_.get(), fileName, player);
-    for (int32_t g = 0; g < tileSet_->GroupCount(); ++g) tileSet_->GroupAt(g)->DealRow(0, game_.get());
+    PtrVector<TileTopper> faces;
+    for (int32_t g = 0; g < tileSet_->GroupCount(); ++g) tileSet_->GroupAt(g)->DealRow(0, &faces);
+    game_->TakeFaces(faces);
     game_->AttachWindow(window_.id());
     ASSERT_EQ(game_->DealAll(7, 30), 0);
     window_.Route(game_.get());

@@ -118,7 +118,7 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     recordNow += 3600 * static_cast<int64_t>(1 + random() % 40);
     keeper.Begin(game.get(), tileSet, names[which], random() % 2 == 0 ? "Ann" : "Bob");
     int level = static_cast<int>(random() % (tileSet->GroupCount() + 2)) - 1;  // -1 .. groups
-    tileSet->DealLevel(level, game.get());
+    game->TakeLevel(*tileSet, level);
     game->AttachWindow(window);
     game->DealAll(static_cast<int32_t>(random()), 30);
     game->StartClock();
