@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
