@@ -1,6 +1,7 @@
 #include "app/WeakSymbolsCommand.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/AppState.h"
@@ -17,11 +18,6 @@ namespace {
 std::vector<PairKey> pendingPractice;
 plat::WindowId lastWindow = plat::kNoWindow;
 }  // namespace
-
-RecordKeeper& AppRecordKeeper() {
-  static RecordKeeper keeper;
-  return keeper;
-}
 
 int ShowWeakSymbols(plat::WindowId mainWindow) {
   // While the New Game dialog is open it may replace the TileSet whose faces the window would show.

@@ -2,7 +2,8 @@
 
 #include <new>
 
-#include "scores/ScoreFields.h"
+#include "base/PlayerNames.h"
+#include "base/BinaryIO.h"
 
 ScoreTable::~ScoreTable() { Clear(); }
 
@@ -27,7 +28,7 @@ PlayerScores* ScoreTable::FindOrAddPlayer(const std::string& name) {
 
 int ScoreTable::ReadFrom(plat::ByteSource& source) {
   int32_t playerCount = 0;
-  if (!scorefile::ReadInt16(source, &playerCount)) return kScoreReadWriteFailure;
+  if (!bio::ReadI16(source, &playerCount)) return kScoreReadWriteFailure;
   // No count is trusted before its records are there: each player is read whole or not kept, so that
   // damage costs only the player it hits and those after it.
   for (int32_t k = 0; k < playerCount; ++k) {
@@ -44,7 +45,7 @@ int ScoreTable::ReadFrom(plat::ByteSource& source) {
 }
 
 int ScoreTable::WriteTo(plat::ByteSink& sink) const {
-  if (!scorefile::WriteInt16(sink, players.Count())) return kScoreReadWriteFailure;
+  if (!bio::WriteI16(sink, players.Count())) return kScoreReadWriteFailure;
   for (int32_t k = 0; k < players.Count(); ++k)
     if (players.At(k)->WriteTo(sink) != kScoreOk) return kScoreReadWriteFailure;
   return kScoreOk;

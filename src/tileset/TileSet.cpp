@@ -4,8 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "faces/BinaryIO.h"
-#include "game/Game.h"
+#include "base/BinaryIO.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -122,8 +121,8 @@ int TileSet::WriteTo(plat::ByteSink& file) const {
   size_t aboutLength = std::strlen(about);
   if (groups_.Count() > kMaxStoredCount || aboutLength > INT32_MAX) return kWriteFailed;
   bool ok = bio::WriteI16(file, -1) && bio::WriteI16(file, 0) &&
-            bio::WriteI32(file, static_cast<uint32_t>(flags_)) && bio::WriteI32(file, 0) &&
-            bio::WriteI32(file, 0) && bio::WriteI32(file, static_cast<uint32_t>(aboutLength)) &&
+            bio::WriteI32(file, flags_) && bio::WriteI32(file, 0) &&
+            bio::WriteI32(file, 0) && bio::WriteU32(file, static_cast<uint32_t>(aboutLength)) &&
             bio::WriteBytes(file, about, aboutLength) && bio::WriteI16(file, groups_.Count());
   if (!ok) return kWriteFailed;
   for (int32_t g = 0; g < groups_.Count(); ++g) {
@@ -181,18 +180,17 @@ int TileSet::HasStrokeFaces() const {
   return 0;
 }
 
-int TileSet::DealLevel(int32_t level, Game* game) const {
-  if ((flags_ & kFlagSoundOnClick) != 0) game->speakSounds = true;
+int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces) const {
   int32_t rows = level;
   for (int32_t g = 0; g < groups_.Count(); ++g) {
     const MatchGroup* group = groups_.At(g);
     if (group == nullptr) return 0;
     if (rows >= 0) {
       int32_t n = group->RowCount();
-      if (rows <= n) return group->DealRows(rows, game);
-      if (group->DealRows(n, game) != 0) return kDealGroupFailed;
+      if (rows <= n) return group->DealRows(rows, faces);
+      if (group->DealRows(n, faces) != 0) return kDealGroupFailed;
       rows -= n;
-    } else if (group->DealRows(-1, game) != 0) {
+    } else if (group->DealRows(-1, faces) != 0) {
       return kDealGroupFailed;
     }
   }
