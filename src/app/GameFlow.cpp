@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
+#include "app/WritingCommand.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
@@ -120,6 +121,7 @@ int NewGameCommand(plat::WindowId window, int command) {
   currentTileSet = nullptr;
   int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
   currentTileSet = gameChoices.loadedTileSet;
+  UpdateWritingCommand(window);
   if (status != 0) {
     GoIdle(window);
     return status < 0 ? 0 : 2;

@@ -10,6 +10,7 @@
 #include "app/Instructions.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
+#include "app/WritingCommand.h"
 #include "app/ZoomOptions.h"
 #include "game/Game.h"
 #include "platform/Controls.h"
@@ -41,6 +42,9 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdPractise:
       PractiseCommand(window);
+      break;
+    case kCmdWriteSymbols:
+      ShowWriting(window, nullptr);
       break;
     case kCmdNoSound:
       SetNoSound(window);
@@ -103,6 +107,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
                             plat::LParam lParam) {
   switch (message) {
     case plat::kMsgCreate:
+      UpdateWritingCommand(window);
       ShowStartButton(window);
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);

@@ -329,6 +329,40 @@ void QtDrawContext::SmoothLine(const Point& from, const Point& to, int width) {
   Touch(ToQRect(from.x, from.y, to.x, to.y).adjusted(-w - 1, -w - 1, w + 2, w + 2));
 }
 
+Rect QtDrawContext::SmoothPolyline(const PointF* points, int count, Color color, double width) {
+  if (points == nullptr || count <= 0 || image_ == nullptr) return Rect{};
+  double left = points[0].x, right = left, top = points[0].y, bottom = top;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x);
+    right = std::max(right, points[i].x);
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  // The round pen reaches half its width beyond the points, and the smoothing one pixel more.
+  const double reach = std::max(width, 1.0) / 2 + 1;
+  const Rect touched{static_cast<int32_t>(std::floor(left - reach)), static_cast<int32_t>(std::floor(top - reach)),
+                     static_cast<int32_t>(std::ceil(right + reach)) + 1,
+                     static_cast<int32_t>(std::ceil(bottom + reach)) + 1};
+  const QRect logical(touched.left, touched.top, touched.Width(), touched.Height());
+  Prepare(DevRect(logical));
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(ToQRgb(color)), std::max(width, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  // Pixel centres lie half a pixel in from the pixel's corner.
+  if (count == 1) {
+    p.drawPoint(QPointF(points[0].x + 0.5, points[0].y + 0.5));
+  } else {
+    QPolygonF line;
+    line.reserve(count);
+    for (int i = 0; i < count; ++i) line << QPointF(points[i].x + 0.5, points[i].y + 0.5);
+    p.drawPolyline(line);
+  }
+  p.setRenderHint(QPainter::Antialiasing, false);
+  Touch(logical);
+  return touched;
+}
+
 void QtDrawContext::LineTo(int32_t x, int32_t y) {
   const Point from = position_;
   position_ = Point{x, y};

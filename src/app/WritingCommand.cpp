@@ -1,0 +1,75 @@
+#include "app/WritingCommand.h"
+
+#include <algorithm>
+#include <new>
+
+#include "app/AppState.h"
+#include "app/SoundOptions.h"
+#include "app/WeakSymbolsCommand.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "record/RecordKeeper.h"
+#include "record/WeakPairs.h"
+#include "resources/MainResources.h"
+#include "tileset/TileSet.h"
+#include "writing/WritingPairs.h"
+#include "writing/WritingWindow.h"
+
+namespace {
+plat::WindowId lastWindow = plat::kNoWindow;
+
+bool Speaks(plat::WindowId mainWindow) {
+  if (currentTileSet == nullptr || (currentTileSet->Flags() & TileSet::kFlagSoundOnClick) == 0) return false;
+  const plat::MenuId menu = plat::GetMenu(mainWindow);
+  return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
+}
+
+void GradeWritten(const PairKey& pair, bool recalled) {
+  (void)pair;
+  (void)recalled;
+}
+}  // namespace
+
+std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet) {
+  const std::vector<PairKey> writable = WritablePairs(tileSet);
+  std::vector<PairKey> order;
+  for (const PairCounts& counts : WeakPairs(player, tileSet))
+    if (std::find(writable.begin(), writable.end(), counts.pair) != writable.end()) order.push_back(counts.pair);
+  for (const PairKey& pair : writable)
+    if (std::find(order.begin(), order.end(), pair) == order.end()) order.push_back(pair);
+  if (order.size() > kSymbolsPerSitting) order.resize(kSymbolsPerSitting);
+  return order;
+}
+
+int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
+  // While the New Game dialog is open it may replace the TileSet whose faces the window would show.
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
+    plat::SetActiveWindow(gameChoices.newGameDialog);
+    return 0;
+  }
+  if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
+  const std::vector<PairKey> order =
+      pairs != nullptr ? *pairs
+                       : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
+                                      *currentTileSet);
+  auto* window = new (std::nothrow) WritingWindow(mainWindow, currentTileSet, order, Speaks(mainWindow), GradeWritten);
+  if (window == nullptr) return 0;
+  // Once its window exists the window owns the object; one that never got a window is released here.
+  if (!window->Build()) {
+    delete window;
+    return 0;
+  }
+  lastWindow = window->Window();
+  return 0;
+}
+
+void UpdateWritingCommand(plat::WindowId mainWindow) {
+  const plat::MenuId menu = plat::GetMenu(mainWindow);
+  uint32_t state = 0;
+  if (menu == 0 || !plat::GetMenuItemState(menu, kCmdWriteSymbols, &state)) return;
+  const bool grey = currentTileSet == nullptr || !currentTileSet->HasStrokeFaces();
+  state = grey ? (state | plat::kMenuStateGrayed) : (state & ~plat::kMenuStateGrayed);
+  plat::SetMenuItemState(menu, kCmdWriteSymbols, state);
+}
+
+plat::WindowId LastWritingWindow() { return lastWindow; }
