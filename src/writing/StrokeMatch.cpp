@@ -94,22 +94,25 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   const double tolerance = kShapeTolerance * side;
   const double own = ShapeDistance(written, expected[next]);
   judgement.distance = own;
+  // A later stroke is taken for what was written only when it lies clearly nearer than the expected
+  // one: small strokes side by side (the two ticks of a voiced kana) stay in order for a hand that
+  // writes the whole symbol a little off.
   size_t nearest = next;
   double nearestDistance = own;
   for (size_t later = next + 1; later < expected.size(); ++later) {
     const double d = ShapeDistance(written, expected[later]);
-    if (d < nearestDistance) {
+    if (d <= tolerance && d < nearestDistance && d < own * kClearlyNearer) {
       nearest = later;
       nearestDistance = d;
     }
   }
-  if (nearestDistance > tolerance) return judgement;  // wrong shape
   if (nearest != next) {
     judgement.verdict = StrokeVerdict::kLaterStroke;
     judgement.stroke = nearest;
     judgement.distance = nearestDistance;
     return judgement;
   }
+  if (own > tolerance) return judgement;  // wrong shape
   const PenPath& want = expected[next];
   const bool forward = Distance(written.front(), want.front()) < Distance(written.front(), want.back());
   judgement.verdict = forward ? StrokeVerdict::kMatch : StrokeVerdict::kWrongDirection;

@@ -22,6 +22,8 @@ using PenPath = std::vector<PenPoint>;
 constexpr int kMatchSamples = 32;
 // Largest mean distance between a written stroke and its expected stroke, as a fraction of the side.
 constexpr double kShapeTolerance = 0.10;
+// A later stroke must lie nearer than this share of the expected stroke's distance to be taken instead.
+constexpr double kClearlyNearer = 0.5;
 
 // The path through `count` points spaced evenly along its length (count >= 2). A path without length
 // (one point, or all points equal) gives `count` copies of its first point; an empty path, none.
@@ -56,10 +58,10 @@ struct StrokeJudgement {
 };
 
 // Judges `written` as stroke `next` of `expected` (next < expected.size()) in a box of side `side`.
-// The shape distance of a stroke is the smaller of the mean distances to it and to it reversed. The
-// expected stroke is taken when it lies within the tolerance and no later stroke lies nearer; its
-// direction is right when the written start lies nearer the expected start than the expected end. A
-// later stroke within the tolerance and nearer than the expected one makes it that stroke.
+// The shape distance of a stroke is the smaller of the mean distances to it and to it reversed. A
+// later stroke within the tolerance and clearly nearer than the expected one (kClearlyNearer) makes
+// it that stroke; else the expected stroke is taken when it lies within the tolerance, and its
+// direction is right when the written start lies nearer the expected start than the expected end.
 StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& expected, size_t next,
                             double side);
 
