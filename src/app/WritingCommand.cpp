@@ -8,7 +8,9 @@
 #include "app/WeakSymbolsCommand.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
+#include "record/Fsrs.h"
 #include "record/RecordKeeper.h"
+#include "record/ReviewQueue.h"
 #include "record/WeakPairs.h"
 #include "resources/MainResources.h"
 #include "tileset/TileSet.h"
@@ -24,20 +26,47 @@ bool Speaks(plat::WindowId mainWindow) {
   return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
 }
 
+ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
+  ReviewState state;
+  const PairCounts* counts = player.Find(pair);
+  if (counts == nullptr) return state;
+  const PairSchedule& s = counts->schedule;
+  state.stability = s.stability;
+  state.difficulty = s.difficulty;
+  state.lastReview = s.lastReview;
+  state.due = s.due;
+  state.reps = s.reps;
+  state.lapses = s.lapses;
+  state.lastForgotten = s.lastForgotten != 0 && s.lastForgotten == s.lastReview;  // the last review forgot it
+  return state;
+}
+
 void GradeWritten(const PairKey& pair, bool recalled) {
   (void)pair;
   (void)recalled;
 }
 }  // namespace
 
-std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet) {
+std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now) {
   const std::vector<PairKey> writable = WritablePairs(tileSet);
+  std::vector<PairReview> reviews;
+  for (const PairKey& pair : writable) reviews.push_back(PairReview{pair, ScheduleOf(player, pair)});
+
   std::vector<PairKey> order;
-  for (const PairCounts& counts : WeakPairs(player, tileSet))
-    if (std::find(writable.begin(), writable.end(), counts.pair) != writable.end()) order.push_back(counts.pair);
-  for (const PairKey& pair : writable)
-    if (std::find(order.begin(), order.end(), pair) == order.end()) order.push_back(pair);
-  if (order.size() > kSymbolsPerSitting) order.resize(kSymbolsPerSitting);
+  auto add = [&](const PairKey& pair) {
+    if (order.size() < kSymbolsPerSitting && std::find(order.begin(), order.end(), pair) == order.end() &&
+        std::find(writable.begin(), writable.end(), pair) != writable.end())
+      order.push_back(pair);
+  };
+  ReviewDealLimits dueOnly;
+  dueOnly.newPerDay = 0;
+  dueOnly.screenPairs = 0;
+  for (const PairKey& pair : ReviewDuePairs(reviews, now, dueOnly)) add(pair);
+  for (const WeakReview& weak : WeakReviews(reviews, Fsrs(), now)) add(weak.pair);
+  for (const PairCounts& counts : WeakPairs(player, tileSet)) add(counts.pair);
+  for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
+  if (order.empty())
+    for (const PairKey& pair : writable) add(pair);
   return order;
 }
 
@@ -51,7 +80,7 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   const std::vector<PairKey> order =
       pairs != nullptr ? *pairs
                        : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                                      *currentTileSet);
+                                      *currentTileSet, plat::TimeInSeconds());
   auto* window = new (std::nothrow) WritingWindow(mainWindow, currentTileSet, order, Speaks(mainWindow), GradeWritten);
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Window.h"
@@ -10,9 +11,11 @@ class TileSet;
 // How many symbols one sitting of "Write the Symbols" asks for.
 constexpr size_t kSymbolsPerSitting = 10;
 
-// The symbols to write, in the order they are asked: those the player misses most first, then the
-// rest in the TileSet's order, at most kSymbolsPerSitting.
-std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet);
+// The symbols to write, in the order they are asked, as Review Due orders a deal: the due ones, most
+// overdue first; then the weak ones, those least likely recalled first, then those missed most in
+// Games; then new ones in the TileSet's order. At most kSymbolsPerSitting. When none of these is
+// left (every symbol well known and nothing due), every symbol in the TileSet's order.
+std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now);
 
 // "W&rite the Symbols...": the writing window for the current TileSet, with the symbols `pairs`
 // (null: WritingOrder's). Nothing opens for a TileSet without stroke faces. 0.
