@@ -114,7 +114,10 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   }
   if (own > tolerance) return judgement;  // wrong shape
   const PenPath& want = expected[next];
-  const bool forward = Distance(written.front(), want.front()) < Distance(written.front(), want.back());
+  // A closed stroke (the small circle of a p-row kana) starts where it ends: its way round decides.
+  const bool closed = Distance(want.front(), want.back()) <= tolerance;
+  const bool forward = closed ? MeanDistance(written, want) <= MeanDistance(written, Reversed(want))
+                              : Distance(written.front(), want.front()) < Distance(written.front(), want.back());
   judgement.verdict = forward ? StrokeVerdict::kMatch : StrokeVerdict::kWrongDirection;
   return judgement;
 }

@@ -61,7 +61,9 @@ struct StrokeJudgement {
 // The shape distance of a stroke is the smaller of the mean distances to it and to it reversed. A
 // later stroke within the tolerance and clearly nearer than the expected one (kClearlyNearer) makes
 // it that stroke; else the expected stroke is taken when it lies within the tolerance, and its
-// direction is right when the written start lies nearer the expected start than the expected end.
+// direction is right when the written start lies nearer the expected start than the expected end
+// (for a closed stroke, whose ends lie within the tolerance of each other, when it fits better
+// forwards than reversed).
 StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& expected, size_t next,
                             double side);
 

@@ -86,6 +86,16 @@ TEST(StrokeMatch, ANeighbourMustBeClearlyNearerToBeTakenForTheStroke) {
     EXPECT_EQ(VerdictText(JudgeStroke({{20, c.y}, {80, c.y}}, bars, 0, 100)), c.verdict) << "at y " << c.y;
 }
 
+TEST(StrokeMatch, AClosedStrokeIsJudgedByItsWayRound) {
+  // A small circle that ends where it starts, clockwise on the screen.
+  PenPath circle;
+  for (int i = 0; i <= 24; ++i)
+    circle.push_back(PenPoint{70 + 8 * std::cos(i * M_PI / 12), 20 + 8 * std::sin(i * M_PI / 12)});
+  const std::vector<PenPath> strokes = {circle};
+  EXPECT_EQ(VerdictText(JudgeStroke(Shifted(circle, 1, -1), strokes, 0, 100)), "");
+  EXPECT_EQ(VerdictText(JudgeStroke(Shifted(Reversed(circle), 1, -1), strokes, 0, 100)), "wrong direction");
+}
+
 TEST(StrokeMatch, TheToleranceFollowsTheBoxSide) {
   // The same hand in a box twice as large: its strokes and its wobble are twice as large too.
   std::vector<PenPath> large = kStrokes;

@@ -107,14 +107,15 @@ class WritingWindowTest : public ::testing::Test {
 };
 
 TEST_F(WritingWindowTest, ASymbolWrittenByAHandFromItsOwnStrokesIsRecalled) {
-  // Kana of one to four strokes, a curve that crosses itself, and a combined kana whose small
-  // second kana is checked after the first kana's strokes.
+  // Kana of one to four strokes, a curve that crosses itself, the ticks and the circle of voiced
+  // kana, and a combined kana whose small second kana is checked after the first kana's strokes.
   struct Case {
     const TileSet* tileSet;
     const char* name;
   };
   const Case cases[] = {{&hiragana_, "a"}, {&hiragana_, "nu"}, {&hiragana_, "no"},
-                        {&hiragana_, "ki"}, {&hiragana_, "ga"}, {&yoon_, "kya"}};
+                        {&hiragana_, "ki"}, {&hiragana_, "ga"}, {&hiragana_, "pa"},
+                        {&yoon_, "kya"}};
   unsigned seed = 1;
   for (const Case& c : cases) {
     grades_.clear();
