@@ -27,18 +27,8 @@ bool Speaks(plat::WindowId mainWindow) {
 }
 
 ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
-  ReviewState state;
   const PairCounts* counts = player.Find(pair);
-  if (counts == nullptr) return state;
-  const PairSchedule& s = counts->schedule;
-  state.stability = s.stability;
-  state.difficulty = s.difficulty;
-  state.lastReview = s.lastReview;
-  state.due = s.due;
-  state.reps = s.reps;
-  state.lapses = s.lapses;
-  state.lastForgotten = s.lastForgotten != 0 && s.lastForgotten == s.lastReview;  // the last review forgot it
-  return state;
+  return counts != nullptr ? counts->schedule : ReviewState();
 }
 
 void GradeWritten(const PairKey& pair, bool recalled) {
