@@ -113,7 +113,7 @@ def main():
         for tol in tolerances:
             ok = 0
             for face in faces:
-                rs = random.Random(len(face) * 7919 + int(tol * 1000))
+                rs = random.Random(len(face) * 7919 + sum(len(s) for s in face))
                 off = (rs.uniform(-shift, shift), rs.uniform(-shift, shift))
                 sc = 1 + rs.uniform(-size, size)
                 ok += all(judge(hand(rs, s, off, sc, wobble), face, i, tol) == "match" for i, s in enumerate(face))

@@ -59,6 +59,9 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdWriteSymbols:
       ShowWriting(window, nullptr);
       break;
+    case kCmdWriteThese:
+      WriteTheseCommand(window);
+      break;
     case kCmdNoSound:
       SetNoSound(window);
       break;

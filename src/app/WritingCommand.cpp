@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "app/AppState.h"
 #include "app/SoundOptions.h"
@@ -9,6 +10,7 @@
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "record/Fsrs.h"
+#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewQueue.h"
 #include "record/WeakPairs.h"
@@ -19,6 +21,8 @@
 
 namespace {
 plat::WindowId lastWindow = plat::kNoWindow;
+// The pairs "W&rite These" chose, until the posted command opens their window.
+std::vector<PairKey> pendingPairs;
 
 bool Speaks(plat::WindowId mainWindow) {
   if (currentTileSet == nullptr || (currentTileSet->Flags() & TileSet::kFlagSoundOnClick) == 0) return false;
@@ -31,10 +35,6 @@ ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
   return counts != nullptr ? counts->schedule : ReviewState();
 }
 
-void GradeWritten(const PairKey& pair, bool recalled) {
-  (void)pair;
-  (void)recalled;
-}
 }  // namespace
 
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now) {
@@ -70,8 +70,17 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   const std::vector<PairKey> order =
       pairs != nullptr ? *pairs
                        : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                                      *currentTileSet, plat::TimeInSeconds());
-  auto* window = new (std::nothrow) WritingWindow(mainWindow, currentTileSet, order, Speaks(mainWindow), GradeWritten);
+                                      *currentTileSet, RecordNow());
+  // A written symbol is a review of its pair, graded into the same record and schedule as play.
+  const TileSet* tileSet = currentTileSet;
+  const std::string fileName = gameChoices.tileSetFileName;
+  const std::string player = gameChoices.playerName;
+  auto grade = [tileSet, fileName, player](const PairKey& pair, bool recalled) {
+    AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, recalled);
+  };
+  std::vector<PairKey> asked = order;
+  if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);
+  auto* window = new (std::nothrow) WritingWindow(mainWindow, currentTileSet, asked, Speaks(mainWindow), grade);
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build()) {
@@ -92,3 +101,15 @@ void UpdateWritingCommand(plat::WindowId mainWindow) {
 }
 
 plat::WindowId LastWritingWindow() { return lastWindow; }
+
+void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
+  pendingPairs = pairs;
+  plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdWriteThese, 0);
+}
+
+int WriteTheseCommand(plat::WindowId mainWindow) {
+  std::vector<PairKey> pairs;
+  pairs.swap(pendingPairs);
+  if (pairs.empty()) return 0;
+  return ShowWriting(mainWindow, &pairs);
+}

@@ -18,9 +18,15 @@ constexpr size_t kSymbolsPerSitting = 10;
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now);
 
 // "W&rite the Symbols...": the writing window for the current TileSet, with the symbols `pairs`
-// (null: WritingOrder's). Nothing opens for a TileSet without stroke faces. 0.
+// (null: WritingOrder's; at most kSymbolsPerSitting of them), each graded into the current player's
+// record as it is finished. Nothing opens for a TileSet without stroke faces. 0.
 int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs);
 // Greys the command unless the current TileSet has stroke faces.
 void UpdateWritingCommand(plat::WindowId mainWindow);
+// "W&rite These" of the weak symbols window: keeps the pairs and posts the command that opens their
+// writing window once that window has gone.
+void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);
+// The posted command: the writing window for the pairs kept. 0.
+int WriteTheseCommand(plat::WindowId mainWindow);
 // The window the command opened last (it may be gone since), or none.
 plat::WindowId LastWritingWindow();
