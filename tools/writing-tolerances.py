@@ -76,6 +76,25 @@ def judge(written, expected, nxt, tol):
     return "match" if forward else "direction"
 
 
+def centre(p):
+    e = resample(p)
+    return (sum(x for x, _ in e) / len(e), sum(y for _, y in e) / len(e))
+
+
+def write_symbol(face, strokes, tol):
+    """Judges the written strokes in turn as the window does, taking away the mean offset so far."""
+    offsets = []
+    for i, w in enumerate(strokes):
+        ox = sum(o[0] for o in offsets) / len(offsets) if offsets else 0
+        oy = sum(o[1] for o in offsets) / len(offsets) if offsets else 0
+        v = judge([(x - ox, y - oy) for x, y in w], face, i, tol)
+        if v != "match":
+            return False
+        a, b = centre(w), centre(face[i])
+        offsets.append((a[0] - b[0], a[1] - b[1]))
+    return True
+
+
 def hand(rnd, p, shift, scale, wobble):
     """A careful hand: the whole symbol a little moved and resized, each stroke wobbling."""
     ox, oy = shift
@@ -116,7 +135,7 @@ def main():
                 rs = random.Random(len(face) * 7919 + sum(len(s) for s in face))
                 off = (rs.uniform(-shift, shift), rs.uniform(-shift, shift))
                 sc = 1 + rs.uniform(-size, size)
-                ok += all(judge(hand(rs, s, off, sc, wobble), face, i, tol) == "match" for i, s in enumerate(face))
+                ok += write_symbol(face, [hand(rs, s, off, sc, wobble) for s in face], tol)
             row.append(f"{tol:.2f}: {100 * ok / len(faces):5.1f}%")
         print(f"  {name:42s} " + "  ".join(row))
 
@@ -143,7 +162,7 @@ def main():
                 if i == j:
                     continue
                 total += 1
-                same = len(a) == len(b) and all(judge(b[k], a, k, tol) == "match" for k in range(len(a)))
+                same = len(a) == len(b) and write_symbol(a, b, tol)
                 caught += not same
         row.append(f"{tol:.2f}: {100 * caught / total:6.2f}%")
     print("  " + "  ".join(row))

@@ -125,6 +125,21 @@ TEST(StrokeMatch, FacePathsFillTheBoxCentredAndSkipEmptyStrokes) {
   EXPECT_DOUBLE_EQ(paths[0][1].y, 250);
 }
 
+TEST(SymbolAttempt, AHandOffTheMiddleKeepsSmallStrokesSideBySideInOrder) {
+  // A long bar, then two short ticks 6 pixels apart, as a voiced kana ends.
+  const std::vector<PenPath> strokes = {{{10, 50}, {90, 50}}, {{80, 10}, {82, 16}}, {{86, 10}, {88, 16}}};
+  // Written 5 pixels to the right throughout: alone, the first tick lies nearer the second.
+  EXPECT_EQ(VerdictText(JudgeStroke(Shifted(strokes[1], 5, 0), strokes, 1, 100)), "that is stroke 3");
+  SymbolAttempt attempt(strokes, 100);
+  for (const PenPath& path : strokes)
+    EXPECT_EQ(attempt.Write(Shifted(path, 5, 0)).outcome, SymbolAttempt::Outcome::kAccepted);
+  EXPECT_TRUE(attempt.Recalled());
+  // Written in the wrong order by the same hand, the ticks are still told apart.
+  SymbolAttempt swapped(strokes, 100);
+  swapped.Write(Shifted(strokes[0], 5, 0));
+  EXPECT_EQ(VerdictText(swapped.Write(Shifted(strokes[2], 5, 0)).judgement), "that is stroke 3");
+}
+
 TEST(SymbolAttempt, ThreeWrongTriesRevealTheStrokeAndAnyHelpSpoilsTheRecall) {
   const PenPath wrong = Shifted(kStrokes[0], 0, 40);
   SymbolAttempt attempt(kStrokes, 100);
