@@ -85,6 +85,9 @@ class QtDrawContext : public DrawContext {
   void ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int thickness);
   void SmoothLine(const Point& from, const Point& to, int width);
   void FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode);  // device area
+  // One round-ended anti-aliased segment straight into a 32-bit image (device coordinates), for the
+  // pen's many short segments, where a painter would cost more than the pixels.
+  void SmoothSegment(double x0, double y0, double x1, double y1, double radius, Color color);
   const QFont& Font();
 
   std::unique_ptr<QImage> owned_;
