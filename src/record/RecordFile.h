@@ -35,5 +35,10 @@ int LoadRecordFile(const std::string& path, LearningRecord* out, bool* exists = 
 int UpdateRecordFile(const std::string& path, const std::function<void(LearningRecord*)>& change,
                      int* error = nullptr);
 
+// The save of a run of the program: UpdateRecordFile that adds `run` (the counts of this run not yet
+// saved, PlayerRecord::Add) to the player of that name in the file, or to a new player. *saved (when
+// given, on success) gets the player's record as now written.
+int SaveRun(const std::string& path, const PlayerRecord& run, PlayerRecord* saved = nullptr, int* error = nullptr);
+
 // UpdateRecordFile that puts `player` in place of the player of that name (or appends it).
 int SaveRecordFile(const std::string& path, const PlayerRecord& player, int* error = nullptr);

@@ -308,4 +308,37 @@ TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) 
   SetRecordClock(nullptr);
 }
 
+// 80,000 players (the file that took half a minute to load when players were looked up one by one):
+// loaded and saved with every player and count in place. The time is the bench's (bench/RecordLoad).
+TEST_F(RecordFileTest, EightyThousandPlayersLoadAndSaveWhole) {
+  constexpr int kPlayers = 80000;
+  LearningRecord record;
+  for (int i = 0; i < kPlayers; ++i)
+    record.players.push_back(Player("P" + std::to_string(i), {Counts(i % 50, 0, 1 + i % 9, i % 2)}));
+  WriteText("Hira.stats.json", WriteLearningRecord(record));
+
+  PlayerRecord run{"p40000", {}};
+  CountOne(&run.For(PairKey{0, 0}).shown);
+  PlayerRecord saved;
+  ASSERT_EQ(SaveRun("Hira.stats.json", run, &saved), kRecordOk);
+  EXPECT_EQ(saved.name, "P40000");
+  ASSERT_EQ(SaveRun("Hira.stats.json", PlayerRecord{"New", {Counts(1, 0, 1, 0)}}), kRecordOk);
+
+  LearningRecord read;
+  bool whole = false;
+  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+  EXPECT_TRUE(whole);
+  ASSERT_EQ(read.players.size(), static_cast<size_t>(kPlayers + 1));
+  for (int i = 0; i < kPlayers; ++i) {
+    const PlayerRecord& player = read.players[static_cast<size_t>(i)];
+    ASSERT_EQ(player.name, "P" + std::to_string(i));
+    ASSERT_EQ(player.pairs.size(), 1u) << player.name;
+    const PairCounts* counts = player.Find(PairKey{i % 50, 0});
+    ASSERT_NE(counts, nullptr);
+    // P40000's one pair is (0, 0), which the run added to.
+    EXPECT_EQ(counts->shown, 1 + i % 9 + (i == 40000 ? 1 : 0)) << player.name;
+  }
+  EXPECT_EQ(read.players.back().name, "New");
+}
+
 }  // namespace
