@@ -100,9 +100,10 @@ TEST_F(WritingCommandTest, GreyedForATileSetWithoutStrokeFaces) {
   plat::WriteProfileString("Defaults", "TileSetForDemo", "Letters.til", "TESSORA.INI");
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  const plat::MenuTemplate& menu = MainMenuTemplate();
-  ASSERT_GE(menu.items[1].items.size(), 4u);
-  EXPECT_EQ(menu.items[1].items[3].text, "W&rite the Symbols...");
+  std::string text;
+  for (const auto& item : MainMenuTemplate().items[1].items)
+    if (item.command == kCmdWriteSymbols) text = item.text;
+  EXPECT_EQ(text, "W&rite the Symbols...");
   EXPECT_TRUE(Greyed());
   const plat::WindowId before = LastWritingWindow();
   EXPECT_EQ(Open(), nullptr);
