@@ -138,7 +138,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     case plat::kMsgPaint: {
       plat::Rect paintRect;
       std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
-      if (currentGame != nullptr) currentGame->Paint(dc.get(), &paintRect);
+      if (currentGame != nullptr && !WritingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
       return 0;
     }
     case plat::kMsgCommand:

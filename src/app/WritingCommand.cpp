@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
+#include "game/Game.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "record/Fsrs.h"
@@ -21,6 +22,7 @@
 
 namespace {
 plat::WindowId lastWindow = plat::kNoWindow;
+bool boardHidden = false;
 // The pairs "W&rite These" chose, until the posted command opens their window.
 std::vector<PairKey> pendingPairs;
 
@@ -87,9 +89,24 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     delete window;
     return 0;
   }
+  Game* paused = currentGame != nullptr && !currentGame->IsFinished() ? currentGame : nullptr;
+  window->SetClosedHandler([mainWindow, paused] {
+    boardHidden = false;
+    // The main window is disabled while the window is open, but both go together when the program
+    // closes: only a Game still alive gets its time back.
+    bool alive = false;
+    for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
+    if (paused != nullptr && alive && paused == currentGame) paused->EndPause();
+    plat::InvalidateRect(mainWindow, nullptr, true);
+  });
   lastWindow = window->Window();
+  boardHidden = true;
+  if (paused != nullptr) paused->BeginPause();
+  plat::InvalidateRect(mainWindow, nullptr, true);
   return 0;
 }
+
+bool WritingHidesBoard() { return boardHidden; }
 
 void UpdateWritingCommand(plat::WindowId mainWindow) {
   const plat::MenuId menu = plat::GetMenu(mainWindow);

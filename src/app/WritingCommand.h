@@ -21,6 +21,9 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
 // (null: WritingOrder's; at most kSymbolsPerSitting of them), each graded into the current player's
 // record as it is finished. Nothing opens for a TileSet without stroke faces. 0.
 int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs);
+// While the writing window is open the board is hidden (the answers are on it) and the Game's time
+// stands still.
+bool WritingHidesBoard();
 // Greys the command unless the current TileSet has stroke faces.
 void UpdateWritingCommand(plat::WindowId mainWindow);
 // "W&rite These" of the weak symbols window: keeps the pairs and posts the command that opens their

@@ -25,7 +25,10 @@ WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet, std::
   }
 }
 
-WritingWindow::~WritingWindow() { EnableOwner(); }
+WritingWindow::~WritingWindow() {
+  EnableOwner();
+  if (onClosed_) onClosed_();
+}
 
 uint32_t WritingWindow::WindowStyle() const {
   return plat::kStylePopup | plat::kStyleVisible | plat::kStyleCaption;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawContext.h"
@@ -39,6 +40,9 @@ class WritingWindow : public ChildWin {
   WritingWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairKey> pairs, bool speak,
                 GradeHandler onGrade);
   ~WritingWindow() override;
+
+  // Called once when the window goes, after the owner is enabled again.
+  void SetClosedHandler(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
   // Builds the window and shows the first symbol; false when no window came up or none of the pairs
   // can be written (the object is then the caller's to delete).
@@ -90,6 +94,7 @@ class WritingWindow : public ChildWin {
   std::vector<WritingPair> symbols_;
   bool speak_;
   GradeHandler onGrade_;
+  std::function<void()> onClosed_;
 
   plat::Rect prompt_;
   plat::Rect box_;

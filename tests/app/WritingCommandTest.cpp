@@ -9,10 +9,14 @@
 
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/WeakSymbolsCommand.h"
 #include "app/WritingCommand.h"
 #include "base/Utilities.h"
+#include "board/Screen.h"
+#include "board/Tile.h"
+#include "game/Game.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
@@ -141,9 +145,17 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
   EXPECT_FALSE(Greyed());
+  // A tile of the Game in play: hidden while the window is open, for its face is an answer.
+  ASSERT_NE(currentGame, nullptr);
+  const Tile* tile = currentGame->CurrentScreen()->Tiles().At(0);
+  ASSERT_NE(tile, nullptr);
+  const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
+  ASSERT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
   WritingWindow* window = Open();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  plat::UpdateWindow(mainWindow);
+  EXPECT_EQ(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
   ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting);
   EXPECT_EQ(window->Symbol().pair, (PairKey{3, 0}));
 
@@ -177,6 +189,8 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   plat::test::PressKey(window->Window(), 0x0D);
   plat::ProcessPendingMessages();
   EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
+  plat::UpdateWindow(mainWindow);
+  EXPECT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
 }
 
 TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
