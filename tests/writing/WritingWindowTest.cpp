@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Utilities.h"
+#include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
 #include "platform/TestDriver.h"
 #include "support/TestPaths.h"
@@ -248,6 +249,35 @@ TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossUnderTheRomanizatio
   Write(window, outside);
   EXPECT_EQ(window->Status(), "3 strokes");
   plat::DestroyWindow(id);
+}
+
+// A prompt that counts how often it is asked to speak.
+class SpeakingFace : public TileTopper {
+ public:
+  int PlaySound() override {
+    ++plays;
+    return 0;
+  }
+  int plays = 0;
+};
+
+TEST_F(WritingWindowTest, ThePromptSpeaksWhenAskedAndSpacePlaysItAgain) {
+  WritingPair a;
+  ASSERT_TRUE(FindWritingPair(hiragana_, Named(hiragana_, "a"), &a));
+  for (bool speak : {true, false}) {
+    TileSet tileSet;
+    auto* group = new MatchGroup(2);
+    group->AddFace(0, a.face->SmartCopy());
+    auto* text = new SpeakingFace();
+    group->AddFace(1, text);
+    tileSet.AppendGroup(group);
+    auto* window = new WritingWindow(owner_, &tileSet, {PairKey{0, 0}}, speak, nullptr);
+    ASSERT_TRUE(window->Build());
+    EXPECT_EQ(text->plays, speak ? 1 : 0);
+    plat::test::PressKey(window->Window(), 0x20);
+    EXPECT_EQ(text->plays, speak ? 2 : 0);
+    plat::DestroyWindow(window->Window());
+  }
 }
 
 }  // namespace
