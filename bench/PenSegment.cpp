@@ -63,12 +63,14 @@ WritingWindow* Writer() {
 plat::Point PenAt(const plat::Rect& box, int64_t i) {
   const double radius = box.Width() / 3.0;
   const double angle = i * kStepPixels / radius;
-  return plat::Point{static_cast<int32_t>(std::lround((box.left + box.right) / 2.0 + radius * std::cos(angle))),
-                     static_cast<int32_t>(std::lround((box.top + box.bottom) / 2.0 + radius * std::sin(angle)))};
+  return plat::Point{
+      static_cast<int32_t>(std::lround((box.left + box.right) / 2.0 + radius * std::cos(angle))),
+      static_cast<int32_t>(std::lround((box.top + box.bottom) / 2.0 + radius * std::sin(angle)))};
 }
 
 plat::LParam Packed(plat::Point p) {
-  return static_cast<plat::LParam>((static_cast<uint32_t>(p.x) & 0xFFFF) | ((static_cast<uint32_t>(p.y) & 0xFFFF) << 16));
+  return static_cast<plat::LParam>((static_cast<uint32_t>(p.x) & 0xFFFF) |
+                                   ((static_cast<uint32_t>(p.y) & 0xFFFF) << 16));
 }
 
 void MotionToSegment(benchmark::State& state) {
@@ -82,7 +84,8 @@ void MotionToSegment(benchmark::State& state) {
   // The pen goes down once and stays down through every run: one long stroke.
   static int64_t i = -1;
   if (i < 0) plat::SendMessage(id, plat::kMsgLButtonDown, 0, Packed(PenAt(box, ++i)));
-  for (auto _ : state) plat::SendMessage(id, plat::kMsgMouseMove, plat::kMouseLeftHeld, Packed(PenAt(box, ++i)));
+  for (auto _ : state)
+    plat::SendMessage(id, plat::kMsgMouseMove, plat::kMouseLeftHeld, Packed(PenAt(box, ++i)));
   // 1 when the last segment is on the surface.
   std::unique_ptr<plat::DrawContext> dc = plat::GetDC(id);
   state.counters["inked"] = dc->GetPixel(PenAt(box, i).x, PenAt(box, i).y) == WritingWindow::kWetInk ? 1 : 0;
@@ -102,8 +105,8 @@ void PlainFillOfTheSegment(benchmark::State& state) {
   int64_t i = 0;
   for (auto _ : state) {
     const plat::Point a = PenAt(box, i), b = PenAt(box, ++i);
-    const plat::Rect area{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach + 1,
-                          std::max(a.y, b.y) + reach + 1};
+    const plat::Rect area{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                          std::max(a.x, b.x) + reach + 1, std::max(a.y, b.y) + reach + 1};
     color ^= 0x000F0F0F;
     std::unique_ptr<plat::DrawContext> dc = plat::GetDC(id);
     dc->FillRect(area, plat::Brush{color});
@@ -124,7 +127,8 @@ int main(int argc, char** argv) {
   const double pen = collector.seconds["PenMotionToSegment"] * 1e6;
   const double fill = collector.seconds["PlainFillOfTheSegment"] * 1e6;
   if (pen <= 0 || fill <= 0) return 1;
-  std::printf("\nthe writing pen, motion event to segment on the surface, beside a plain fill of its area:\n");
+  std::printf(
+      "\nthe writing pen, motion event to segment on the surface, beside a plain fill of its area:\n");
   std::printf("  pen %.1f us, fill %.1f us: %.2fx (goal <= 2x) %s\n", pen, fill, pen / fill,
               pen / fill <= 2.0 ? "ok" : "MISSED");
   std::printf("  pen %.1f us within one frame of 16667 us (goal) %s\n", pen, pen < 16667 ? "ok" : "MISSED");

@@ -70,9 +70,10 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   }
   if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
   const std::vector<PairKey> order =
-      pairs != nullptr ? *pairs
-                       : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                                      *currentTileSet, RecordNow());
+      pairs != nullptr
+          ? *pairs
+          : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
+                         *currentTileSet, RecordNow());
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
   const TileSet* tileSet = currentTileSet;
   const std::string fileName = gameChoices.tileSetFileName;
@@ -82,7 +83,8 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   };
   std::vector<PairKey> asked = order;
   if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);
-  auto* window = new (std::nothrow) WritingWindow(mainWindow, currentTileSet, asked, Speaks(mainWindow), grade);
+  auto* window =
+      new (std::nothrow) WritingWindow(mainWindow, currentTileSet, asked, Speaks(mainWindow), grade);
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build()) {

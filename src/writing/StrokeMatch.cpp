@@ -116,8 +116,9 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   const PenPath& want = expected[next];
   // A closed stroke (the small circle of a p-row kana) starts where it ends: its way round decides.
   const bool closed = Distance(want.front(), want.back()) <= tolerance;
-  const bool forward = closed ? MeanDistance(written, want) <= MeanDistance(written, Reversed(want))
-                              : Distance(written.front(), want.front()) < Distance(written.front(), want.back());
+  const bool forward = closed
+                           ? MeanDistance(written, want) <= MeanDistance(written, Reversed(want))
+                           : Distance(written.front(), want.front()) < Distance(written.front(), want.back());
   judgement.verdict = forward ? StrokeVerdict::kMatch : StrokeVerdict::kWrongDirection;
   return judgement;
 }

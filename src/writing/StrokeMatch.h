@@ -53,8 +53,8 @@ enum class StrokeVerdict {
 
 struct StrokeJudgement {
   StrokeVerdict verdict = StrokeVerdict::kWrongShape;
-  size_t stroke = 0;      // the stroke it was taken for: `next`, or the later one
-  double distance = 0;    // its mean distance (either way round) to that stroke, in box pixels
+  size_t stroke = 0;    // the stroke it was taken for: `next`, or the later one
+  double distance = 0;  // its mean distance (either way round) to that stroke, in box pixels
 };
 
 // Judges `written` as stroke `next` of `expected` (next < expected.size()) in a box of side `side`.

@@ -75,7 +75,8 @@ void WritingWindow::Layout() {
   height = std::min(height, kBoxSide);
   const int32_t left = kMargin + (kBoxSide - width) / 2;
   prompt_ = plat::Rect{left, kMargin, left + width, kMargin + height};
-  box_ = plat::Rect{kMargin, prompt_.bottom + kMargin, kMargin + kBoxSide, prompt_.bottom + kMargin + kBoxSide};
+  box_ =
+      plat::Rect{kMargin, prompt_.bottom + kMargin, kMargin + kBoxSide, prompt_.bottom + kMargin + kBoxSide};
   statusLine_ = plat::Rect{kMargin, box_.bottom + 6, box_.right, box_.bottom + 6 + kStatusHeight};
 }
 

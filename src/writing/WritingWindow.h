@@ -105,7 +105,7 @@ class WritingWindow : public ChildWin {
   PenPath ink_;                             // the stroke being written
   bool penDown_ = false;
   plat::Color inkColor_ = kWetInk;  // fades after a stroke that does not match
-  size_t shown_ = SIZE_MAX;    // a stroke shown faintly until the pen next goes down
+  size_t shown_ = SIZE_MAX;         // a stroke shown faintly until the pen next goes down
   std::string status_;
   size_t clean_ = 0;
   bool allDone_ = false;

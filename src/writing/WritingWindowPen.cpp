@@ -38,7 +38,8 @@ plat::Rect Bounds(const PenPath& path, double reach) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
-  return plat::Rect{static_cast<int32_t>(std::floor(left - reach)), static_cast<int32_t>(std::floor(top - reach)),
+  return plat::Rect{static_cast<int32_t>(std::floor(left - reach)),
+                    static_cast<int32_t>(std::floor(top - reach)),
                     static_cast<int32_t>(std::ceil(right + reach)) + 1,
                     static_cast<int32_t>(std::ceil(bottom + reach)) + 1};
 }
@@ -129,7 +130,8 @@ void WritingWindow::PenDown(plat::Point p) {
   inkColor_ = kWetInk;
   const plat::PointF at = Clamped(p);
   ink_.assign(1, PenPoint{at.x, at.y});
-  if (std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window())) dc->SmoothPolyline(&at, 1, kWetInk, PenWidth());
+  if (std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window()))
+    dc->SmoothPolyline(&at, 1, kWetInk, PenWidth());
 }
 
 void WritingWindow::PenMove(plat::Point p) {
@@ -163,7 +165,10 @@ void WritingWindow::Judge() {
       both.insert(both.end(), attempt_.Strokes()[stroke].begin(), attempt_.Strokes()[stroke].end());
       status_.clear();
       Redraw(both);
-      if (attempt_.Finished()) Finish(); else SetStatus("");
+      if (attempt_.Finished())
+        Finish();
+      else
+        SetStatus("");
       return;
     }
     case SymbolAttempt::Outcome::kRejected:
@@ -173,7 +178,8 @@ void WritingWindow::Judge() {
       shown_ = stroke;
       return;
     case SymbolAttempt::Outcome::kRevealed:
-      SetStatus(VerdictText(result.judgement) + " -- stroke " + std::to_string(stroke + 1) + " drawn for you");
+      SetStatus(VerdictText(result.judgement) + " -- stroke " + std::to_string(stroke + 1) +
+                " drawn for you");
       Fade(written);
       Animate(stroke, kNeatInk);
       Redraw(attempt_.Strokes()[stroke]);

@@ -48,7 +48,8 @@ class WritingCommandTest : public WorkDirTest {
     plat::SetMessageBoxResponder([](const plat::MessageBoxInfo& box) {
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
-    plat::SetDialogShownHook([](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 1)); });
+    plat::SetDialogShownHook(
+        [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 1)); });
   }
   void TearDown() override {
     plat::SetDialogShownHook(nullptr);
@@ -215,7 +216,8 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
   plat::ProcessPendingMessages();
   EXPECT_FALSE(plat::IsWindow(weak));
   ASSERT_NE(LastWritingWindow(), before);
-  auto* window = static_cast<WritingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastWritingWindow())));
+  auto* window =
+      static_cast<WritingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastWritingWindow())));
   // The Game in play counts its Screen's pairs as shown: they follow the two missed ones.
   ASSERT_GE(window->SymbolCount(), 2u);
   EXPECT_EQ(window->Symbol().pair, (PairKey{4, 0}));

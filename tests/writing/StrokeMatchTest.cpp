@@ -58,7 +58,8 @@ TEST(StrokeMatch, NearMissesAtTheToleranceBoundary) {
   const Case cases[] = {
       {"just inside, shifted down", Shifted(kStrokes[0], 0, edge - 0.5), 0, ""},
       {"just inside, shifted left", Shifted(kStrokes[0], -(edge - 0.5), 0), 0, ""},
-      {"just inside, diagonally", Shifted(kStrokes[0], (edge - 0.5) / std::sqrt(2.0), (edge - 0.5) / std::sqrt(2.0)), 0, ""},
+      {"just inside, diagonally",
+       Shifted(kStrokes[0], (edge - 0.5) / std::sqrt(2.0), (edge - 0.5) / std::sqrt(2.0)), 0, ""},
       {"just outside, shifted up", Shifted(kStrokes[0], 0, -(edge + 0.5)), 0, "wrong shape"},
       {"reversed, just inside", Shifted(Reversed(kStrokes[0]), edge - 0.5, 0), 0, "wrong direction"},
       {"reversed, just outside", Shifted(Reversed(kStrokes[0]), edge + 0.5, 0), 0, "wrong shape"},
@@ -81,7 +82,12 @@ TEST(StrokeMatch, ANeighbourMustBeClearlyNearerToBeTakenForTheStroke) {
     double y;
     std::string verdict;
   };
-  const Case cases[] = {{36, ""}, {38, ""}, {39, "that is stroke 2"}, {42, "that is stroke 2"}, {47, "that is stroke 2"}, {53, "wrong shape"}};
+  const Case cases[] = {{36, ""},
+                        {38, ""},
+                        {39, "that is stroke 2"},
+                        {42, "that is stroke 2"},
+                        {47, "that is stroke 2"},
+                        {53, "wrong shape"}};
   for (const Case& c : cases)
     EXPECT_EQ(VerdictText(JudgeStroke({{20, c.y}, {80, c.y}}, bars, 0, 100)), c.verdict) << "at y " << c.y;
 }
@@ -103,7 +109,8 @@ TEST(StrokeMatch, TheToleranceFollowsTheBoxSide) {
     for (PenPoint& p : path) p = PenPoint{p.x * 2, p.y * 2};
   const double shift = kShapeTolerance * 100 - 1;
   EXPECT_EQ(JudgeStroke(Shifted(large[0], 0, 2 * shift), large, 0, 200).verdict, StrokeVerdict::kMatch);
-  EXPECT_EQ(JudgeStroke(Shifted(large[0], 0, 2 * shift + 4), large, 0, 200).verdict, StrokeVerdict::kWrongShape);
+  EXPECT_EQ(JudgeStroke(Shifted(large[0], 0, 2 * shift + 4), large, 0, 200).verdict,
+            StrokeVerdict::kWrongShape);
 }
 
 TEST(StrokeMatch, FacePathsFillTheBoxCentredAndSkipEmptyStrokes) {

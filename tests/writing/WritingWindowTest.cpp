@@ -27,15 +27,17 @@ void NoWait(uint32_t) {}
 
 // A hand: the stroke a little larger about the box's centre, moved a little, with a wobble of a
 // few pixels, sampled as a pointer reports it (whole pixels, in many small moves).
-std::vector<plat::Point> ByHand(const PenPath& path, const plat::Rect& box, unsigned seed, double scale = 1.06,
-                                double dx = 5, double dy = -4, double wobble = 2.5) {
+std::vector<plat::Point> ByHand(const PenPath& path, const plat::Rect& box, unsigned seed,
+                                double scale = 1.06, double dx = 5, double dy = -4, double wobble = 2.5) {
   const PenPath even = ResampleByArcLength(path, 30);
   const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
   std::vector<plat::Point> points;
   for (size_t i = 0; i < even.size(); ++i) {
     const double t = static_cast<double>(i) / (even.size() - 1);
-    const double wx = wobble * std::sin(6.3 * t + seed) + (static_cast<int>((seed * 7 + i * 13) % 5) - 2) * 0.4;
-    const double wy = wobble * std::cos(5.1 * t + 2 * seed) + (static_cast<int>((seed * 11 + i * 17) % 5) - 2) * 0.4;
+    const double wx =
+        wobble * std::sin(6.3 * t + seed) + (static_cast<int>((seed * 7 + i * 13) % 5) - 2) * 0.4;
+    const double wy =
+        wobble * std::cos(5.1 * t + 2 * seed) + (static_cast<int>((seed * 11 + i * 17) % 5) - 2) * 0.4;
     points.push_back(plat::Point{static_cast<int32_t>(std::lround(cx + (even[i].x - cx) * scale + dx + wx)),
                                  static_cast<int32_t>(std::lround(cy + (even[i].y - cy) * scale + dy + wy))});
   }
@@ -81,8 +83,10 @@ class WritingWindowTest : public ::testing::Test {
   WritingWindow* Open(const TileSet& tileSet, const std::vector<const char*>& names) {
     std::vector<PairKey> pairs;
     for (const char* name : names) pairs.push_back(Named(tileSet, name));
-    auto* window = new WritingWindow(owner_, &tileSet, pairs, false,
-                                     [this](const PairKey& pair, bool recalled) { grades_.push_back({pair, recalled}); });
+    auto* window =
+        new WritingWindow(owner_, &tileSet, pairs, false, [this](const PairKey& pair, bool recalled) {
+          grades_.push_back({pair, recalled});
+        });
     EXPECT_TRUE(window->Build());
     plat::ProcessPendingMessages();
     return window;
@@ -114,9 +118,8 @@ TEST_F(WritingWindowTest, ASymbolWrittenByAHandFromItsOwnStrokesIsRecalled) {
     const TileSet* tileSet;
     const char* name;
   };
-  const Case cases[] = {{&hiragana_, "a"}, {&hiragana_, "nu"}, {&hiragana_, "no"},
-                        {&hiragana_, "ki"}, {&hiragana_, "ga"}, {&hiragana_, "pa"},
-                        {&yoon_, "kya"}};
+  const Case cases[] = {{&hiragana_, "a"},  {&hiragana_, "nu"}, {&hiragana_, "no"}, {&hiragana_, "ki"},
+                        {&hiragana_, "ga"}, {&hiragana_, "pa"}, {&yoon_, "kya"}};
   unsigned seed = 1;
   for (const Case& c : cases) {
     grades_.clear();
@@ -125,7 +128,8 @@ TEST_F(WritingWindowTest, ASymbolWrittenByAHandFromItsOwnStrokesIsRecalled) {
     ASSERT_GT(strokes, 0u) << c.name;
     for (size_t i = 0; i < strokes; ++i) {
       Write(window, ByHand(Expected(window, i), window->BoxRect(), seed++));
-      EXPECT_EQ(window->Attempt().Written(), i + 1) << c.name << " stroke " << i + 1 << ": " << window->Status();
+      EXPECT_EQ(window->Attempt().Written(), i + 1)
+          << c.name << " stroke " << i + 1 << ": " << window->Status();
       // The learner's stroke is replaced by the expected one, neat and black.
       EXPECT_EQ(Middle(window, i), WritingWindow::kNeatInk) << c.name << " stroke " << i + 1;
     }
@@ -142,11 +146,13 @@ TEST_F(WritingWindowTest, AWrongStrokeIsRejectedWithWhatWasWrongAndTheExpectedSt
   WritingWindow* window = Open(hiragana_, {"a"});
   const plat::Rect box = window->BoxRect();
   // Another kana's first stroke: the round sweep of "no" where "a" starts with a bar.
-  const PenPath noStroke = StrokePathsInBox(*[&] {
-    WritingPair pair;
-    FindWritingPair(hiragana_, Named(hiragana_, "no"), &pair);
-    return pair.face;
-  }(), box)[0];
+  const PenPath noStroke = StrokePathsInBox(
+      *[&] {
+        WritingPair pair;
+        FindWritingPair(hiragana_, Named(hiragana_, "no"), &pair);
+        return pair.face;
+      }(),
+      box)[0];
   struct Case {
     const char* what;
     std::vector<plat::Point> stroke;
@@ -240,8 +246,10 @@ TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossUnderTheRomanizatio
   EXPECT_EQ(box.Width(), box.Height());
   const plat::WindowId id = window->Window();
   EXPECT_EQ(plat::test::SurfacePixel(id, box.left + 3, box.top + 3), plat::Rgb(255, 255, 255));
-  EXPECT_EQ(plat::test::SurfacePixel(id, box.left + 3, (box.top + box.bottom) / 2), WritingWindow::kCrossColor);
-  EXPECT_EQ(plat::test::SurfacePixel(id, (box.left + box.right) / 2, box.bottom - 3), WritingWindow::kCrossColor);
+  EXPECT_EQ(plat::test::SurfacePixel(id, box.left + 3, (box.top + box.bottom) / 2),
+            WritingWindow::kCrossColor);
+  EXPECT_EQ(plat::test::SurfacePixel(id, (box.left + box.right) / 2, box.bottom - 3),
+            WritingWindow::kCrossColor);
   EXPECT_EQ(plat::GetWindowText(id), "Write the Symbols -- a");
   EXPECT_EQ(window->Status(), "3 strokes");
   // A press outside the box writes nothing.
