@@ -39,7 +39,8 @@ ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
 
 }  // namespace
 
-std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now) {
+std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
+                                  double retention) {
   const std::vector<PairKey> writable = WritablePairs(tileSet);
   std::vector<PairReview> reviews;
   for (const PairKey& pair : writable) reviews.push_back(PairReview{pair, ScheduleOf(player, pair)});
@@ -54,7 +55,7 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
   dueOnly.newPerDay = 0;
   dueOnly.screenPairs = 0;
   for (const PairKey& pair : ReviewDuePairs(reviews, now, dueOnly)) add(pair);
-  for (const WeakReview& weak : WeakReviews(reviews, Fsrs(), now)) add(weak.pair);
+  for (const WeakReview& weak : WeakReviews(reviews, Fsrs(retention), now)) add(weak.pair);
   for (const PairCounts& counts : WeakPairs(player, tileSet)) add(counts.pair);
   for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
   if (order.empty())
@@ -69,11 +70,16 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     return 0;
   }
   if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
+  // The schedule the grades go into is the one Games use, at the retention the settings name.
+  std::string percent;
+  plat::ReadProfileString("Defaults", "Retention", "90", &percent, 16, kSettingsFile);
+  const double retention = RetentionFromSetting(percent);
+  AppRecordKeeper().SetRetention(retention);
   const std::vector<PairKey> order =
       pairs != nullptr
           ? *pairs
           : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                         *currentTileSet, RecordNow());
+                         *currentTileSet, RecordNow(), retention);
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
   const TileSet* tileSet = currentTileSet;
   const std::string fileName = gameChoices.tileSetFileName;
