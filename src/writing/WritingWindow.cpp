@@ -133,7 +133,11 @@ plat::Result WritingWindow::HandleMessage(plat::WindowId hwnd, uint32_t message,
       PenDown(at);
       return 0;
     case plat::kMsgMouseMove:
-      if ((wParam & plat::kMouseLeftHeld) != 0) PenMove(at);
+      // A move without the button ends a stroke whose release went elsewhere.
+      if ((wParam & plat::kMouseLeftHeld) != 0)
+        PenMove(at);
+      else if (penDown_)
+        PenUp(at);
       return 0;
     case plat::kMsgLButtonUp:
       PenUp(at);

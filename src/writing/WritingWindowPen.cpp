@@ -122,8 +122,10 @@ plat::PointF WritingWindow::Clamped(plat::Point p) const {
 
 void WritingWindow::PenDown(plat::Point p) {
   if (Window() == plat::kNoWindow || attempt_.Finished() || !box_.Contains(p.x, p.y)) return;
-  if (shown_ != SIZE_MAX) {
+  // A stroke whose release never came (the pointer was taken away) is dropped with its ink.
+  if (shown_ != SIZE_MAX || penDown_) {
     shown_ = SIZE_MAX;
+    ink_.clear();
     RedrawBox();
   }
   penDown_ = true;
