@@ -239,7 +239,7 @@ TEST_F(WritingWindowTest, BackspaceTakesBackTheLastStrokeAndHShowsTheNextOnce) {
   EXPECT_TRUE(plat::IsWindowEnabled(owner_));
 }
 
-TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossUnderTheRomanization) {
+TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossAndItsStrokesEndEvenWithoutARelease) {
   WritingWindow* window = Open(hiragana_, {"a"});
   const plat::Rect box = window->BoxRect();
   EXPECT_GE(box.Width(), 300);
@@ -252,10 +252,17 @@ TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossUnderTheRomanizatio
             WritingWindow::kCrossColor);
   EXPECT_EQ(plat::GetWindowText(id), "Write the Symbols -- a");
   EXPECT_EQ(window->Status(), "3 strokes");
+  // A stroke whose release went elsewhere ends with the next move that comes without the button.
+  auto at = [](int32_t x, int32_t y) { return static_cast<plat::LParam>(x | (y << 16)); };
+  plat::SendMessage(id, plat::kMsgLButtonDown, 0, at(box.left + 20, box.bottom - 20));
+  plat::SendMessage(id, plat::kMsgMouseMove, plat::kMouseLeftHeld, at(box.left + 60, box.bottom - 20));
+  plat::SendMessage(id, plat::kMsgMouseMove, 0, at(box.left + 90, box.bottom - 20));
+  EXPECT_EQ(window->Status(), "wrong shape");
+  EXPECT_EQ(window->Attempt().TriesAtNext(), 1);
   // A press outside the box writes nothing.
   const std::vector<plat::Point> outside = {{box.left - 5, box.top - 5}, {box.left + 40, box.top - 5}};
   Write(window, outside);
-  EXPECT_EQ(window->Status(), "3 strokes");
+  EXPECT_EQ(window->Attempt().TriesAtNext(), 1);
   plat::DestroyWindow(id);
 }
 
