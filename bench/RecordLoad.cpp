@@ -1,4 +1,4 @@
-// Loading and saving a learning record at the 16 MiB cap (about 200,000 players of three pairs, one of
+// Loading and saving a learning record at the 16 MiB cap (about 50,000 players of three pairs, one of
 // them scheduled) beside a lean read of the same file (the file read into memory and parsed by
 // nlohmann-json to nothing), and the load of a quarter of it, so that the figures show the load near
 // linear in the file's size.

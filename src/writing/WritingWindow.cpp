@@ -7,6 +7,7 @@
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
 #include "platform/System.h"
+#include "platform/TextCodec.h"
 #include "tileset/TileSet.h"
 
 namespace {

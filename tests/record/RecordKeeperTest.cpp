@@ -16,7 +16,7 @@
 #include "game/GameTestSupport.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
