@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/MistakeFeedback.h"
 #include "app/SoundOptions.h"
+#include "app/WritingCommand.h"
 #include "app/ZoomOptions.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
@@ -149,6 +150,7 @@ int NewGameCommand(plat::WindowId window, int command) {
   currentTileSet = nullptr;
   int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
   currentTileSet = gameChoices.loadedTileSet;
+  UpdateWritingCommand(window);
   if (status != 0) {
     GoIdle(window);
     return status < 0 ? 0 : 2;
@@ -173,6 +175,9 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   currentGame = new Game();
   practiceInPlay = practice != nullptr;
   // Counting starts before the deal, so that the first Screen counts as shown.
+  std::string retention;
+  plat::ReadProfileString("Defaults", "Retention", "90", &retention, 16, kSettingsFile);
+  AppRecordKeeper().SetRetention(RetentionFromSetting(retention));
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   finishWatcher.TakeFinished();
   // The mistakes show on the board and in the clock unless the settings turn that off.

@@ -101,8 +101,29 @@ class DrawContext {
   virtual bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                               int32_t stride, Color color0, Color color1) = 0;
 
+  // Draws an anti-aliased polyline through the points with a round pen `width` logical pixels wide
+  // (round ends and joins, so that a single point shows as a dot), the way a pen writes on paper.
+  // Returns the logical rectangle it may have touched.
+  virtual Rect SmoothPolyline(const PointF* points, int count, Color color, double width) = 0;
+
   // Clipping in client coordinates (BeginPaint sets it to the invalid part).
   virtual Rect ClipBox() const = 0;
+  // Narrows the clipping to its part inside `rect` until the matching PopClip, which brings back the
+  // clipping as it was. Pushes nest.
+  virtual void PushClip(const Rect& rect) = 0;
+  virtual void PopClip() = 0;
+};
+
+// Clips the context to a rectangle for the life of the object.
+class ClipTo {
+ public:
+  ClipTo(DrawContext* dc, const Rect& rect) : dc_(dc) { dc_->PushClip(rect); }
+  ~ClipTo() { dc_->PopClip(); }
+  ClipTo(const ClipTo&) = delete;
+  ClipTo& operator=(const ClipTo&) = delete;
+
+ private:
+  DrawContext* dc_;
 };
 
 // A context that draws into an off-screen bitmap of the given size, white at first; for tests, tools
