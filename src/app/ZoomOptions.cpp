@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/AppState.h"
 #include "board/Screen.h"
 #include "game/Game.h"
+#include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
@@ -23,13 +25,23 @@ bool zoomUnsaved = false;
 // Laying out again resizes nothing, but zooming sends size messages: no second fit while one runs.
 bool fitting = false;
 
+// The height of the clock's line at the bottom of the board, which a zoomed board keeps free of tiles.
+int32_t ClockLineHeight(plat::WindowId window) {
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
+  plat::Size size;
+  if (!dc || !dc->TextExtent("0", 1, &size)) return 0;
+  return size.height;
+}
+
 // Whether every Screen still to be played keeps all its tiles on the board at `percent`, asked without
-// zooming the window.
+// zooming the window. Above 100 % the tiles also keep clear of the clock's line.
 bool GameFitsTheBoard(plat::WindowId window, int percent) {
   if (currentGame == nullptr || currentGame->IsFinished()) return true;
+  const int32_t reserved = percent > kSmallest ? ClockLineHeight(window) : 0;
   for (int32_t i = currentGame->CurrentScreenIndex(); i >= 0 && i < currentGame->screens.Count(); ++i) {
     const Screen* screen = currentGame->screens.At(i);
-    if (screen != nullptr && !screen->IsSolved() && !screen->RemainingFit(window, percent)) return false;
+    if (screen != nullptr && !screen->IsSolved() && !screen->RemainingFit(window, percent, reserved))
+      return false;
   }
   return true;
 }

@@ -58,8 +58,9 @@ class Screen {
   int LayOutRemaining(plat::WindowId window);
   // Whether the tiles still in play fit in whole rows on the window's present client area: 1 or 0.
   int RemainingFit(plat::WindowId window) const;
-  // The same for the client area the window would have at `percent` zoom; the window is not touched.
-  int RemainingFit(plat::WindowId window, int percent) const;
+  // The same for the client area the window would have at `percent` zoom, less `reservedBottom`
+  // pixels at its bottom (kept free for the clock); the window is not touched.
+  int RemainingFit(plat::WindowId window, int percent, int32_t reservedBottom = 0) const;
   int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
   static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
                                 int32_t cellHeight, int32_t tileCount, int32_t divisor);

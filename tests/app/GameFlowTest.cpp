@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/ByteIO.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/TestDriver.h"
@@ -395,9 +397,14 @@ TEST_F(GameFlowTest, ZoomInStopsWhereTheTilesInPlayWouldRunOffTheBoard) {
   EXPECT_GT(zoom, 100);
   EXPECT_LT(zoom, 400) << "six tiles cannot all stand on an 800 x 600 window at 400 %";
   const plat::Rect client = plat::GetClientRect(mainWindow);
+  plat::Size line;
+  {
+    std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+    ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
+  }
   for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
     const plat::Rect r = screen->Tiles().At(i)->GetRect();
-    EXPECT_LE(r.bottom, client.bottom) << "tile " << i;
+    EXPECT_LE(r.bottom, client.bottom - line.height) << "tile " << i << " clear of the clock's line";
     EXPECT_LE(r.right, client.right) << "tile " << i;
   }
   // Zoom In is refused there without touching the window: no zoom there and back, which would wipe
@@ -447,7 +454,14 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   Start();
   ASSERT_NE(currentGame, nullptr);
   const auto everyTileOnTheBoard = [&](const char* when) {
-    const plat::Rect client = plat::GetClientRect(mainWindow);
+    plat::Rect client = plat::GetClientRect(mainWindow);
+    // Above 100 % the clock's line stays free of tiles too.
+    if (plat::GetWindowZoom(mainWindow) > 100) {
+      plat::Size line;
+      std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+      ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
+      client.bottom -= line.height;
+    }
     int tiles = 0;
     for (int32_t s = currentGame->CurrentScreenIndex(); s < currentGame->screens.Count(); ++s) {
       const Screen* screen = currentGame->screens.At(s);
@@ -484,6 +498,12 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   EXPECT_GE(least.Width(), 640);
   EXPECT_GE(least.Height(), 440);
   everyTileOnTheBoard("at the least");
+  // Sizes between: the board is laid out again at each, and the tiles keep clear of the clock.
+  for (int32_t height = 440; height <= outer.Height(); height += 8) {
+    plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), height, true);
+    plat::ProcessPendingMessages();
+    everyTileOnTheBoard(("height " + std::to_string(height)).c_str());
+  }
   plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), outer.Height(), true);
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
