@@ -100,7 +100,7 @@ grep -q '<screenshot type="default">' "$usr/share/metainfo/org.tessora.Tessora.m
 # The launcher, found where Debian's games are, starts the installed program.
 grep -qF 'lib/tessora/tessora' "$usr/games/tessora" || fail "/usr/games/tessora does not start the program"
 # lintian finds no error, and the hardening it looks for is there.
-lintian_out=$(lintian --display-info --no-tag-display-limit "$deb" 2>&1) || true
+lintian_out=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1) || true
 echo "$lintian_out" >&2
 grep -q '^E: ' <<<"$lintian_out" && fail "lintian reports errors"
 for tag in hardening-no-fortify-functions hardening-no-bindnow hardening-no-relro; do
