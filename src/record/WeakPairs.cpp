@@ -12,12 +12,26 @@ bool InTileSet(const PairKey& pair, const TileSet& tileSet) {
   const MatchGroup* group = pair.group < tileSet.GroupCount() ? tileSet.GroupAt(pair.group) : nullptr;
   return group != nullptr && pair.row < group->RowCount();
 }
+
+// The window shows a confusion as the other pair's faces: one the TileSet lacks has none to show, and
+// a pair mixed up with itself (a record written by hand, or by a TileSet whose rows moved) says nothing.
+void KeepShowableConfusions(PairCounts* counts, const TileSet& tileSet) {
+  std::vector<Confusion>& confusions = counts->confusedWith;
+  confusions.erase(std::remove_if(confusions.begin(), confusions.end(),
+                                  [&](const Confusion& confusion) {
+                                    return confusion.pair == counts->pair || !InTileSet(confusion.pair, tileSet);
+                                  }),
+                   confusions.end());
+}
 }  // namespace
 
 std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet) {
   std::vector<PairCounts> weak;
   for (const PairCounts& counts : player.pairs)
-    if (counts.shown > 0 && InTileSet(counts.pair, tileSet)) weak.push_back(counts);
+    if (counts.shown > 0 && InTileSet(counts.pair, tileSet)) {
+      weak.push_back(counts);
+      KeepShowableConfusions(&weak.back(), tileSet);
+    }
   std::stable_sort(weak.begin(), weak.end(), [](const PairCounts& a, const PairCounts& b) {
     // a / a.shown against b / b.shown without division; the products fit 64 bits.
     const int64_t left = Trouble(a) * b.shown;

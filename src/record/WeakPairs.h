@@ -8,7 +8,7 @@ class TileSet;
 
 // The pairs of the TileSet that the player has been shown, worst first: by (missed + hinted) / shown
 // falling, then by missed + hinted falling, then in TileSet order. Pairs the TileSet no longer has are
-// left out.
+// left out, and so are confusions with them or of a pair with itself (the record keeps them all).
 std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet);
 
 // The pairs a practice Game deals: the first (weakest) pairs with a miss or a hint, at most this many.

@@ -154,6 +154,24 @@ TEST_F(WeakSymbolsWindowTest, OnePairWithTroubleIsNoPractice) {
   EXPECT_TRUE(practised_.empty());
 }
 
+// A record may name pairs the TileSet lacks, or a pair confused with itself: neither is shown as the
+// pair a row is most often confused with.
+TEST_F(WeakSymbolsWindowTest, ShowsOnlyConfusionsWithOtherPairsOfTheTileSet) {
+  PlayerRecord player{"Ann", {Counts(0, 2, 2), Counts(1, 3, 2), Counts(2, 1, 0)}};
+  player.pairs[0].confusedWith = {{PairKey{0, 0}, 5}, {PairKey{40, 0}, 4}, {PairKey{0, 7}, 3}, {PairKey{2, 0}, 1}};
+  player.pairs[1].confusedWith = {{PairKey{1, 0}, 2}, {PairKey{99, 3}, 2}};
+  WeakSymbolsWindow* window = Open(player);
+  ASSERT_EQ(window->Rows().size(), 3u);
+  EXPECT_EQ(window->Rows()[0].confusedWith.size(), 1u);
+  EXPECT_TRUE(window->Rows()[1].confusedWith.empty());
+  // Row 0 shows its own faces and pair 2's; row 1 only its own, once.
+  ASSERT_FALSE(faces_[2][0]->drawnAt.empty());
+  EXPECT_TRUE(Inside(faces_[2][0]->drawnAt.front(), window->RowRect(0)));
+  EXPECT_EQ(faces_[0][0]->drawnAt.size(), 1u) << "pair 0 is not drawn as its own confusion";
+  EXPECT_EQ(faces_[1][0]->drawnAt.size(), 1u);
+  EXPECT_EQ(player.pairs[0].confusedWith.size(), 4u) << "the record keeps what the window leaves out";
+}
+
 // The heading names the player and the TileSet whatever their length: it breaks into lines, and the
 // list begins below it.
 TEST_F(WeakSymbolsWindowTest, ALongHeadingBreaksIntoLinesAboveTheList) {
