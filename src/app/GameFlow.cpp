@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "app/GamePause.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
@@ -99,6 +100,7 @@ void EndCurrentGame() {
   if (currentGame != nullptr) {
     LeaveUnfinishedGame();
     AppRecordKeeper().Stop();
+    ForgetPausedGame();
     delete currentGame;
     currentGame = nullptr;
   }
