@@ -20,15 +20,31 @@ struct Confusion {
   int32_t count = 0;
 };
 
+// When a pair is due again and how well it is remembered, for the review schedule. Times are UTC
+// seconds since 1970 (the file writes them as ISO 8601 strings, "2026-12-26T03:00:00Z"). A pair never
+// reviewed (reps 0) has no schedule: everything is 0.
+struct PairSchedule {
+  double stability = 0;       // days until the predicted recall falls to 90%
+  double difficulty = 0;      // 1 (easy) to 10 (hard)
+  int64_t lastReview = 0;     // the last review, 0 when none
+  int64_t due = 0;            // when the pair should be reviewed next
+  int32_t reps = 0;           // reviews so far
+  int32_t lapses = 0;         // reviews after the first that were forgotten
+  int64_t lastForgotten = 0;  // the last review that was forgotten, 0 when none
+
+  bool IsNew() const { return reps == 0; }
+};
+
 // What the learning record keeps of one pair for one player. Counts never go below 0 and stop at
 // the largest 32-bit value.
 struct PairCounts {
   PairKey pair;
   int32_t shown = 0;                    // Screens on which the pair was dealt
   int32_t matched = 0;                  // times the player took it off
-  int32_t missed = 0;                   // mistakes that started from one of its Tiles
+  int32_t missed = 0;                   // wrong picks that involved one of its Tiles
   int32_t hinted = 0;                   // hints asked on one of its Tiles
-  std::vector<Confusion> confusedWith;  // the pairs wrongly clicked in those mistakes, first seen first
+  std::vector<Confusion> confusedWith;  // the other pairs of those wrong picks, first seen first
+  PairSchedule schedule;                // the review schedule; new (reps 0) until first graded
 
   void AddConfusion(const PairKey& other);
   // The pair confused most often (the first of equals); false when there is none.
@@ -52,7 +68,8 @@ struct PlayerRecord {
   size_t IndexOf(const PairKey& pair) const;
 };
 
-// Every player's record for one TileSet, in the order the players were first added.
+// Every player's record for one TileSet, in the order the players were first added. Finding a player
+// walks the list: callers that look up many names (the reader) keep their own index.
 struct LearningRecord {
   std::vector<PlayerRecord> players;
 

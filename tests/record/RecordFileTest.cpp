@@ -114,24 +114,23 @@ TEST_F(RecordFileTest, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
   EXPECT_TRUE(read.players.empty());
 }
 
-TEST_F(RecordFileTest, ADamagedFileIsReadAsFarAsItGoesAndReplacedByTheNextWrite) {
+TEST_F(RecordFileTest, ADamagedFileKeepsThePlayersReadWholeAndIsReplacedByTheNextWrite) {
   const PlayerRecord ann = Player("Ann", {Counts(0, 0, 2, 1), Counts(0, 1, 3, 0)});
   const std::string good = WriteLearningRecord(LearningRecord{{ann, Player("Bob", {Counts(1, 0, 4, 2)})}});
-  // Cut in Bob's record: Ann stays whole, Bob with the counts read before the cut.
+  // Cut in Bob's record: Ann stays whole, Bob, read only in part, is left out.
   const std::string cut = good.substr(0, good.find("\"missed\": 2"));
   WriteText("Hira.stats.json", cut);
   LearningRecord read;
-  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read), kRecordOk);
-  ASSERT_EQ(read.players.size(), 2u);
-  EXPECT_EQ(Dump(LearningRecord{{read.players[0]}}), Dump(LearningRecord{{ann}}));
-  ASSERT_EQ(read.players[1].pairs.size(), 1u);
-  EXPECT_EQ(read.players[1].pairs[0].shown, 4);
-  EXPECT_EQ(read.players[1].pairs[0].missed, 0);
+  bool whole = true;
+  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(Dump(read), Dump(LearningRecord{{ann}}));
 
   ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Cy", {})), kRecordOk);
   LearningRecord again;
   EXPECT_TRUE(ReadLearningRecord(Text("Hira.stats.json"), &again)) << "the next write leaves a sound file";
-  EXPECT_EQ(again.players.size(), 3u);
+  EXPECT_EQ(again.players.size(), 2u);
+  EXPECT_EQ(Text("Hira.stats.json.damaged"), cut);
 }
 
 TEST_F(RecordFileTest, CountsAFailedWriteCouldNotStoreStayForTheNextGameAndWrite) {
