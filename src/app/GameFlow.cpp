@@ -8,7 +8,6 @@
 #include "app/GamePause.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
-#include "app/WeakSymbolsCommand.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
@@ -148,13 +147,15 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   // Counting starts before the deal, so that the first Screen counts as shown.
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   if (practice == nullptr) {
-    currentTileSet->DealLevel(gameChoices.level, currentGame);
+    currentGame->TakeLevel(*currentTileSet, gameChoices.level);
   } else {
+    PtrVector<TileTopper> faces;
     for (const PairKey& pair : *practice) {
       const MatchGroup* group = currentTileSet->GroupAt(pair.group);
-      if (group != nullptr && pair.row < group->RowCount()) group->DealRow(pair.row, currentGame);
+      if (group != nullptr && pair.row < group->RowCount()) group->DealRow(pair.row, &faces);
     }
-    if ((currentTileSet->Flags() & TileSet::kFlagSoundOnClick) != 0) currentGame->speakSounds = true;
+    currentGame->TakeFaces(faces);
+    if (currentTileSet->SpeaksOnClick()) currentGame->speakSounds = true;
   }
   if (currentGame->tiles.Count() == 0) {
     // Nothing to play (a TileSet that could not be read, or a level without rows): a Game without

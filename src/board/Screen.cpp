@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board/Tile.h"
-#include "game/Game.h"
 #include "base/Random.h"
 
 namespace {
@@ -34,19 +33,19 @@ Screen::~Screen() {
     if (tile == nullptr) break;
     delete tile;
   }
-  game_ = nullptr;
+  context_ = nullptr;
   tiles_.Clear();
   missed_.Clear();
 }
 
 int Screen::AddTile(Tile* tile) { return tiles_.Append(tile); }
 
-int Screen::SetGame(Game* game) {
-  game_ = game;
+int Screen::SetContext(const ScreenContext* context) {
+  context_ = context;
   return 0;
 }
 
-plat::WindowId Screen::BoardWindow() const { return game_ != nullptr ? game_->window : plat::kNoWindow; }
+plat::WindowId Screen::BoardWindow() const { return context_ != nullptr ? context_->window : plat::kNoWindow; }
 
 void Screen::Shuffle() {
   const int32_t n = tiles_.Count();
