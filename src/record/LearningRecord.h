@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "record/Fsrs.h"
+
 // One pair of a TileSet: a row of a group, the two faces that a level's row deals. Counted from 0.
 struct PairKey {
   int32_t group = 0;
@@ -20,21 +22,6 @@ struct Confusion {
   int32_t count = 0;
 };
 
-// When a pair is due again and how well it is remembered, for the review schedule. Times are UTC
-// seconds since 1970 (the file writes them as ISO 8601 strings, "2026-12-26T03:00:00Z"). A pair never
-// reviewed (reps 0) has no schedule: everything is 0.
-struct PairSchedule {
-  double stability = 0;       // days until the predicted recall falls to 90%
-  double difficulty = 0;      // 1 (easy) to 10 (hard)
-  int64_t lastReview = 0;     // the last review, 0 when none
-  int64_t due = 0;            // when the pair should be reviewed next
-  int32_t reps = 0;           // reviews so far
-  int32_t lapses = 0;         // reviews after the first that were forgotten
-  int64_t lastForgotten = 0;  // the last review that was forgotten, 0 when none
-
-  bool IsNew() const { return reps == 0; }
-};
-
 // What the learning record keeps of one pair for one player. Counts never go below 0 and stop at
 // the largest 32-bit value.
 struct PairCounts {
@@ -44,15 +31,16 @@ struct PairCounts {
   int32_t missed = 0;                   // wrong picks that involved one of its Tiles
   int32_t hinted = 0;                   // hints asked on one of its Tiles
   std::vector<Confusion> confusedWith;  // the other pairs of those wrong picks, first seen first
-  PairSchedule schedule;                // the review schedule; new (reps 0) until first graded
+  ReviewState schedule;                 // the review schedule; new (reps 0) until first graded
 
   void AddConfusion(const PairKey& other);
   // The pair confused most often (the first of equals); false when there is none.
   bool MostConfused(Confusion* out) const;
 };
 
-// Raises a count by one, stopping at the largest 32-bit value.
+// Raises a count by one, or by n >= 0, stopping at the largest 32-bit value.
 void CountOne(int32_t* count);
+void CountMore(int32_t* count, int32_t n);
 
 // The record of one player, the name kept as first written.
 struct PlayerRecord {
@@ -62,6 +50,10 @@ struct PlayerRecord {
   // The counts of a pair, made empty when the player has none yet.
   PairCounts& For(const PairKey& pair);
   const PairCounts* Find(const PairKey& pair) const;
+  // Adds the counts of `run` (what one run of the program counted since the record was read) to
+  // these: counts and confusions summed, and the schedule of every pair `run` reviewed taken from it
+  // unless these hold a later review.
+  void Add(const PlayerRecord& run);
 
  private:
   // Where the pair's counts are, or would go to keep the order.

@@ -7,8 +7,13 @@
 #include "base/TilNames.h"
 #include "platform/ByteIO.h"
 #include "platform/System.h"
+#include "record/Fsrs.h"
 #include "record/RecordClock.h"
 #include "record/RecordJson.h"
+
+namespace {
+constexpr int64_t kClockLeewaySeconds = 3600;
+}  // namespace
 
 std::string StatsFilePath(const std::string& tileSetFileName) {
   static const std::string kEnding = ".stats.json";
@@ -50,11 +55,13 @@ int LoadRecordFile(const std::string& path, LearningRecord* out, bool* exists, b
   if (!readWhole) text.resize(kMaxRecordBytes);
   // An empty file is what a lock leaves for a first save that failed: an empty record, nothing lost.
   if (!text.empty() && !ReadLearningRecord(text, out)) readWhole = false;
-  const int64_t now = RecordNow();
+  // A review dated later than now (a clock set back since) cannot be right; an hour's leeway lets two
+  // computers whose clocks differ a little share the record.
+  const int64_t latest = RecordNow() + kClockLeewaySeconds;
   for (PlayerRecord& player : out->players) {
     for (PairCounts& counts : player.pairs) {
-      if (SchedulePlausible(counts.schedule, now)) continue;
-      counts.schedule = PairSchedule();
+      if (Fsrs::IsPlausible(counts.schedule, latest)) continue;
+      counts.schedule = ReviewState();
       readWhole = false;
     }
   }

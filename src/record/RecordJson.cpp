@@ -54,7 +54,7 @@ std::string FoldedName(const std::string& name) {
 
 // A scalar as the reader met it.
 struct Scalar {
-  enum Kind { kAbsent, kInteger, kBigInteger, kFloat, kString, kOther };
+  enum Kind { kAbsent, kInteger, kBigInteger, kFloat, kString, kTrue, kFalse, kOther };
   Kind kind = kAbsent;
   int64_t integer = 0;
   double number = 0;
@@ -119,14 +119,14 @@ struct PairFields {
 };
 
 // Reads the schedule fields; false (and a new schedule) when they are incomplete or out of range.
-bool ReadSchedule(const PairFields& f, PairSchedule* out) {
-  *out = PairSchedule();
+bool ReadSchedule(const PairFields& f, ReviewState* out) {
+  *out = ReviewState();
   const bool any = f.stability.kind != Scalar::kAbsent || f.difficulty.kind != Scalar::kAbsent ||
                    f.lastReview.kind != Scalar::kAbsent || f.due.kind != Scalar::kAbsent ||
                    f.reps.kind != Scalar::kAbsent || f.lapses.kind != Scalar::kAbsent ||
                    f.lastForgotten.kind != Scalar::kAbsent;
   if (!any) return true;
-  PairSchedule s;
+  ReviewState s;
   bool changed = false;
   s.reps = CountFrom(f.reps, &changed);
   s.lapses = CountFrom(f.lapses, &changed);
@@ -135,10 +135,10 @@ bool ReadSchedule(const PairFields& f, PairSchedule* out) {
       !ParseIsoUtc(f.lastReview.text, &s.lastReview) || f.due.kind != Scalar::kString ||
       !ParseIsoUtc(f.due.text, &s.due))
     return false;
-  if (f.lastForgotten.kind != Scalar::kAbsent &&
-      (f.lastForgotten.kind != Scalar::kString || !ParseIsoUtc(f.lastForgotten.text, &s.lastForgotten)))
-    return false;
-  if (!SchedulePlausible(s, std::numeric_limits<int64_t>::max())) return false;
+  if (f.lastForgotten.kind == Scalar::kTrue) s.lastForgotten = true;
+  else if (f.lastForgotten.kind != Scalar::kAbsent && f.lastForgotten.kind != Scalar::kFalse) return false;
+  // Dates in the future are judged by the loader, which knows the time.
+  if (!Fsrs::IsPlausible(s, std::numeric_limits<int64_t>::max())) return false;
   *out = s;
   return true;
 }
@@ -181,7 +181,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
   size_t errorAt = 0;
 
   bool null() override { return Value(Scalar{Scalar::kOther, 0, 0, {}}); }
-  bool boolean(bool) override { return Value(Scalar{Scalar::kOther, 0, 0, {}}); }
+  bool boolean(bool v) override { return Value(Scalar{v ? Scalar::kTrue : Scalar::kFalse, 0, 0, {}}); }
   bool number_integer(number_integer_t v) override { return Value(Scalar{Scalar::kInteger, v, 0, {}}); }
   bool number_unsigned(number_unsigned_t v) override {
     if (v > static_cast<number_unsigned_t>(std::numeric_limits<int64_t>::max()))
@@ -434,18 +434,6 @@ bool ParseIsoUtc(const std::string& text, int64_t* seconds) {
   return true;
 }
 
-bool SchedulePlausible(const PairSchedule& s, int64_t now) {
-  if (s.reps == 0)
-    return s.stability == 0 && s.difficulty == 0 && s.lastReview == 0 && s.due == 0 && s.lapses == 0 &&
-           s.lastForgotten == 0;
-  constexpr int64_t kLeeway = 86400;
-  const int64_t latest = now > std::numeric_limits<int64_t>::max() - kLeeway ? now : now + kLeeway;
-  return s.reps > 0 && s.lapses >= 0 && s.lapses < s.reps && std::isfinite(s.stability) && s.stability > 0 &&
-         s.stability <= kMaxStabilityDays && std::isfinite(s.difficulty) && s.difficulty >= 1 &&
-         s.difficulty <= 10 && s.lastReview > 0 && s.lastReview <= latest && s.due >= s.lastReview &&
-         s.lastForgotten >= 0 && s.lastForgotten <= s.lastReview;
-}
-
 bool ReadLearningRecord(const std::string& text, LearningRecord* out) {
   RecordBuilder builder(out);
   RecordSax sax(&builder, false);
@@ -496,12 +484,12 @@ std::string PairCountsJson(const PairCounts& counts) {
            std::to_string(c.count) + "]";
   }
   out += "]";
-  const PairSchedule& s = counts.schedule;
+  const ReviewState& s = counts.schedule;
   if (!s.IsNew()) {
     out += ", \"stability\": " + NumberText(s.stability) + ", \"difficulty\": " + NumberText(s.difficulty);
     out += ", \"lastReview\": \"" + IsoUtc(s.lastReview) + "\", \"due\": \"" + IsoUtc(s.due) + "\"";
     out += ", \"reps\": " + std::to_string(s.reps) + ", \"lapses\": " + std::to_string(s.lapses);
-    if (s.lastForgotten != 0) out += ", \"lastForgotten\": \"" + IsoUtc(s.lastForgotten) + "\"";
+    out += std::string(", \"lastForgotten\": ") + (s.lastForgotten ? "true" : "false");
   }
   return out + "}";
 }

@@ -10,14 +10,14 @@
 //     {"name": "Ann", "pairs": [
 //       {"group": 0, "row": 2, "shown": 3, "matched": 3, "missed": 1, "hinted": 0, "confusedWith": [[0, 4, 1]],
 //        "stability": 3.17, "difficulty": 5.28, "lastReview": "2026-12-26T03:00:00Z",
-//        "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0}, ...]}, ...]}
-// A pair's schedule fields are written only once it has been reviewed ("lastForgotten" only once it
-// was forgotten); a pair without them is new. A name that is not UTF-8 is written with "?" for its odd
+//        "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0, "lastForgotten": false}, ...]}, ...]}
+// A pair's schedule fields are written only once it has been reviewed; a pair without them is new
+// (older files have none). "lastForgotten" tells whether the last review was forgotten. A name that is not UTF-8 is written with "?" for its odd
 // bytes and kept exactly in "nameBytes" (hex).
 
 // Reads `text` into the empty `out`, keeping every player read whole. Within a player, pairs without
 // a group and row are left out, counts that are no whole numbers from 0 read as 0, a schedule that is
-// incomplete or out of range is cleared (the pair is new again, its counts stay), and a later player or
+// incomplete or out of range (Fsrs::IsPlausible, dates aside) is cleared (the pair is new again, its counts stay), and a later player or
 // pair that repeats an earlier one is ignored. Where the text is damaged (cut short, a byte changed,
 // no JSON there), the player being read is left out and reading goes on with the next player the text
 // holds. True when the text was a well-formed record throughout and nothing was left out or changed.
@@ -36,9 +36,3 @@ std::string JsonQuoted(const std::string& s);
 // without fractions of a second (dropped), for the years 1970 to 9999; false for anything else.
 std::string IsoUtc(int64_t seconds);
 bool ParseIsoUtc(const std::string& text, int64_t* seconds);
-
-// Whether a schedule read from a file can be used at `now`: a new one (all 0) is; a reviewed one needs
-// a finite stability above 0 and at most kMaxStabilityDays, a difficulty from 1 to 10, a last review
-// no later than `now` (with a day's leeway for clocks set apart) and a due date not before it.
-constexpr double kMaxStabilityDays = 36500;
-bool SchedulePlausible(const PairSchedule& schedule, int64_t now);

@@ -2,14 +2,10 @@
 
 #include <vector>
 
-#include "record/Fsrs.h"
 #include "record/LearningRecord.h"
 #include "record/ReviewQueue.h"
 
 class TileSet;
-
-// The schedule of a pair as the review model takes it.
-ReviewState StateOfSchedule(const PairSchedule& schedule);
 
 // Every pair of the TileSet, in group order, with the player's schedule of it (a new state when the
 // record has none). Pairs the record names that the TileSet lacks are left out.

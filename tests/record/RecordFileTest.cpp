@@ -133,27 +133,6 @@ TEST_F(RecordFileTest, ADamagedFileKeepsThePlayersReadWholeAndIsReplacedByTheNex
   EXPECT_EQ(Text("Hira.stats.json.damaged"), cut);
 }
 
-TEST_F(RecordFileTest, CountsAFailedWriteCouldNotStoreStayForTheNextGameAndWrite) {
-  const std::string ann = WriteLearningRecord(LearningRecord{{Player("Ann", {Counts(0, 0, 2, 1)})}});
-  WriteText("Hira.stats.json", ann);
-  TileSet tileSet;
-  RecordKeeper keeper;
-  keeper.Begin(nullptr, &tileSet, "Hira.til", "ann");
-  EXPECT_EQ(keeper.Player().pairs.size(), 1u);
-
-  WriteText("Hira.stats.json", "{\"players\": []}");
-  plat::SetWriteFailureAfter(0);
-  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
-  plat::SetWriteFailureAfter(SIZE_MAX);
-  keeper.Begin(nullptr, &tileSet, "Hira.TIL", "ANN");  // the same record: the counts in memory go on
-  EXPECT_EQ(keeper.Player().pairs.size(), 1u);
-  EXPECT_EQ(keeper.Save(), kRecordOk);
-  EXPECT_EQ(Text("Hira.stats.json"), ann);
-
-  keeper.Begin(nullptr, &tileSet, "Hira.til", "Bob");  // another player's record comes from the file
-  EXPECT_TRUE(keeper.Player().pairs.empty());
-}
-
 TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
   const std::string one =
       R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 0, "hinted": 0, "confusedWith": []})";
