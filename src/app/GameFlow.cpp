@@ -8,6 +8,9 @@
 #include "app/GamePause.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "base/TilNames.h"
+#include "base/Utilities.h"
+#include "board/PlayObservers.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
@@ -21,8 +24,6 @@
 #include "scores/ScoreFile.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "base/TilNames.h"
-#include "base/Utilities.h"
 
 namespace {
 const char kAppTitle[] = "Tessora";
@@ -32,6 +33,28 @@ constexpr int kFeedbackRoom = 514;
 
 // Whether the Game in play practises weak pairs rather than a level.
 bool practiceInPlay = false;
+
+// Notes that the Game in play is over, for the click that finished it.
+class FinishWatcher final : public PlayObserver {
+ public:
+  void ScreenShown(const Screen&) override {}
+  void PairMatched(const Tile&, const Tile&) override {}
+  void Mistake(const Tile&, const Tile&) override {}
+  void HintAsked(const Tile&) override {}
+  void GameFinished() override { finished_ = true; }
+  // Whether the Game finished since the last call.
+  bool TakeFinished() {
+    const bool finished = finished_;
+    finished_ = false;
+    return finished;
+  }
+
+ private:
+  bool finished_ = false;
+};
+FinishWatcher finishWatcher;
+// The Game's observers: the learning record's counter, then the finish watcher.
+PlayObservers gameObservers;
 
 void GoIdle(plat::WindowId window) {
   ShowStartButton(window);
@@ -149,6 +172,9 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   plat::ReadProfileString("Defaults", "Retention", "90", &retention, 16, kSettingsFile);
   AppRecordKeeper().SetRetention(RetentionFromSetting(retention));
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
+  finishWatcher.TakeFinished();
+  gameObservers.Reset({currentGame->Observer(), &finishWatcher});
+  currentGame->SetObserver(&gameObservers);
   if (practice == nullptr) {
     currentGame->TakeLevel(*currentTileSet, gameChoices.level);
   } else {
@@ -192,17 +218,13 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
 }
 
 void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y) {
-  bool finishedBefore = currentGame->IsFinished();
   currentGame->LeftClick(x, y);
-  if (finishedBefore || !currentGame->IsFinished()) return;
-  FinishGame(window);
+  if (finishWatcher.TakeFinished()) FinishGame(window);
 }
 
 void HandleBoardDoubleClick(plat::WindowId window, int32_t x, int32_t y) {
-  bool finishedBefore = currentGame->IsFinished();
   currentGame->DoubleClick(x, y);
-  if (finishedBefore || !currentGame->IsFinished()) return;
-  FinishGame(window);
+  if (finishWatcher.TakeFinished()) FinishGame(window);
 }
 
 void ShowCompletionBox(plat::WindowId window) {

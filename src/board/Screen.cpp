@@ -165,10 +165,7 @@ int Screen::LayOutRemaining(plat::WindowId window) {
 int Screen::RemainingFit(plat::WindowId window) const {
   if (window == plat::kNoWindow || !plat::IsWindow(window)) return 0;
   int32_t live = 0;
-  for (int32_t i = 0; i < tiles_.Count(); ++i) {
-    const Tile* tile = tiles_.At(i);
-    if (tile != nullptr && !tile->IsRemoved()) ++live;
-  }
+  ForEachLiveTile(tiles_, [&live](const Tile*) { ++live; });
   if (live == 0) return 1;
   GridLayout grid;
   if (GridFor(window, live, &grid) != 0 || grid.cellHeight <= 0) return 0;
@@ -179,11 +176,7 @@ int Screen::RemainingFit(plat::WindowId window) const {
 }
 
 int Screen::IsSolved() const {
-  for (int32_t i = 0; i < tiles_.Count(); ++i) {
-    Tile* tile = tiles_.At(i);
-    if (tile != nullptr && !tile->IsRemoved()) return 0;
-  }
-  return 1;
+  return ForEachLiveTile(tiles_, [](const Tile*) { return false; }) ? 1 : 0;
 }
 
 Tile* Screen::FindPartner(const Tile* tile) const {

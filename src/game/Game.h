@@ -122,11 +122,14 @@ class Game : public ScreenContext {
   void ShowLoadingMessage();
   // Tells the observer about the current Screen once, when it first comes into play.
   void NoteShownScreen();
+  // Tells the observer, once, that the Game is over when it is.
+  void NoteFinished();
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
   int32_t pauseDepth_ = 0;
   BoardFocus focus_;
   int32_t shownScreenIndex_ = -1;  // the last Screen the observer was told about
+  bool finishedNoted_ = false;
 };
 
 // Every Game that exists; the timer callback finds the owner of a timer here.

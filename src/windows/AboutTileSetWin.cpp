@@ -108,12 +108,8 @@ bool AboutTileSetWin::KeepText() {
 plat::Result AboutTileSetWin::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
                                             plat::LParam lParam) {
   switch (message) {
-    case plat::kMsgPaint: {
-      plat::Rect paintRect;
-      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
-      if (dc) dc->FillRect(plat::GetClientRect(hwnd), plat::LightGrayBrush());
-      return 0;
-    }
+    case plat::kMsgPaint:
+      return PaintGrey(hwnd);
     case plat::kMsgCommand: {
       if (Window() == plat::kNoWindow) return 0;
       const int id = static_cast<int>(wParam & 0xFFFF);

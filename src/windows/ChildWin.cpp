@@ -1,5 +1,7 @@
 #include "windows/ChildWin.h"
 
+#include <memory>
+
 #include "platform/System.h"
 
 namespace {
@@ -95,4 +97,14 @@ void ChildWin::EnableOwner() {
   std::function<void()> handler;
   handler.swap(ownerEnabled_);
   if (handler) handler();
+}
+
+plat::Result ChildWin::PaintGrey(plat::WindowId hwnd) {
+  plat::Rect paintRect;
+  std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
+  if (dc) {
+    dc->FillRect(plat::GetClientRect(hwnd), plat::LightGrayBrush());
+    PaintContent(dc.get());
+  }
+  return 0;
 }
