@@ -339,9 +339,7 @@ void ProgressWindow::PaintPlot(plat::DrawContext* dc) {
   dc->DrawText(kLearned, -1, &area, kLine);
 }
 
-void ProgressWindow::Paint(plat::DrawContext* dc) {
-  const plat::Rect client = plat::GetClientRect(Window());
-  dc->FillRect(client, plat::LightGrayBrush());
+void ProgressWindow::PaintContent(plat::DrawContext* dc) {
   dc->SetTextColor(kText);
   dc->SetBackgroundOpaque(false);
   plat::Rect header = headerRect_;
@@ -359,12 +357,8 @@ void ProgressWindow::Close() {
 plat::Result ProgressWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
                                            plat::LParam lParam) {
   switch (message) {
-    case plat::kMsgPaint: {
-      plat::Rect paintRect;
-      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
-      if (dc) Paint(dc.get());
-      return 0;
-    }
+    case plat::kMsgPaint:
+      return PaintGrey(hwnd);
     case plat::kMsgKeyDown:
       if (wParam == kKeyReturn || wParam == kKeyEscape) {
         Close();

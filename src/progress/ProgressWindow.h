@@ -61,7 +61,7 @@ class ProgressWindow : public ChildWin {
   bool Fits(int32_t pitch, const plat::Rect& area, std::vector<plat::Rect>* tiles) const;
   // A one-bit picture of each pair's face on `side`, shrunk to its tile where it is larger.
   void ShrinkFaces(int32_t side);
-  void Paint(plat::DrawContext* dc);
+  void PaintContent(plat::DrawContext* dc) override;
   void PaintTile(plat::DrawContext* dc, size_t index);
   void PaintCounts(plat::DrawContext* dc);
   void PaintPlot(plat::DrawContext* dc);
