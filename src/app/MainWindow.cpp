@@ -8,6 +8,8 @@
 #include "app/BoardKeys.h"
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
+#include "app/ProgressCommand.h"
+#include "app/ReviewDueCommand.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "app/ZoomOptions.h"
@@ -54,6 +56,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdPractise:
       PractiseCommand(window);
+      break;
+    case kCmdReviewDue:
+      ReviewDueCommand(window);
+      break;
+    case kCmdProgress:
+      ShowProgress(window);
       break;
     case kCmdNoSound:
       SetNoSound(window);
@@ -135,6 +143,9 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     }
     case plat::kMsgCommand:
       HandleCommand(window, wParam);
+      return 0;
+    case plat::kMsgInitMenu:
+      RefreshReviewDueItem(window);
       return 0;
     case plat::kMsgLButtonDown:
       if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));

@@ -25,9 +25,14 @@ RecordView ViewOfRecord() {
   if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) return {};
   if (currentTileSet != nullptr) return RecordView{currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName};
   // The dialog's Cancel dropped its TileSet and may have left other names in the choices: the record to
-  // show is the one of the settings, as at start-up.
+  // show is the one of the settings, as at start-up. The TileSet read for the last view serves again.
+  const RecordView named{nullptr, RememberedTileSetName(), RememberedPlayerName()};
+  if (remembered && named.tileSetFileName == rememberedView.tileSetFileName) {
+    rememberedView.playerName = named.playerName;
+    return rememberedView;
+  }
   remembered.reset(new (std::nothrow) TileSet());
-  rememberedView = RecordView{nullptr, RememberedTileSetName(), RememberedPlayerName()};
+  rememberedView = named;
   if (!remembered) return rememberedView;
   // A damaged TileSet keeps what was read before the damage, as the dialog keeps it.
   rememberedRead = LoadTileSetFile(rememberedView.tileSetFileName, remembered.get());

@@ -14,8 +14,8 @@ struct RecordView {
 // The current TileSet with the chosen player, else (after start-up or a cancelled New Game dialog) the
 // TileSet and player the settings name, the TileSet loaded now, so that no Game need be started to see
 // the record. No TileSet while the New Game dialog is open (it may replace the TileSet at any moment)
-// or when the named file cannot be opened. A loaded TileSet stays until the next call or until
-// AdoptRecordTileSet.
+// or when the named file cannot be opened. A loaded TileSet stays until a call for another name, or
+// until AdoptRecordTileSet.
 RecordView ViewOfRecord();
 
 // Makes the TileSet the last ViewOfRecord loaded the current one, under its names, for a Game started

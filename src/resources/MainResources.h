@@ -11,6 +11,8 @@ enum MainCommand : int {
   kCmdBestScores = 1232,
   kCmdWeakSymbols = 1234,
   kCmdPractise = 1236,  // posted by "&Practise These" of the weak symbols window
+  kCmdReviewDue = 1238,
+  kCmdProgress = 1240,
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,
