@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
+#include "app/ProgressCommand.h"
 #include "app/Startup.h"
 #include "board/Tile.h"
 #include "faces/Text_TileTopper.h"
@@ -20,6 +21,7 @@
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/TestDriver.h"
+#include "progress/ProgressWindow.h"
 #include "record/RecordClock.h"
 #include "record/RecordJson.h"
 #include "resources/MainResources.h"
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr int64_t kDay = 86400;
+uint32_t fakeTicks = 700000;
 
 // Twenty pairs: "a" to "t" against their capitals.
 void WriteAlphabet(const char* path) {
@@ -54,6 +57,7 @@ class ReviewDueTest : public WorkDirTest {
     WorkDirTest::SetUp();
     ASSERT_TRUE(ParseIsoUtc("2026-12-26T15:00:00Z", &now_));
     SetRecordClock([this] { return now_; });
+    plat::SetTickSource([] { return fakeTicks; });
     setenv("TZ", "UTC", 1);
     tzset();
     plat::SetProfileDirectory(dir_ + "/config");
@@ -74,6 +78,7 @@ class ReviewDueTest : public WorkDirTest {
     CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
     SetRecordClock(nullptr);
+    plat::SetTickSource(nullptr);
     unsetenv("TZ");
     tzset();
     WorkDirTest::TearDown();
@@ -157,6 +162,52 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   ASSERT_NE(currentGame, nullptr);
   EXPECT_EQ(Dealt(), "defghijklmnopqr");
   EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
+}
+
+// The Progress window pictures the record the settings name without a Game; over a Game in play it
+// stops the Game's time until it closes.
+TEST_F(ReviewDueTest, YourProgressShowsTheRecordAndPausesTheGame) {
+  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 2 * kDay, 3600), Reviewed(7, 4 * kDay, 2 * kDay)});
+  Start();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
+  plat::ProcessPendingMessages();
+  const plat::WindowId shown = LastProgressWindow();
+  ASSERT_TRUE(plat::IsWindow(shown));
+  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  auto* window = static_cast<ProgressWindow*>(plat::GetWindowData(shown));
+  ASSERT_NE(window, nullptr);
+  const ProgressFigures& figures = window->Figures();
+  ASSERT_EQ(figures.pairs.size(), 20u);
+  EXPECT_EQ(figures.newPairs, 17);
+  EXPECT_EQ(figures.learning, 3);
+  EXPECT_EQ(figures.dueToday, 2);
+  EXPECT_EQ(figures.dueThisWeek, 3);
+  const plat::Rect newTile = window->TileRect(0);
+  EXPECT_EQ(plat::test::SurfacePixel(shown, newTile.left + 1, newTile.top + 1), kTintNew);
+  plat::test::PressKey(shown, 0x1B);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(shown));
+  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
+
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  auto tick = [] { GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount()); };
+  fakeTicks += 4000;
+  tick();
+  ASSERT_EQ(currentGame->seconds, 4u);
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::IsWindow(LastProgressWindow()));
+  fakeTicks += 64000;
+  tick();
+  EXPECT_EQ(currentGame->seconds, 4u);
+  plat::test::PressButton(plat::GetControl(LastProgressWindow(), kProgressOkButton));
+  plat::ProcessPendingMessages();
+  fakeTicks += 1000;
+  tick();
+  EXPECT_EQ(currentGame->seconds, 5u);
 }
 
 }  // namespace
