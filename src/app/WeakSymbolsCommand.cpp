@@ -1,5 +1,6 @@
 #include "app/WeakSymbolsCommand.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -7,8 +8,10 @@
 #include "app/GameFlow.h"
 #include "app/GamePause.h"
 #include "app/RecordTileSet.h"
+#include "app/ReviewSettings.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
+#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
@@ -33,10 +36,18 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
   }
   const RecordView view = ViewOfRecord();
   std::vector<PairCounts> weak;
-  if (view.tileSet != nullptr)
-    weak = WeakPairs(AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName), *view.tileSet);
+  bool played = false;
+  if (view.tileSet != nullptr) {
+    const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
+    weak = WeakPairs(record, *view.tileSet, Fsrs(RetentionSetting()), RecordNow());
+    played = std::any_of(record.pairs.begin(), record.pairs.end(),
+                         [](const PairCounts& counts) { return counts.shown > 0 || !counts.schedule.IsNew(); });
+  }
   if (weak.empty()) {
-    plat::ShowMessageBox(mainWindow, "No games played yet with this TileSet.", "Tessora", plat::kBoxOk);
+    plat::ShowMessageBox(mainWindow,
+                         played ? "No weak symbols with this TileSet: you remember every pair you have played."
+                                : "No games played yet with this TileSet.",
+                         "Tessora", plat::kBoxOk);
     return 0;
   }
   auto* window = new (std::nothrow) WeakSymbolsWindow(

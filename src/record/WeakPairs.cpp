@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "record/ReviewQueue.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
 namespace {
-int64_t Trouble(const PairCounts& counts) { return static_cast<int64_t>(counts.missed) + counts.hinted; }
-
 bool InTileSet(const PairKey& pair, const TileSet& tileSet) {
   const MatchGroup* group = pair.group < tileSet.GroupCount() ? tileSet.GroupAt(pair.group) : nullptr;
   return group != nullptr && pair.row < group->RowCount();
@@ -25,29 +24,42 @@ void KeepShowableConfusions(PairCounts* counts, const TileSet& tileSet) {
 }
 }  // namespace
 
-std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet) {
-  std::vector<PairCounts> weak;
-  for (const PairCounts& counts : player.pairs)
-    if (counts.shown > 0 && InTileSet(counts.pair, tileSet)) {
-      weak.push_back(counts);
-      KeepShowableConfusions(&weak.back(), tileSet);
-    }
-  std::stable_sort(weak.begin(), weak.end(), [](const PairCounts& a, const PairCounts& b) {
-    // a / a.shown against b / b.shown without division; the products fit 64 bits.
-    const int64_t left = Trouble(a) * b.shown;
-    const int64_t right = Trouble(b) * a.shown;
-    if (left != right) return left > right;
-    if (Trouble(a) != Trouble(b)) return Trouble(a) > Trouble(b);
-    return a.pair < b.pair;
-  });
-  return weak;
+std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const Fsrs& fsrs,
+                                  int64_t now) {
+  struct Weak {
+    const PairCounts* counts;
+    double recall;
+  };
+  std::vector<Weak> weak;
+  for (const PairCounts& counts : player.pairs) {
+    if (!InTileSet(counts.pair, tileSet) || !fsrs.IsWeak(counts.schedule, now)) continue;
+    if (counts.missed == 0 && counts.hinted == 0 && !IsDue(counts.schedule, now)) continue;
+    weak.push_back(Weak{&counts, fsrs.Retrievability(counts.schedule, now)});
+  }
+  // The record keeps its pairs in TileSet order, which equal recalls keep.
+  std::stable_sort(weak.begin(), weak.end(), [](const Weak& a, const Weak& b) { return a.recall < b.recall; });
+  std::vector<PairCounts> rows;
+  rows.reserve(weak.size());
+  for (const Weak& w : weak) {
+    rows.push_back(*w.counts);
+    KeepShowableConfusions(&rows.back(), tileSet);
+  }
+  return rows;
 }
 
 std::vector<PairKey> PracticePairs(const std::vector<PairCounts>& weakPairs) {
   std::vector<PairKey> pairs;
+  auto add = [&pairs](const PairKey& pair) {
+    if (pairs.size() < kMaxPracticePairs && std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+      pairs.push_back(pair);
+  };
   for (const PairCounts& counts : weakPairs) {
-    if (pairs.size() == kMaxPracticePairs) break;
-    if (Trouble(counts) > 0) pairs.push_back(counts.pair);
+    add(counts.pair);
+    std::vector<Confusion> confusions = counts.confusedWith;
+    std::stable_sort(confusions.begin(), confusions.end(),
+                     [](const Confusion& a, const Confusion& b) { return a.count > b.count; });
+    for (const Confusion& confusion : confusions)
+      if (confusion.count > 0) add(confusion.pair);
   }
   return pairs;
 }
