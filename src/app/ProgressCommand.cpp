@@ -40,6 +40,7 @@ int ShowProgress(plat::WindowId mainWindow) {
   const int64_t now = RecordNow();
   ProgressFigures figures =
       FiguresOf(TileSetReviews(record, *view.tileSet), Fsrs(RetentionSetting()), now);
+  FillDays(&figures, record.days, now);
   auto* window = new (std::nothrow) ProgressWindow(mainWindow, view.tileSet, std::move(figures));
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.

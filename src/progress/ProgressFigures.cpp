@@ -37,3 +37,20 @@ ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs
   }
   return figures;
 }
+
+void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now) {
+  const int64_t today = StartOfDay(now) / kSecondsPerDay;
+  const int64_t first = today - ProgressFigures::kDays + 1;
+  int32_t learned = 0;
+  auto next = days.begin();
+  for (int64_t day = first; day <= today; ++day) {
+    ProgressDay& shown = figures->days[static_cast<size_t>(day - first)];
+    shown = ProgressDay{};
+    // Days before the plot only set the learned pairs it starts from.
+    for (; next != days.end() && next->day <= day; ++next) {
+      learned = next->learned;
+      if (next->day == day) shown.reviews = next->reviews;
+    }
+    shown.learned = day == today ? figures->learned : learned;
+  }
+}

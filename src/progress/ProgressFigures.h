@@ -43,5 +43,9 @@ struct ProgressFigures {
   std::array<ProgressDay, kDays> days{};  // oldest first, the last is today
 };
 
-// The standings and counts of every pair at `now`; the days are left for the caller.
+// The standings and counts of every pair at `now`; the days are left for FillDays.
 ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs, int64_t now);
+
+// The plot's 30 days up to today (UTC) from the record's days: each day's reviews; its learned pairs as
+// the last review up to then left them (none before the first), today's as the pairs stand now.
+void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now);

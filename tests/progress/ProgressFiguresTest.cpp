@@ -61,4 +61,27 @@ TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
   EXPECT_EQ(figures.dueThisWeek, 6);
 }
 
+// Days with reviews give their bars; the learned pairs carry on over days without reviews, and today's
+// are the pairs' standing now.
+TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
+  const Fsrs fsrs;
+  const int64_t now = At("2026-12-26T15:00:00Z");
+  const int64_t today = now / kDay;
+  ProgressFigures figures = FiguresOf({PairReview{PairKey{0, 0}, Reviewed(30, now - kDay, now + 9 * kDay)}}, fsrs, now);
+  const std::vector<ReviewDay> days = {{today - 40, 9, 2},  // before the plot: only its learned pairs count
+                                       {today - 29, 5, 3},
+                                       {today - 10, 7, 4},
+                                       {today - 2, 1, 6}};
+  FillDays(&figures, days, now);
+  const struct {
+    int64_t daysAgo;
+    int32_t reviews, learned;
+  } expected[] = {{29, 5, 3}, {28, 0, 3}, {11, 0, 3}, {10, 7, 4}, {3, 0, 4}, {2, 1, 6}, {1, 0, 6}, {0, 0, 1}};
+  for (const auto& e : expected) {
+    const ProgressDay& day = figures.days[static_cast<size_t>(ProgressFigures::kDays - 1 - e.daysAgo)];
+    EXPECT_EQ(day.reviews, e.reviews) << e.daysAgo << " days ago";
+    EXPECT_EQ(day.learned, e.learned) << e.daysAgo << " days ago";
+  }
+}
+
 }  // namespace

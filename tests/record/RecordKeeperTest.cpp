@@ -116,6 +116,24 @@ TEST_F(RecordKeeperTest, ASaveAddsThisRunsCountsToTheFileAsItIsThen) {
   EXPECT_EQ(Stored("Ann", 0).shown, 5);
 }
 
+// Every graded pair counts once on its day for the plot of reviews, however many saves follow.
+TEST_F(RecordKeeperTest, TheDaysReviewsReachTheFileOnceEach) {
+  SetRecordClock([] { return int64_t{1798300800}; });  // 2026-12-26T12:00:00Z
+  RecordKeeper keeper;
+  for (int game = 0; game < 2; ++game) {
+    StartGame(keeper, "Ann");
+    Solve();
+    ASSERT_EQ(keeper.Save(), kRecordOk);
+    ASSERT_EQ(keeper.Save(), kRecordOk);
+  }
+  LearningRecord record;
+  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
+  ASSERT_NE(record.Find("Ann"), nullptr);
+  ASSERT_EQ(record.Find("Ann")->days.size(), 1u);
+  EXPECT_EQ(record.Find("Ann")->days[0].day, 1798300800 / 86400);
+  EXPECT_EQ(record.Find("Ann")->days[0].reviews, 2 * 4) << "two Games of four pairs";
+}
+
 TEST_F(RecordKeeperTest, AFailedSaveIsToldOnceAndItsCountsReachTheFileWithTheNextSave) {
   struct Case {
     const char* name;
