@@ -100,7 +100,7 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   now_ = RecordNow();
 
   const std::string name = playerName.empty() ? "(when player didn't give name)" : playerName;
-  header_ = "Weak Symbols for player \"" + name + "\"\r\nof TileSet \"" + tileSetName + "\", worst first:";
+  header_ = "Weak Symbols for player \"" + name + "\"\r\nof TileSet \"" + tileSetName + "\", lowest recall first:";
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t buttonsLeft = (client.Width() - kPractiseWidth - kButtonGap - kOkWidth) / 2;
