@@ -9,7 +9,7 @@
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
 #include "platform/Dialog.h"
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 #include "progress/ProgressWindow.h"
 #include "record/RecordClock.h"
 #include "record/RecordKeeper.h"

@@ -11,7 +11,7 @@
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
 #include "platform/Dialog.h"
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 #include "platform/Menu.h"
 #include "record/Fsrs.h"
 #include "record/RecordClock.h"

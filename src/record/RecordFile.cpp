@@ -109,3 +109,14 @@ int UpdateRecordFile(const std::string& path, const std::function<void(LearningR
 int SaveRecordFile(const std::string& path, const PlayerRecord& player, int* error) {
   return UpdateRecordFile(path, [&player](LearningRecord* record) { record->Replace(player); }, error);
 }
+
+int SaveRun(const std::string& path, const PlayerRecord& run, PlayerRecord* saved, int* error) {
+  return UpdateRecordFile(
+      path,
+      [&run, saved](LearningRecord* record) {
+        PlayerRecord& stored = record->FindOrAdd(run.name);
+        stored.Add(run);
+        if (saved != nullptr) *saved = stored;
+      },
+      error);
+}

@@ -19,11 +19,11 @@ constexpr int kRecordWriteFailed = 4;  // the file could not be replaced; it sta
 // The largest record read; beyond it the file counts as damaged (its first part is still read).
 constexpr size_t kMaxRecordBytes = 16u * 1024 * 1024;
 
-// Reads the file into `out`, which is emptied first. A missing file (or one that is no regular file) is
-// an empty record (kRecordOk, with *exists false); a damaged one gives every player read whole, with
-// *whole false; a schedule whose dates or values cannot be right by the record clock is cleared (the
-// counts stay; *whole false as well). A file that cannot be read gives kRecordUnreadable and an empty
-// record.
+// Reads the file into `out`, which is emptied first. A missing file is an empty record (kRecordOk, with
+// *exists false); a damaged one gives every player read whole, with *whole false; a schedule whose
+// dates or values cannot be right by the record clock (a review more than an hour ahead of it) is
+// cleared (the counts stay; *whole false as well). A file that cannot be read, and a folder, FIFO or
+// device in the file's place (never waited on), give kRecordUnreadable and an empty record.
 int LoadRecordFile(const std::string& path, LearningRecord* out, bool* exists = nullptr, bool* whole = nullptr);
 
 // Reads the file, lets `change` change the record as read, and replaces the file atomically, all under
@@ -34,6 +34,11 @@ int LoadRecordFile(const std::string& path, LearningRecord* out, bool* exists = 
 // folder in the file's place, ENODEV for a FIFO or device, ENOSPC for a full disk.
 int UpdateRecordFile(const std::string& path, const std::function<void(LearningRecord*)>& change,
                      int* error = nullptr);
+
+// The save of a run of the program: UpdateRecordFile that adds `run` (the counts of this run not yet
+// saved, PlayerRecord::Add) to the player of that name in the file, or to a new player. *saved (when
+// given, on success) gets the player's record as now written.
+int SaveRun(const std::string& path, const PlayerRecord& run, PlayerRecord* saved = nullptr, int* error = nullptr);
 
 // UpdateRecordFile that puts `player` in place of the player of that name (or appends it).
 int SaveRecordFile(const std::string& path, const PlayerRecord& player, int* error = nullptr);

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -218,8 +218,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
       pair_ = PairFields();
       stack_.push_back(kPair);
     } else {
-      Unexpected(top);
-      stack_.push_back(kSkip);
+      return Skip(top);
     }
     return true;
   }
@@ -242,8 +241,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
       triple_.clear();
       stack_.push_back(kConfusion);
     } else {
-      Unexpected(top);
-      stack_.push_back(kSkip);
+      return Skip(top);
     }
     return true;
   }
@@ -266,6 +264,16 @@ class RecordSax final : public nlohmann::json_sax<Json> {
   };
 
   Frame Top() const { return stack_.empty() ? kNone : stack_.back(); }
+
+  // A container the record has no place for is passed over. Reading on after damage, it ends the
+  // player instead: no player the game wrote holds one, and passing over it could make every later
+  // player's reading run to the end of a crafted text.
+  bool Skip(Frame top) {
+    Unexpected(top);
+    if (playerMode_) return false;
+    stack_.push_back(kSkip);
+    return true;
+  }
 
   // A value where the record has none of that kind: the file is not as written, unless it is a member
   // the record does not know (left for newer versions).

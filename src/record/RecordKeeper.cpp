@@ -80,14 +80,7 @@ int RecordKeeper::Save() {
   if (path_.empty() || run_.pairs.empty()) return kRecordOk;
   PlayerRecord saved;
   int error = 0;
-  const int status = UpdateRecordFile(
-      path_,
-      [this, &saved](LearningRecord* record) {
-        PlayerRecord& stored = record->FindOrAdd(run_.name);
-        stored.Add(run_);
-        saved = stored;
-      },
-      &error);
+  const int status = SaveRun(path_, run_, &saved, &error);
   if (status == kRecordOk) {
     // The file's record now, with what other copies of the program saved meanwhile.
     player_ = saved;

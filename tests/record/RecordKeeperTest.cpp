@@ -16,7 +16,7 @@
 #include "game/GameTestSupport.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
@@ -284,6 +284,22 @@ TEST_F(RecordKeeperTest, GradingOutsideAGameSchedulesThePairAndSavesIt) {
   EXPECT_EQ(Stored("Ann", 2).schedule.due, second.due);
   EXPECT_EQ(Stored("Ann", 2).schedule.lapses, 1);
   EXPECT_EQ(Stored("Ann", 2).shown, 1) << "the Game's counts so far are saved with it";
+}
+
+TEST_F(RecordKeeperTest, TheRetentionSettingTakesSeventyToNinetySevenPercentAndSchedulesForIt) {
+  const std::vector<std::pair<const char*, double>> settings = {
+      {"90", 0.90}, {"70", 0.70}, {"97", 0.97}, {"85", 0.85}, {"69", 0.90}, {"98", 0.90}, {"100", 0.90},
+      {"", 0.90},   {"8O", 0.90}, {" 80", 0.90}, {"-80", 0.90}, {"80.5", 0.90}, {"080", 0.90}};
+  for (const auto& setting : settings) EXPECT_DOUBLE_EQ(RetentionFromSetting(setting.first), setting.second) << setting.first;
+
+  int64_t now = 1798254000;
+  SetRecordClock([&now] { return now; });
+  RecordKeeper keeper;
+  keeper.SetRetention(RetentionFromSetting("70"));
+  ASSERT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{1, 0}, true), kRecordOk);
+  const int64_t due = Stored("Ann", 1).schedule.due;
+  EXPECT_EQ(due, Fsrs(0.70).Review(ReviewState(), Grade::Good, now).due);
+  EXPECT_GT(due, Fsrs(0.90).Review(ReviewState(), Grade::Good, now).due) << "a lower retention waits longer";
 }
 
 }  // namespace
