@@ -24,6 +24,7 @@ const char* const kMainWindowClass = "TessoraWndClass";
 
 namespace {
 constexpr int32_t kStartButtonWidth = 270;
+constexpr plat::WParam kGameMenuPosition = 1;
 constexpr int32_t kStartButtonHeight = 30;
 const char kStartButtonText[] = "To start a new game click here";
 
@@ -145,7 +146,8 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       HandleCommand(window, wParam);
       return 0;
     case plat::kMsgInitMenu:
-      RefreshReviewDueItem(window);
+      // The Game menu's count of due pairs; reading the record for it is kept to that menu.
+      if (wParam == kGameMenuPosition) RefreshReviewDueItem(window);
       return 0;
     case plat::kMsgLButtonDown:
       if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));

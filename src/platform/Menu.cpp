@@ -92,8 +92,9 @@ void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate) {
     }
     QMenu* drop = record.menuBar->addMenu(ToQt(top.text));
     // The window may bring its items up to date before they show (a count in an item's text).
-    QObject::connect(drop, &QMenu::aboutToShow, [id]() {
-      if (MenuRecord* live = FindMenu(id)) SendMessage(live->window, kMsgInitMenu, 0, 0);
+    const WParam position = static_cast<WParam>(record.menuBar->actions().size() - 1);
+    QObject::connect(drop, &QMenu::aboutToShow, [id, position]() {
+      if (MenuRecord* live = FindMenu(id)) SendMessage(live->window, kMsgInitMenu, position, 0);
     });
     AddItems(drop, top.items, id, menu);
   }

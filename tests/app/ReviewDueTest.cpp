@@ -113,7 +113,7 @@ class ReviewDueTest : public WorkDirTest {
   }
 
   std::string ItemText() const {
-    plat::SendMessage(mainWindow, plat::kMsgInitMenu, 0, 0);
+    plat::test::OpenBarMenu(mainWindow, 1);
     return plat::MenuItemText(plat::GetMenu(mainWindow), kCmdReviewDue);
   }
 
