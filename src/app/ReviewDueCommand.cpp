@@ -1,7 +1,6 @@
 #include "app/ReviewDueCommand.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/Dialog.h"
 #include "platform/TextCodec.h"
 #include "platform/Menu.h"
+#include "platform/System.h"
 #include "record/Fsrs.h"
 #include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
@@ -35,20 +35,11 @@ int32_t NewPairsToday(const std::vector<PairReview>& pairs, int64_t now) {
   return count;
 }
 
-// A moment as the player's clock shows it: "2026-12-29 at 15:00".
-std::string LocalTime(int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  char text[64] = "";
-  if (localtime_r(&t, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d at %H:%M", &local);
-  return text;
-}
-
 // Nothing is due and the day's new pairs are played: says when the next pair falls due and offers a
 // Screen of new pairs beyond the limit. The pairs to deal (none when the player declines).
 std::vector<PairKey> OfferMorePairs(plat::WindowId window, const std::vector<PairReview>& pairs, int32_t perDay) {
   const std::optional<int64_t> next = NextDue(pairs);
-  std::string text = next ? "Nothing is due for review. The next pair falls due on " + LocalTime(*next) + "."
+  std::string text = next ? "Nothing is due for review. The next pair falls due on " + plat::LocalDateAndTime(*next) + "."
                           : std::string("Nothing is due for review.");
   const std::vector<PairKey> more = MoreNewPairs(pairs, kPairsPerScreen);
   if (more.empty()) {

@@ -171,6 +171,8 @@ bool ProgressWindow::Fits(int32_t pitch, const plat::Rect& area, std::vector<pla
 
 void ProgressWindow::ShrinkFaces(int32_t side) {
   faces_.assign(figures_.pairs.size(), SmallFace{});
+  std::unique_ptr<plat::DrawContext> probe = plat::CreateMemoryContext(1, 1);
+  if (!probe) return;
   for (size_t i = 0; i < figures_.pairs.size(); ++i) {
     const PairKey& pair = figures_.pairs[i];
     const MatchGroup* group = tileSet_ != nullptr ? tileSet_->GroupAt(pair.group) : nullptr;
@@ -179,9 +181,8 @@ void ProgressWindow::ShrinkFaces(int32_t side) {
     if (face == nullptr || room <= 0) continue;
     // The face is drawn at its own size on white, then every pixel of the small picture takes the
     // pixels it covers: drawn on if any of them is.
-    std::unique_ptr<plat::DrawContext> probe = plat::CreateMemoryContext(1, 1);
     plat::Size natural{0, 0};
-    if (!probe || face->GetSize(probe.get(), &natural) != 0 || natural.width <= 0 || natural.height <= 0) continue;
+    if (face->GetSize(probe.get(), &natural) != 0 || natural.width <= 0 || natural.height <= 0) continue;
     natural.width = std::min(natural.width, kLargestFace);
     natural.height = std::min(natural.height, kLargestFace);
     std::unique_ptr<plat::DrawContext> full = plat::CreateMemoryContext(natural.width, natural.height);
