@@ -11,7 +11,8 @@ Game* pausedGame = nullptr;
 }  // namespace
 
 void PauseGameWhileOpen(ChildWin* window) {
-  if (window == nullptr || currentGame == nullptr || currentGame->IsFinished() || pausedGame != nullptr) return;
+  if (window == nullptr || currentGame == nullptr || currentGame->IsFinished() || pausedGame != nullptr)
+    return;
   // Only a window that disabled the main window enables it again, which ends the pause.
   if (plat::IsWindowEnabled(mainWindow)) return;
   pausedGame = currentGame;

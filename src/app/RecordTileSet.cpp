@@ -23,7 +23,8 @@ int rememberedRead = 0;
 
 RecordView ViewOfRecord() {
   if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) return {};
-  if (currentTileSet != nullptr) return RecordView{currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName};
+  if (currentTileSet != nullptr)
+    return RecordView{currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName};
   // The dialog's Cancel dropped its TileSet and may have left other names in the choices: the record to
   // show is the one of the settings, as at start-up. The TileSet read for the last view serves again.
   const RecordView named{nullptr, RememberedTileSetName(), RememberedPlayerName()};
@@ -51,11 +52,13 @@ void AdoptRecordTileSet() {
   currentTileSet = gameChoices.loadedTileSet;
   std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s",
                 rememberedView.tileSetFileName.c_str());
-  std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s", rememberedView.playerName.c_str());
+  std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s",
+                rememberedView.playerName.c_str());
   // The New Game dialog opens next on this TileSet as its own load would have left the choices.
   gameChoices.loadError = rememberedRead != 0 ? kTileSetLoadErrorText : nullptr;
-  gameChoices.level = AccessLevelDefault(
-      gameChoices.playerName, gameChoices.tileSetFileName,
-      std::min<int32_t>(currentTileSet->GroupCount(), NewGameDialog::kDefaultLevel), nullptr, kLevelLookupOnly);
+  gameChoices.level =
+      AccessLevelDefault(gameChoices.playerName, gameChoices.tileSetFileName,
+                         std::min<int32_t>(currentTileSet->GroupCount(), NewGameDialog::kDefaultLevel),
+                         nullptr, kLevelLookupOnly);
   rememberedView = RecordView{};
 }

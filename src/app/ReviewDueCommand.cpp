@@ -10,9 +10,9 @@
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
 #include "platform/Dialog.h"
-#include "platform/TextCodec.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
+#include "platform/TextCodec.h"
 #include "record/Fsrs.h"
 #include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
@@ -37,19 +37,22 @@ int32_t NewPairsToday(const std::vector<PairReview>& pairs, int64_t now) {
 
 // Nothing is due and the day's new pairs are played: says when the next pair falls due and offers a
 // Screen of new pairs beyond the limit. The pairs to deal (none when the player declines).
-std::vector<PairKey> OfferMorePairs(plat::WindowId window, const std::vector<PairReview>& pairs, int32_t perDay) {
+std::vector<PairKey> OfferMorePairs(plat::WindowId window, const std::vector<PairReview>& pairs,
+                                    int32_t perDay) {
   const std::optional<int64_t> next = NextDue(pairs);
-  std::string text = next ? "Nothing is due for review. The next pair falls due on " + plat::LocalDateAndTime(*next) + "."
-                          : std::string("Nothing is due for review.");
+  std::string text =
+      next ? "Nothing is due for review. The next pair falls due on " + plat::LocalDateAndTime(*next) + "."
+           : std::string("Nothing is due for review.");
   const std::vector<PairKey> more = MoreNewPairs(pairs, kPairsPerScreen);
   if (more.empty()) {
-    plat::ShowMessageBox(window, (text + "\n\nEvery pair of this TileSet has been learned once.").c_str(), kAppTitle,
-                         plat::kBoxOk);
+    plat::ShowMessageBox(window, (text + "\n\nEvery pair of this TileSet has been learned once.").c_str(),
+                         kAppTitle, plat::kBoxOk);
     return {};
   }
   char offer[192];
-  std::snprintf(offer, sizeof offer, "\n\nYou have played today's %d new %s. Would you like to learn %d more?",
-                perDay, perDay == 1 ? "pair" : "pairs", static_cast<int>(more.size()));
+  std::snprintf(offer, sizeof offer,
+                "\n\nYou have played today's %d new %s. Would you like to learn %d more?", perDay,
+                perDay == 1 ? "pair" : "pairs", static_cast<int>(more.size()));
   text += offer;
   if (plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxYesNo) != plat::kIdYes) return {};
   return more;

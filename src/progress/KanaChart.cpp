@@ -31,7 +31,8 @@ bool ParseSyllable(std::string text, Syllable* out) {
   const std::string consonant = text.substr(0, text.size() - 1);
   static const std::array<const char*, 15> kPlain = {"",  "k", "s", "t", "n", "h", "m", "y",
                                                      "r", "w", "g", "z", "d", "b", "p"};
-  static const std::array<const char*, 9> kContracted = {"ky", "gy", "ny", "hy", "my", "ry", "by", "py", "dy"};
+  static const std::array<const char*, 9> kContracted = {"ky", "gy", "ny", "hy", "my",
+                                                         "ry", "by", "py", "dy"};
   if (std::find(kPlain.begin(), kPlain.end(), consonant) != kPlain.end()) {
     *out = Syllable{consonant, vowel};
     return true;
@@ -94,7 +95,8 @@ bool KanaChartCells(const std::vector<std::string>& romanizations, std::vector<C
   // Columns no syllable uses close up.
   std::array<int32_t, kVowels> shown{};
   int32_t count = 0;
-  for (int32_t v = 0; v < kVowels; ++v) shown[static_cast<size_t>(v)] = used[static_cast<size_t>(v)] ? count++ : -1;
+  for (int32_t v = 0; v < kVowels; ++v)
+    shown[static_cast<size_t>(v)] = used[static_cast<size_t>(v)] ? count++ : -1;
   for (ChartCell& cell : placed) cell.column = shown[static_cast<size_t>(cell.column)];
   *cells = std::move(placed);
   *columns = count;

@@ -30,8 +30,8 @@ struct ProgressDay {
 struct ProgressFigures {
   static constexpr int32_t kDays = 30;
 
-  std::vector<PairKey> pairs;             // every pair of the TileSet, in group order
-  std::vector<PairStanding> standings;    // one for each pair
+  std::vector<PairKey> pairs;           // every pair of the TileSet, in group order
+  std::vector<PairStanding> standings;  // one for each pair
   int32_t newPairs = 0;
   int32_t learning = 0;
   int32_t learned = 0;

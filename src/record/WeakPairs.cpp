@@ -18,7 +18,8 @@ void KeepShowableConfusions(PairCounts* counts, const TileSet& tileSet) {
   std::vector<Confusion>& confusions = counts->confusedWith;
   confusions.erase(std::remove_if(confusions.begin(), confusions.end(),
                                   [&](const Confusion& confusion) {
-                                    return confusion.pair == counts->pair || !InTileSet(confusion.pair, tileSet);
+                                    return confusion.pair == counts->pair ||
+                                           !InTileSet(confusion.pair, tileSet);
                                   }),
                    confusions.end());
 }
@@ -37,7 +38,8 @@ std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& til
     weak.push_back(Weak{&counts, fsrs.Retrievability(counts.schedule, now)});
   }
   // The record keeps its pairs in TileSet order, which equal recalls keep.
-  std::stable_sort(weak.begin(), weak.end(), [](const Weak& a, const Weak& b) { return a.recall < b.recall; });
+  std::stable_sort(weak.begin(), weak.end(),
+                   [](const Weak& a, const Weak& b) { return a.recall < b.recall; });
   std::vector<PairCounts> rows;
   rows.reserve(weak.size());
   for (const Weak& w : weak) {

@@ -70,7 +70,8 @@ class ReviewDueTest : public WorkDirTest {
       return answer_;
     });
     // The New Game dialog at start-up is cancelled: Review Due needs no Game started first.
-    plat::SetDialogShownHook([](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
+    plat::SetDialogShownHook(
+        [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
   }
 
   void TearDown() override {
@@ -86,9 +87,10 @@ class ReviewDueTest : public WorkDirTest {
 
   // A pair of group `group` last reviewed `ago` seconds before now, due at `due` from now.
   std::string Reviewed(int group, int64_t ago, int64_t due, int reps = 2) const {
-    return "{\"group\": " + std::to_string(group) + ", \"row\": 0, \"shown\": 3, \"matched\": 3, \"stability\": 4, " +
-           "\"difficulty\": 5, \"lastReview\": \"" + IsoUtc(now_ - ago) + "\", \"due\": \"" + IsoUtc(now_ + due) +
-           "\", \"reps\": " + std::to_string(reps) + ", \"lapses\": 0}";
+    return "{\"group\": " + std::to_string(group) +
+           ", \"row\": 0, \"shown\": 3, \"matched\": 3, \"stability\": 4, " +
+           "\"difficulty\": 5, \"lastReview\": \"" + IsoUtc(now_ - ago) + "\", \"due\": \"" +
+           IsoUtc(now_ + due) + "\", \"reps\": " + std::to_string(reps) + ", \"lapses\": 0}";
   }
   void WriteRecord(const std::vector<std::string>& pairs) {
     std::string text = "{\"players\": [{\"name\": \"Ann\", \"pairs\": [";
@@ -124,8 +126,8 @@ class ReviewDueTest : public WorkDirTest {
 
 TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
   // d, b and h are due (5, 3 and 1 days ago), k tomorrow; m was new today, so two new pairs are left.
-  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay), Reviewed(7, 4 * kDay, -kDay),
-               Reviewed(10, kDay, kDay), Reviewed(12, 3600, 3 * kDay, 1)});
+  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay),
+               Reviewed(7, 4 * kDay, -kDay), Reviewed(10, kDay, kDay), Reviewed(12, 3600, 3 * kDay, 1)});
   Start();
   EXPECT_EQ(ItemText(), "Review &Due (3)...");
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
@@ -144,7 +146,8 @@ TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
 
 TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   // Three new pairs were learned today (the day's limit); the next pair falls due the day after tomorrow.
-  WriteRecord({Reviewed(0, 3600, 2 * kDay + 3600, 1), Reviewed(1, 7200, 3 * kDay, 1), Reviewed(2, 60, 4 * kDay, 1)});
+  WriteRecord(
+      {Reviewed(0, 3600, 2 * kDay + 3600, 1), Reviewed(1, 7200, 3 * kDay, 1), Reviewed(2, 60, 4 * kDay, 1)});
   Start();
   EXPECT_EQ(ItemText(), "Review &Due (0)...");
   answer_ = plat::kIdNo;
@@ -167,7 +170,8 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
 // The Progress window pictures the record the settings name without a Game; over a Game in play it
 // stops the Game's time until it closes.
 TEST_F(ReviewDueTest, YourProgressShowsTheRecordAndPausesTheGame) {
-  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 2 * kDay, 3600), Reviewed(7, 4 * kDay, 2 * kDay)});
+  WriteRecord(
+      {Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 2 * kDay, 3600), Reviewed(7, 4 * kDay, 2 * kDay)});
   Start();
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
   plat::ProcessPendingMessages();
@@ -193,7 +197,9 @@ TEST_F(ReviewDueTest, YourProgressShowsTheRecordAndPausesTheGame) {
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_NE(currentGame, nullptr);
-  auto tick = [] { GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount()); };
+  auto tick = [] {
+    GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount());
+  };
   fakeTicks += 4000;
   tick();
   ASSERT_EQ(currentGame->seconds, 4u);

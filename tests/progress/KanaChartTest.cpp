@@ -25,7 +25,8 @@ std::string Picture(const std::vector<std::string>& syllables) {
   std::vector<std::vector<std::string>> lines;
   for (size_t i = 0; i < cells.size(); ++i) {
     if (cells[i].line >= static_cast<int32_t>(lines.size()))
-      lines.resize(static_cast<size_t>(cells[i].line) + 1, std::vector<std::string>(static_cast<size_t>(columns), "."));
+      lines.resize(static_cast<size_t>(cells[i].line) + 1,
+                   std::vector<std::string>(static_cast<size_t>(columns), "."));
     lines[static_cast<size_t>(cells[i].line)][static_cast<size_t>(cells[i].column)] = syllables[i];
   }
   std::string out;

@@ -39,14 +39,15 @@ TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
       {ReviewState{}, PairStanding::kNew},
       {Reviewed(1, now - 10 * kDay, now - 9 * kDay), PairStanding::kLearningLow},      // overdue: today
       {Reviewed(10, now - 15 * kDay, now - 5 * kDay), PairStanding::kLearningMiddle},  // today
-      {Reviewed(10, now - 2 * kDay, midnight - 1), PairStanding::kLearningHigh},       // today, the last second
-      {Reviewed(10, now - 2 * kDay, midnight), PairStanding::kLearningHigh},           // tomorrow
-      {Reviewed(21, now - kDay, midnight + kDay - 1), PairStanding::kLearned},         // tomorrow
-      {Reviewed(30, now - kDay, midnight + 6 * kDay - 1), PairStanding::kLearned},     // this week
-      {Reviewed(30, now - kDay, midnight + 6 * kDay), PairStanding::kLearned},         // next week
+      {Reviewed(10, now - 2 * kDay, midnight - 1), PairStanding::kLearningHigh},    // today, the last second
+      {Reviewed(10, now - 2 * kDay, midnight), PairStanding::kLearningHigh},        // tomorrow
+      {Reviewed(21, now - kDay, midnight + kDay - 1), PairStanding::kLearned},      // tomorrow
+      {Reviewed(30, now - kDay, midnight + 6 * kDay - 1), PairStanding::kLearned},  // this week
+      {Reviewed(30, now - kDay, midnight + 6 * kDay), PairStanding::kLearned},      // next week
   };
   std::vector<PairReview> pairs;
-  for (const auto& c : cases) pairs.push_back(PairReview{PairKey{static_cast<int32_t>(pairs.size()), 0}, c.state});
+  for (const auto& c : cases)
+    pairs.push_back(PairReview{PairKey{static_cast<int32_t>(pairs.size()), 0}, c.state});
   const ProgressFigures figures = FiguresOf(pairs, fsrs, now);
   ASSERT_EQ(figures.standings.size(), pairs.size());
   for (size_t i = 0; i < pairs.size(); ++i) {
@@ -67,7 +68,8 @@ TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
   const Fsrs fsrs;
   const int64_t now = At("2026-12-26T15:00:00Z");
   const int64_t today = now / kDay;
-  ProgressFigures figures = FiguresOf({PairReview{PairKey{0, 0}, Reviewed(30, now - kDay, now + 9 * kDay)}}, fsrs, now);
+  ProgressFigures figures =
+      FiguresOf({PairReview{PairKey{0, 0}, Reviewed(30, now - kDay, now + 9 * kDay)}}, fsrs, now);
   const std::vector<ReviewDay> days = {{today - 40, 9, 2},  // before the plot: only its learned pairs count
                                        {today - 29, 5, 3},
                                        {today - 10, 7, 4},

@@ -23,7 +23,8 @@ int64_t At(const char* iso) {
 std::string Days(const PlayerRecord& player) {
   std::string out;
   for (const ReviewDay& d : player.days)
-    out += IsoUtc(d.day * kDay).substr(0, 10) + " " + std::to_string(d.reviews) + " " + std::to_string(d.learned) + "; ";
+    out += IsoUtc(d.day * kDay).substr(0, 10) + " " + std::to_string(d.reviews) + " " +
+           std::to_string(d.learned) + "; ";
   return out;
 }
 
