@@ -50,9 +50,13 @@ std::vector<PairKey> OfferMorePairs(plat::WindowId window, const std::vector<Pai
     return {};
   }
   char offer[192];
-  std::snprintf(offer, sizeof offer,
-                "\n\nYou have played today's %d new %s. Would you like to learn %d more?", perDay,
-                perDay == 1 ? "pair" : "pairs", static_cast<int>(more.size()));
+  if (perDay > 0)
+    std::snprintf(offer, sizeof offer,
+                  "\n\nYou have played today's %d new %s. Would you like to learn %d more?", perDay,
+                  perDay == 1 ? "pair" : "pairs", static_cast<int>(more.size()));
+  else
+    std::snprintf(offer, sizeof offer, "\n\nWould you like to learn %d new pairs?",
+                  static_cast<int>(more.size()));
   text += offer;
   if (plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxYesNo) != plat::kIdYes) return {};
   return more;
