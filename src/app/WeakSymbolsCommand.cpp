@@ -10,6 +10,7 @@
 #include "app/GamePause.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
+#include "app/WritingCommand.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "record/RecordClock.h"
@@ -17,6 +18,7 @@
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
+#include "tileset/TileSet.h"
 
 namespace {
 // The pairs "&Practise These" chose, until the posted command starts their Game.
@@ -57,6 +59,12 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
         plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
       });
   if (window == nullptr) return 0;
+  if (view.tileSet->HasStrokeFaces())
+    window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) {
+      // The writing window works on the current TileSet: the one shown becomes it.
+      AdoptRecordTileSet();
+      WriteTheseLater(mainWindow, pairs);
+    });
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build(view.playerName, view.tileSetFileName)) {
     delete window;

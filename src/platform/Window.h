@@ -44,7 +44,7 @@ enum : uint32_t {
   kMsgVScroll = 0x0115,  // likewise
   kMsgInitMenu = 0x0116,  // just before a menu of the bar opens (its items may change); wParam: its position
   kMsgCtlColorEdit = 0x0133,  // wParam: ControlColors*; lParam: control WindowId; nonzero result applies them
-  kMsgMouseMove = 0x0200,
+  kMsgMouseMove = 0x0200,    // wParam: kMouseLeftHeld while the left button is down; lParam as below
   kMsgLButtonDown = 0x0201,  // lParam: x low 16 bits, y high 16 bits (client coordinates)
   kMsgLButtonUp = 0x0202,
   kMsgLButtonDblClk = 0x0203,
@@ -53,6 +53,8 @@ enum : uint32_t {
 };
 
 constexpr LParam kKeyRepeated = 0x40000000;
+// The mouse move message's flag for a drag with the left button.
+constexpr WParam kMouseLeftHeld = 0x0001;
 
 // Window styles.
 enum : uint32_t {

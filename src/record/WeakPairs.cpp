@@ -7,6 +7,8 @@
 #include "tileset/TileSet.h"
 
 namespace {
+int64_t Trouble(const PairCounts& counts) { return static_cast<int64_t>(counts.missed) + counts.hinted; }
+
 bool InTileSet(const PairKey& pair, const TileSet& tileSet) {
   const MatchGroup* group = pair.group < tileSet.GroupCount() ? tileSet.GroupAt(pair.group) : nullptr;
   return group != nullptr && pair.row < group->RowCount();
@@ -47,6 +49,21 @@ std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& til
     KeepShowableConfusions(&rows.back(), tileSet);
   }
   return rows;
+}
+
+std::vector<PairCounts> MostMissedPairs(const PlayerRecord& player, const TileSet& tileSet) {
+  std::vector<PairCounts> shown;
+  for (const PairCounts& counts : player.pairs)
+    if (counts.shown > 0 && InTileSet(counts.pair, tileSet)) shown.push_back(counts);
+  std::stable_sort(shown.begin(), shown.end(), [](const PairCounts& a, const PairCounts& b) {
+    // a / a.shown against b / b.shown without division; the products fit 64 bits.
+    const int64_t left = Trouble(a) * b.shown;
+    const int64_t right = Trouble(b) * a.shown;
+    if (left != right) return left > right;
+    if (Trouble(a) != Trouble(b)) return Trouble(a) > Trouble(b);
+    return a.pair < b.pair;
+  });
+  return shown;
 }
 
 std::vector<PairKey> PracticePairs(const std::vector<PairCounts>& weakPairs) {

@@ -16,6 +16,11 @@ class TileSet;
 std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const Fsrs& fsrs,
                                   int64_t now);
 
+// Every pair of the TileSet that the player has been shown, by their counts alone: worst first by
+// (missed + hinted) / shown falling, then by missed + hinted falling, then in TileSet order (for the
+// writing trainer's order, which also reaches pairs that were never graded).
+std::vector<PairCounts> MostMissedPairs(const PlayerRecord& player, const TileSet& tileSet);
+
 // The pairs a practice Game deals: each weak pair in order, followed by the pairs it was confused with
 // (most often first), so that the confusion can come up again and be overcome; each pair once, at
 // most this many.

@@ -13,6 +13,8 @@ enum MainCommand : int {
   kCmdPractise = 1236,  // posted by "&Practise These" of the weak symbols window
   kCmdReviewDue = 1238,
   kCmdProgress = 1240,
+  kCmdWriteSymbols = 1244,
+  kCmdWriteThese = 1246,  // posted by "W&rite These" of the weak symbols window
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,

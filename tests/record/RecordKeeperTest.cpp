@@ -183,6 +183,25 @@ TEST_F(RecordKeeperTest, AFailedSaveIsToldOnceAndItsCountsReachTheFileWithTheNex
   EXPECT_EQ(FileNames(), std::vector<std::string>{}) << "no empty record or temporary file is left";
 }
 
+// Counts that could not be written are not let go when the next Game is another record's: they get
+// one more try first, so a disk that had room again by then keeps them.
+TEST_F(RecordKeeperTest, CountsAFailedSaveKeptGetOneMoreTryWhenTheNextGameIsAnotherRecords) {
+  RecordKeeper keeper;
+  StartGame(keeper, "Ann");
+  Click("a");
+  Click("I");
+  plat::SetWriteFailureAfter(0);
+  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
+  plat::SetWriteFailureAfter(SIZE_MAX);
+  StartGame(keeper, "Bob");
+  EXPECT_EQ(Stored("Ann", 0).missed, 1) << "Ann's counts were written before Bob's Game began";
+  StartGame(keeper, "Cy", "Other.til");
+  Solve();
+  EXPECT_EQ(keeper.Save(), kRecordOk);
+  EXPECT_EQ(Stored("Ann", 0).missed, 1);
+  EXPECT_EQ(Stored("Bob", 0).missed, 0);
+}
+
 TEST_F(RecordKeeperTest, ATileSetNameTooLongForTheRecordsEndingSavesUnderACutName) {
   // Names of up to 255 bytes, with and without ".til", a two-byte character where the cut may fall.
   for (const char* ending : {".til", ".dat", ""}) {
