@@ -15,6 +15,8 @@ int StartGame(plat::WindowId window);
 // Starts a Game as StartGame does, but of the given pairs when `practice` is set: a practice Game,
 // titled "Tessora -- ``NAME'' -- Practice", whose time goes into no score file.
 int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice);
+// Starts a Game of the given pairs as a practice Game is, titled "Tessora -- ``NAME'' -- Review".
+int StartReviewGame(plat::WindowId window, const std::vector<PairKey>& pairs);
 // Writes the learning record of a Game the player leaves before its end (New Game, Exit, closing).
 void LeaveUnfinishedGame();
 // Destroys the current Game, if any, writing its learning record first when it was not finished.

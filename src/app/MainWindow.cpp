@@ -9,6 +9,8 @@
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
 #include "app/MistakeFeedback.h"
+#include "app/ProgressCommand.h"
+#include "app/ReviewDueCommand.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "app/WritingCommand.h"
@@ -24,6 +26,7 @@ const char* const kMainWindowClass = "TessoraWndClass";
 
 namespace {
 constexpr int32_t kStartButtonWidth = 270;
+constexpr plat::WParam kGameMenuPosition = 1;
 constexpr int32_t kStartButtonHeight = 30;
 const char kStartButtonText[] = "To start a new game click here";
 
@@ -56,6 +59,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdPractise:
       PractiseCommand(window);
+      break;
+    case kCmdReviewDue:
+      ReviewDueCommand(window);
+      break;
+    case kCmdProgress:
+      ShowProgress(window);
       break;
     case kCmdWriteSymbols:
       ShowWriting(window, nullptr);
@@ -156,6 +165,10 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     }
     case plat::kMsgCommand:
       HandleCommand(window, wParam);
+      return 0;
+    case plat::kMsgInitMenu:
+      // The Game menu's count of due pairs; reading the record for it is kept to that menu.
+      if (wParam == kGameMenuPosition) RefreshReviewDueItem(window);
       return 0;
     case plat::kMsgLButtonDown:
       if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));

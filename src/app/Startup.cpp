@@ -1,10 +1,8 @@
 #include "app/Startup.h"
 
-#include <cstdio>
-#include <string>
-
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/RememberedChoices.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
 #include "platform/Dialog.h"
@@ -16,14 +14,7 @@ constexpr int32_t kMinWidth = 640;
 constexpr int32_t kMinHeight = 440;
 
 void ReadSettings() {
-  std::string value;
-  plat::ReadProfileString("Defaults", "TileSetForDemo", "HiraDemo.til", &value, 263, kSettingsFile);
-  // Only the file-name part counts: TileSets and the side files made beside them stay in the play folder.
-  const size_t slash = value.rfind('/');
-  if (slash != std::string::npos) value.erase(0, slash + 1);
-  std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s", value.c_str());
-  plat::ReadProfileString("Defaults", "PlayerName", "", &value, 62, kSettingsFile);
-  std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s", value.c_str());
+  ReadRememberedChoices();
   gameChoices.loadedTileSet = nullptr;
   gameChoices.level = 5;
   gameChoices.newGameDialog = plat::kNoWindow;

@@ -95,6 +95,8 @@ class Game : public ScreenContext {
   // Clock.
   int StartClock();
   int StopClock();
+  // Stops the time from counting until the matching EndPause (pauses nest); the clock's ticks meanwhile
+  // show the time the pause began with. 0.
   int BeginPause();
   int EndPause();
   int ShowTime(uint32_t now, const char* prefix);
@@ -132,6 +134,7 @@ class Game : public ScreenContext {
   void NoteFinished();
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
+  int32_t pauseDepth_ = 0;
   BoardFocus focus_;
   int32_t shownScreenIndex_ = -1;  // the last Screen the observer was told about
   bool finishedNoted_ = false;

@@ -34,11 +34,13 @@ int Game::StopClock() {
 }
 
 int Game::BeginPause() {
-  pauseTick = plat::TickCount();
+  // Pauses nest: only the outermost one moves the start.
+  if (pauseDepth_++ == 0) pauseTick = plat::TickCount();
   return 0;
 }
 
 int Game::EndPause() {
+  if (pauseDepth_ == 0 || --pauseDepth_ > 0) return 0;
   startTick += TickDifference(plat::TickCount(), pauseTick);
   return 0;
 }
@@ -86,7 +88,8 @@ int Game::ShowTime(uint32_t now, const char* prefix) {
 
 int Game::OnTimer(plat::WindowId /*window*/, uint32_t /*message*/, uint32_t /*timerIdentifier*/,
                   uint32_t tick) {
-  ShowTime(tick, nullptr);
+  // A tick during a pause shows the time as the pause found it.
+  ShowTime(pauseDepth_ > 0 ? pauseTick : tick, nullptr);
   return 0;
 }
 

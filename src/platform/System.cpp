@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -126,6 +127,11 @@ void YieldProcessor() {
 }
 
 int64_t TimeInSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::string LocalDateAndTime(int64_t seconds) {
+  const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+  return local.toString(QStringLiteral("yyyy-MM-dd 'at' HH:mm")).toStdString();
+}
 
 bool IsKeyDown(int key) {
   if (key < 0 || key > 255) return false;

@@ -27,6 +27,8 @@ void YieldProcessor();
 
 // Seconds since 1970 (the standard library clock).
 int64_t TimeInSeconds();
+// A moment (UTC seconds since 1970) as the user's clock shows it: "2026-12-29 at 15:00".
+std::string LocalDateAndTime(int64_t seconds);
 
 // Key state: true while the key is held down. Codes: kKeyShift, kKeyControl, 'A' to 'Z'.
 constexpr int kKeyShift = 0x10;

@@ -42,6 +42,7 @@ enum : uint32_t {
   kMsgTimer = 0x0113,    // wParam: timer id
   kMsgHScroll = 0x0114,  // wParam: code low 16 bits, position high 16 bits; lParam: control WindowId
   kMsgVScroll = 0x0115,  // likewise
+  kMsgInitMenu = 0x0116,  // just before a menu of the bar opens (its items may change); wParam: its position
   kMsgCtlColorEdit = 0x0133,  // wParam: ControlColors*; lParam: control WindowId; nonzero result applies them
   kMsgMouseMove = 0x0200,    // wParam: kMouseLeftHeld while the left button is down; lParam as below
   kMsgLButtonDown = 0x0201,  // lParam: x low 16 bits, y high 16 bits (client coordinates)

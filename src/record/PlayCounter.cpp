@@ -6,6 +6,7 @@
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
 #include "record/RecordClock.h"
+#include "record/ReviewDays.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
@@ -91,8 +92,10 @@ void PlayCounter::Count(const PairKey& pair, Change change) {
 void PlayCounter::Grade(const PairKey& pair, ::Grade grade) {
   if (!graded_.insert(pair).second) return;
   PairCounts& counts = player_->For(pair);
-  counts.schedule = fsrs_.Review(counts.schedule, grade, RecordNow());
+  const int64_t now = RecordNow();
+  counts.schedule = fsrs_.Review(counts.schedule, grade, now);
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
+  NoteReview(player_, run_, now);
 }
 
 void PlayCounter::ScreenShown(const Screen& screen) {

@@ -91,6 +91,26 @@ TEST_F(GameClock, PausesMoveTheStartForward) {
   EXPECT_EQ(game_.seconds, 5u);
 }
 
+// A window that pauses the Game may open while the Game pauses between Screens, or the other way round:
+// the time stands still from the first pause to the last end, and the clock's ticks show it standing.
+TEST_F(GameClock, NestedPausesStopTheTimeUntilTheLastEnds) {
+  ASSERT_EQ(game_.StartClock(), 0);
+  ticks_.Advance(4000);
+  game_.BeginPause();
+  ticks_.Advance(30000);
+  game_.BeginPause();
+  ticks_.Advance(30000);
+  game_.EndPause();
+  GameTimerProc(plat::kNoWindow, plat::kMsgTimer, game_.timerId, plat::TickCount());
+  EXPECT_EQ(game_.seconds, 4u);
+  ticks_.Advance(4000);
+  game_.EndPause();
+  game_.EndPause();  // one end too many changes nothing
+  ticks_.Advance(1000);
+  GameTimerProc(plat::kNoWindow, plat::kMsgTimer, game_.timerId, plat::TickCount());
+  EXPECT_EQ(game_.seconds, 5u);
+}
+
 TEST_F(GameClock, TheClockSurvivesTheTickCounterWrapping) {
   boardtest::FakeTicks nearWrap(0xFFFFFF00u);
   ASSERT_EQ(game_.StartClock(), 0);
