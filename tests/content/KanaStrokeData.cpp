@@ -146,8 +146,8 @@ testing::AssertionResult SameStrokes(const Kana& kana, const std::vector<Line>& 
 }
 }  // namespace
 
-bool KanaStrokeData::Present() const {
-  return access((dir_ + "/" + kanjivg::FileName(0x3042)).c_str(), R_OK) == 0;
+bool KanaStrokeData::Present(uint32_t probe) const {
+  return access((dir_ + "/" + kanjivg::FileName(probe)).c_str(), R_OK) == 0;
 }
 
 testing::AssertionResult KanaStrokeData::Draws(const Stroke_TileTopper& face,

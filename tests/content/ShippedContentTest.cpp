@@ -74,6 +74,9 @@ const Shipped kShipped[] = {
     {"KatakanaYoon.til", 33, true, kKatakanaYoon, nullptr},
     {"LookAlikes.til", 51, true, kLookAlikes, nullptr},
     {"Greek.til", 24, true, nullptr, nullptr},
+    {"Kanji1.til", 80, false, nullptr, nullptr},
+    {"Kanji2.til", 160, false, nullptr, nullptr},
+    {"KanjiN5.til", 103, false, nullptr, nullptr},
 };
 
 // KanjiVG's kana files: TESSORA_KANJIVG_DIR, else where the build was told they are.
