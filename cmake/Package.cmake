@@ -11,11 +11,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tessora developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile matching game for learning the kana")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile matching game for learning the kana and kanji")
 set(CPACK_PACKAGE_DESCRIPTION
   "Tessora is a game for learning the symbols of a writing system by matching tiles: the Japanese\n\
 hiragana and katakana, drawn stroke by stroke, against their romanizations, the combined sounds\n\
-and the kana that look alike, and the Greek alphabet. A right click shows a hint, a double click\n\
+and the kana that look alike, the kanji of the first two school grades and of the old JLPT level 4\n\
+against English keywords, and the Greek alphabet. A right click shows a hint, a double click\n\
 draws a character in writing order, and the best times are kept for every player.\n\
 .\n\
 tessora-tool builds new TileSets from readable JSON and imports KanjiVG stroke files.")
