@@ -23,7 +23,8 @@ std::string FileName(uint32_t codePoint);
 bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints);
 
 // The "d" attributes of the file's path elements in document order, and the size of its view box
-// (109 when the file names none). False with *error set when there is no path or the text is damaged.
+// (109 when the file names none). The text is read as XML, so a path in a comment or a CDATA section
+// is no stroke. False with *error set when there is no path or the text is not well-formed XML.
 bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize,
                      std::string* error);
 
