@@ -146,6 +146,7 @@ TEST(ShippedContent, EveryTextFaceHasItsSoundAndTheGameItsOwn) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   std::set<std::string> names = {"clack01", "pop01", "thanks"};
   for (const Shipped& s : kShipped) {
+    if (!s.speaks) continue;  // a TileSet without sound names none
     std::unique_ptr<TileSet> tileSet = Load(s.file);
     for (int32_t i = 0; i < tileSet->FaceCount(); ++i) {
       const TileTopper* face = tileSet->FaceAt(i);
