@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <QByteArray>
 #include <QXmlStreamReader>
@@ -81,6 +83,27 @@ bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths
     return false;
   }
   return true;
+}
+
+int ReadCharacterFile(const std::string& dir, uint32_t codePoint, CharacterPaths* character, std::string* error) {
+  const std::string path = dir + "/" + FileName(codePoint);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open " + path;
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    *error = "cannot read " + path;
+    return 1;
+  }
+  std::string why;
+  if (!ReadStrokePaths(text.str(), &character->paths, &character->boxSize, &why)) {
+    *error = path + ": " + why;
+    return 2;
+  }
+  return 0;
 }
 
 namespace {

@@ -34,6 +34,11 @@ struct CharacterPaths {
   double boxSize = 109;
 };
 
+// Reads one character's KanjiVG file from dir (its name made from the code point alone, so that no
+// text can reach outside dir): 0; 1 when the file cannot be read, 2 when it is not a character's SVG
+// file, with *error naming the file and the fault.
+int ReadCharacterFile(const std::string& dir, uint32_t codePoint, CharacterPaths* character, std::string* error);
+
 // A stroke face of options.size pixels: every path becomes strokes in its stored order and direction,
 // curves flattened to within a quarter pixel. Null with *error set on bad path data.
 Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
