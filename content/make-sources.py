@@ -60,6 +60,11 @@ YOON_ROWS = [("き", "キ", "ky"), ("し", "シ", "sh"), ("ち", "チ", "ch"), (
 YOON = [(h + sh, k + sk, stem + vowel) for h, k, stem in YOON_ROWS
         for sh, sk, vowel in (("ゃ", "ャ", "a"), ("ゅ", "ュ", "u"), ("ょ", "ョ", "o"))]
 
+# What espeak-ng is given instead of the kana, where its reading of them is wrong: its Japanese voice
+# reads りゅ and りょ as rya-u and rya-o, so these two are given as its phonemes (between [[ ]]), the
+# same r and y that it says in りゃ, then the vowel alone.
+SPOKEN = {"ryu": "[[r`_j'u]]", "ryo": "[[r`_j'o]]"}
+
 # Kana that learners confuse, the most confused first; the last six are one kana in both scripts.
 LOOKALIKE_FAMILIES = ["シツソンノ", "クケタ", "ウワフヲ", "コユロ", "チテ", "スヌマア", "ぬめあお", "わねれ", "るろ",
                       "さちき", "はほけ", "いりこ", "へヘ", "りリ", "かカ", "せセ", "もモ", "やヤ"]
@@ -224,7 +229,7 @@ def main():
     for hira_char, _, name in KANA + YOON:
         if name not in seen:
             seen.add(name)
-            lines.append(f"{name}\tja\t{hira_char}")
+            lines.append(f"{name}\tja\t{SPOKEN.get(name, hira_char)}")
     for _, name, spoken in GREEK:
         lines.append(f"{name}\tel\t{spoken}")
     with open(os.path.join(HERE, "sounds.tsv"), "w", encoding="utf-8") as f:
