@@ -156,11 +156,12 @@ std::unique_ptr<Stroke_TileTopper> EmptyFace(const Options& options) {
 
 // In a line of print each character's box starts where the one before it ends. Kana leave the edges
 // of their boxes empty, so the boxes of a combined face overlap by a quarter (no ink meets: the widest
-// kana ends before the small ones begin), and part of the empty edge at both ends of the line is cut
-// off: a twentieth of a box at the start, more at the end, where a small kana leaves its box emptier.
+// kana ends before the small ones begin). The line keeps the empty edge of its first box and cuts a
+// twentieth of a box off its end, where a small kana leaves its box emptier: the ink then keeps about
+// a twelfth of the face from either edge, as a single kana's does, and never touches the tile's frame.
 constexpr double kAdvance = 0.75;
-constexpr double kLineStartCut = 0.05;
-constexpr double kLineEndCut = 0.15;
+constexpr double kLineStartCut = 0.0;
+constexpr double kLineEndCut = 0.05;
 }  // namespace
 
 Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
