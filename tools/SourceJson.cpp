@@ -29,11 +29,14 @@ TileTopper* FailFace(std::string* error, const std::string& text) {
   return nullptr;
 }
 
-// Checks that an object has exactly the given keys, so that a misspelt key is not silently ignored.
-bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, std::string* error) {
+// Checks that an object has exactly the given keys (and perhaps the optional ones), so that a misspelt
+// key is not silently ignored.
+bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, std::string* error,
+                 std::initializer_list<const char*> optional = {}) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool known = false;
     for (const char* key : keys) known = known || it.key() == key;
+    for (const char* key : optional) known = known || it.key() == key;
     if (!known) return Fail(error, "unknown key \"" + it.key() + "\"");
   }
   for (const char* key : keys)
@@ -213,16 +216,20 @@ TileTopper* FaceFromJson(const json& face, std::string* error) {
 
 bool TileSetFromJson(const json& src, TileSet* tileSet, std::string* error) {
   if (!src.is_object()) return Fail(error, "the source must be a JSON object");
-  if (!HasOnlyKeys(src, {"about", "soundOnClick", "groups"}, error)) return false;
+  if (!HasOnlyKeys(src, {"about", "soundOnClick", "groups"}, error, {"rowPairs"})) return false;
   if (!src["about"].is_string()) return Fail(error, "\"about\" must be a text");
   const std::string about = src["about"].get<std::string>();
   if (about.find('\0') != std::string::npos) return Fail(error, "\"about\" holds a NUL character");
   if (!src["soundOnClick"].is_boolean()) return Fail(error, "\"soundOnClick\" must be true or false");
+  const bool rowPairs = src.contains("rowPairs") && src["rowPairs"].is_boolean() && src["rowPairs"].get<bool>();
+  if (src.contains("rowPairs") && !src["rowPairs"].is_boolean())
+    return Fail(error, "\"rowPairs\" must be true or false");
   const json& groups = src["groups"];
   if (!groups.is_array()) return Fail(error, "\"groups\" must be a list");
   if (static_cast<int64_t>(groups.size()) > kMaxCount) return Fail(error, "more than 32767 groups");
   if (tileSet->SetAboutText(about.c_str()) != 0) return Fail(error, "no memory for the about text");
-  tileSet->SetFlags(src["soundOnClick"].get<bool>() ? TileSet::kFlagSoundOnClick : 0);
+  tileSet->SetFlags((src["soundOnClick"].get<bool>() ? TileSet::kFlagSoundOnClick : 0) |
+                    (rowPairs ? TileSet::kFlagRowPairs : 0));
   for (size_t g = 0; g < groups.size(); ++g) {
     const std::string where = "group " + std::to_string(g + 1);
     const json& sides = groups[g];

@@ -180,17 +180,24 @@ int TileSet::HasStrokeFaces() const {
   return 0;
 }
 
-int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces) const {
+int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces, std::vector<int32_t>* unitGroups) const {
   int32_t rows = level;
   for (int32_t g = 0; g < groups_.Count(); ++g) {
     const MatchGroup* group = groups_.At(g);
     if (group == nullptr) return 0;
+    const int32_t before = faces->Count();
+    // Notes the group of the pairs the group just dealt and passes its status on.
+    auto noted = [&](int status) {
+      if (unitGroups != nullptr)
+        for (int32_t k = before; k + 1 < faces->Count(); k += 2) unitGroups->push_back(g);
+      return status;
+    };
     if (rows >= 0) {
       int32_t n = group->RowCount();
-      if (rows <= n) return group->DealRows(rows, faces);
-      if (group->DealRows(n, faces) != 0) return kDealGroupFailed;
+      if (rows <= n) return noted(group->DealRows(rows, faces));
+      if (noted(group->DealRows(n, faces)) != 0) return kDealGroupFailed;
       rows -= n;
-    } else if (group->DealRows(-1, faces) != 0) {
+    } else if (noted(group->DealRows(-1, faces)) != 0) {
       return kDealGroupFailed;
     }
   }

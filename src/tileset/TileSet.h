@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "faces/TileTopper.h"
 #include "platform/ByteIO.h"
@@ -16,6 +17,9 @@ class TileSet {
  public:
   // The flag bit that makes tiles speak their text when clicked.
   static constexpr int32_t kFlagSoundOnClick = 2;
+  // The flag bit that pairs each group row by row: face k of side 0 matches face k of side 1 only,
+  // and a group's rows are dealt onto one Screen. A group is then a family of look-alike pairs.
+  static constexpr int32_t kFlagRowPairs = 4;
 
   // ReadFrom statuses.
   static constexpr int kReadNoMemory = 1;
@@ -59,15 +63,19 @@ class TileSet {
 
   // 1 when any face is a stroke face.
   int HasStrokeFaces() const;
-  // Links each group's sides, and with crossGroups the faces equal to another group's first pair;
+  // Links each group's sides (row by row with kFlagRowPairs), and with crossGroups the faces equal to
+  // another group's first pair (with kFlagRowPairs: to any of its rows' pairs);
   // may be called again without creating duplicates. 0, 1, 4, 8, 16 or 64. Takes time linear in the
   // faces (faces are grouped by content first), however many share one text.
   int LinkPartners(bool crossGroups);
   // Appends the faces of the first `level` rows (negative: every row) to `faces`, each to become one
   // Tile, group by group as MatchGroup::DealRows gives them. 0, 1, 2, 8 or 32.
-  int DealLevel(int32_t level, PtrVector<TileTopper>* faces) const;
+  // With unitGroups, also the index of the group of each dealt pair of faces, in the same order.
+  int DealLevel(int32_t level, PtrVector<TileTopper>* faces, std::vector<int32_t>* unitGroups = nullptr) const;
   // Whether a match speaks the faces' sounds (kFlagSoundOnClick).
   bool SpeaksOnClick() const { return (flags_ & kFlagSoundOnClick) != 0; }
+  // Whether each group's rows are pairs of their own that belong together (kFlagRowPairs).
+  bool PairsByRow() const { return (flags_ & kFlagRowPairs) != 0; }
 
  private:
   int LinkAcrossGroupsByContent();
