@@ -90,7 +90,7 @@ class DrawContext {
   // to the bottom of the drawn line. With kTextCalcRect it only measures and sets rect->right and
   // rect->bottom to the text's extent from rect's top-left corner. An opaque background is painted
   // behind each line's own extent only. Unless kTextNoPrefix, "&x" shows x underlined and "&&" one "&".
-  // Text bytes are UTF-8 when valid, else Windows-1252.
+  // Text bytes are UTF-8 when valid, else Windows-1252 (platform/TextCodec.h).
   virtual int DrawText(const char* text, int length, Rect* rect, uint32_t format) = 0;
   // Width and height of one line of text in the current font; false on failure.
   virtual bool TextExtent(const char* text, int length, Size* out) = 0;
@@ -120,11 +120,5 @@ Size DeviceSize(DrawContext& context);
 Color DevicePixel(DrawContext& context, int32_t x, int32_t y);  // 0xFFFFFFFF outside
 // Saves an off-screen context's pixels as PNG (tools and tests); false on failure.
 bool SaveMemoryContext(DrawContext& context, const std::string& path);
-
-// Turns the single-byte text of faces and about texts into UTF-8 for display: unchanged when it is
-// valid UTF-8, else read as Windows-1252.
-std::string DisplayText(const char* text, int length);
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no truncated sequence.
-bool IsValidUtf8(const char* text, size_t length);
 
 }  // namespace plat

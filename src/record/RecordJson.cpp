@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 #include "record/JsonValue.h"
 
 namespace {

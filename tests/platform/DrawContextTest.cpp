@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
