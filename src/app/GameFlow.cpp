@@ -235,7 +235,7 @@ int OfferHigherLevel(plat::WindowId window) {
   AccessLevelDefault(gameChoices.playerName, gameChoices.tileSetFileName, 0, &autoLevel, kLevelLookupOnly);
   if (autoLevel != 1) return 0;
   // At the TileSet's last level there is no higher one to point the player to.
-  if (currentTileSet != nullptr && gameChoices.level >= currentTileSet->GroupCount()) return 0;
+  if (currentTileSet != nullptr && gameChoices.level >= currentTileSet->RowCount()) return 0;
   const char* question = (currentTileSet == nullptr || currentTileSet->HasStrokeFaces())
                              ? "Would you like to play with MORE characters/symbols?"
                              : "Would you like to play on a higher level with MORE vocabulary?";

@@ -26,7 +26,9 @@ void NewGameDialog::PostRefreshSample() {
 
 void NewGameDialog::DrawLevelSample(bool animated) {
   const TileSet* tileSet = setup_->loadedTileSet;
-  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(setup_->level - 1) : nullptr;
+  // The pair of the level's last row: with one face a side, the first face of each side of its group.
+  TileTopper* first = tileSet != nullptr ? tileSet->FaceOfRow(setup_->level - 1, 0) : nullptr;
+  TileTopper* second = tileSet != nullptr ? tileSet->FaceOfRow(setup_->level - 1, 1) : nullptr;
   const plat::Rect area = plat::MapDialogRect(
       dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleTop, kNewGameSampleRight, kNewGameSampleBottom));
   const plat::Rect upper = plat::MapDialogRect(
@@ -38,9 +40,7 @@ void NewGameDialog::DrawLevelSample(bool animated) {
   std::unique_ptr<plat::DrawContext> dc = plat::GetDC(dialog_);
   if (!dc) return;
   dc->FillRect(area, plat::Brush{plat::DialogFaceColor(), false});
-  if (group == nullptr) return;
-  TileTopper* first = group->FaceAt(0);
-  TileTopper* second = group->FaceAt(1);
+  if (first == nullptr && second == nullptr) return;
   if (animated) {
     if (first != nullptr) first->DrawAnimated(dc.get(), upper);
     if (second != nullptr) second->DrawAnimated(dc.get(), lower);
@@ -56,8 +56,7 @@ void NewGameDialog::SampleDoubleClicked(int32_t x, int32_t y) {
   if (!area.Contains(x, y)) return;
   DrawLevelSample(true);
   const TileSet* tileSet = setup_->loadedTileSet;
-  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(setup_->level - 1) : nullptr;
-  TileTopper* second = group != nullptr ? group->FaceAt(1) : nullptr;
+  TileTopper* second = tileSet != nullptr ? tileSet->FaceOfRow(setup_->level - 1, 1) : nullptr;
   if (second != nullptr) second->PlaySound();
   PostRefreshSample();
 }

@@ -180,6 +180,24 @@ int TileSet::HasStrokeFaces() const {
   return 0;
 }
 
+int32_t TileSet::RowCount() const {
+  int32_t rows = 0;
+  for (int32_t g = 0; g < groups_.Count(); ++g)
+    if (groups_.At(g) != nullptr) rows += groups_.At(g)->RowCount();
+  return rows;
+}
+
+TileTopper* TileSet::FaceOfRow(int32_t index, int32_t side) const {
+  if (index < 0) return nullptr;
+  for (int32_t g = 0; g < groups_.Count(); ++g) {
+    const MatchGroup* group = groups_.At(g);
+    if (group == nullptr) return nullptr;
+    if (index < group->RowCount()) return group->FaceOfRow(index, side);
+    index -= group->RowCount();
+  }
+  return nullptr;
+}
+
 int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces, std::vector<int32_t>* unitGroups) const {
   int32_t rows = level;
   for (int32_t g = 0; g < groups_.Count(); ++g) {

@@ -51,6 +51,11 @@ class TileSet {
   int32_t GroupCount() const { return groups_.Count(); }
   MatchGroup* GroupAt(int32_t index) const { return groups_.At(index); }
   int32_t FaceCount() const;
+  // The rows of all groups: the highest level, since a level is a number of rows.
+  int32_t RowCount() const;
+  // Face `side` of the row at `index` counted over every group's rows from 0 (the last row of level
+  // index + 1), or null.
+  TileTopper* FaceOfRow(int32_t index, int32_t side) const;
   // Flat index over every group's flat indexes in order; null outside 0 .. FaceCount() - 1.
   TileTopper* FaceAt(int32_t index) const;
   const char* AboutText() const { return aboutText_; }
