@@ -76,11 +76,12 @@ TWIN = {c: t for h, k, _ in KANA for c, t in ((h, k), (k, h))}
 
 def lookalike_label(c, family):
     """A kana's romanization, with its script where its twin of the other script is in the family
-    (he (hira), he (kata)), or "small" for a small kana; the sound is that of the romanization."""
+    (he (hira), he (kata)), or "small" for a small kana, on a second line so that the label stays
+    within the tile; the sound is that of the romanization, the text before the space."""
     if c in SMALL:
-        return ROMAJI[SMALL[c]] + " (small)"
+        return ROMAJI[SMALL[c]] + " \n(small)"
     if TWIN.get(c) in family:
-        return ROMAJI[c] + (" (hira)" if "\u3040" <= c <= "\u309f" else " (kata)")
+        return ROMAJI[c] + (" \n(hira)" if "\u3040" <= c <= "\u309f" else " \n(kata)")
     return ROMAJI[c]
 
 
@@ -214,7 +215,8 @@ def main():
     family_lines, level = [], 0
     for family in LOOKALIKE_FAMILIES:
         level += len(family)
-        family_lines.append(f"level {level}:  {' '.join(family)}   ({', '.join(lookalike_label(c, family) for c in family)})")
+        labels = ", ".join(" ".join(lookalike_label(c, family).split()) for c in family)
+        family_lines.append(f"level {level}:  {' '.join(family)}   ({labels})")
     write("LookAlikes.json", {
         "about": about("LookAlikes: families of kana that learners confuse, each kana matched with its Hepburn "
                        "romanization. The families follow one another, the most confused first, so that the "
