@@ -131,7 +131,7 @@ bool ReadStroke(const json& value, Stroke* stroke, std::string* error) {
 }
 
 TileTopper* StrokeFace(const json& face, std::string* error) {
-  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error)) return nullptr;
+  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error, {"sound"})) return nullptr;
   int64_t styleKey, height, width;
   if (!Integer(face["styleKey"], INT32_MIN, INT32_MAX, "styleKey", &styleKey, error) ||
       !Integer(face["height"], 1, INT16_MAX, "height", &height, error) ||
@@ -141,6 +141,17 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
   if (!strokes.is_array()) return FailFace(error, "\"strokes\" must be a list");
   if (static_cast<int64_t>(strokes.size()) > kMaxCount) return FailFace(error, "more than 32767 strokes");
   auto out = std::make_unique<Stroke_TileTopper>();
+  if (face.contains("sound")) {
+    // The name of a sound file of the play folder, without ".wav": it reaches no other folder.
+    const json& sound = face["sound"];
+    const std::string name = sound.is_string() ? sound.get<std::string>() : "";
+    bool plain = !name.empty() && name.size() <= 100;
+    for (char c : name)
+      plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+    if (!plain)
+      return FailFace(error, "\"sound\" must be a name of 1 to 100 letters, digits, _ and -");
+    out->SetSoundName(name);
+  }
   out->SetStyleKey(static_cast<int32_t>(styleKey));
   out->SetSize(static_cast<int32_t>(height), static_cast<int32_t>(width));
   for (size_t i = 0; i < strokes.size(); ++i) {

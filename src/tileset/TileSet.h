@@ -20,6 +20,9 @@ class TileSet {
   // The flag bit that pairs each group row by row: face k of side 0 matches face k of side 1 only,
   // and a group's rows are dealt onto one Screen. A group is then a family of look-alike pairs.
   static constexpr int32_t kFlagRowPairs = 4;
+  // The flag bit of the file that says the names of the stroke faces' sounds follow the groups; the
+  // reader takes it off the TileSet's flags once it has read them, and the writer sets it as needed.
+  static constexpr int32_t kFlagSoundNames = 8;
 
   // ReadFrom statuses.
   static constexpr int kReadNoMemory = 1;
@@ -45,7 +48,8 @@ class TileSet {
   // Reads a TileSet (short or extended form) from the start of the source; 0, 1, 2 or 4. After a
   // failure the TileSet keeps every group read completely before it, and the header read so far.
   int ReadFrom(plat::ByteSource& file);
-  // Writes the extended form: marker -1, flags, reserved 0, about text, groups; 0 or 2.
+  // Writes the extended form: marker -1, flags, reserved 0, about text, groups, and the names of the
+  // stroke faces' sounds when there are any; 0 or 2.
   int WriteTo(plat::ByteSink& file) const;
 
   int32_t GroupCount() const { return groups_.Count(); }
@@ -83,6 +87,12 @@ class TileSet {
   bool PairsByRow() const { return (flags_ & kFlagRowPairs) != 0; }
 
  private:
+  // The block of the stroke faces' sound names after the groups: read when the flags announce it (0,
+  // or 2 for a missing or damaged block), written when a face names a sound (0 or 2).
+  int ReadSoundNames(plat::ByteSource& file);
+  int WriteSoundNames(plat::ByteSink& file) const;
+  // Whether any stroke face names a sound.
+  bool NamesSounds() const;
   int LinkAcrossGroupsByContent();
   int LinkAcrossGroupsFaceByFace();
   // Destroys a group in place when it lives in the arena, else deletes it.
