@@ -177,12 +177,16 @@ def main():
         "soundOnClick": True,
         "groups": [[[kata[i]], [text(KANA[i][2], KATAKANA_TEXT)]] for i in range(len(KANA))],
     })
+    # Each kana speaks its sound when clicked, as the romanizations of the other sets do.
+    def spoken(face, name):
+        return {**face, "sound": name}
     write("KanaPairs.json", {
         "about": about("KanaPairs: each hiragana matched with the katakana of the same sound, the 46 basic ones "
-                       "and then the 25 with dakuten and handakuten. No romanizations: read them yourself.",
+                       "and then the 25 with dakuten and handakuten. No romanizations: read them yourself, "
+                       "and click a kana to hear it.",
                        STROKE_CREDIT + " " + SHARE_ALIKE),
-        "soundOnClick": False,
-        "groups": [[[hira[i]], [kata[i]]] for i in range(len(KANA))],
+        "soundOnClick": True,
+        "groups": [[[spoken(hira[i], KANA[i][2])], [spoken(kata[i], KANA[i][2])]] for i in range(len(KANA))],
     })
     hira_yoon = strokes(tool_path, kanjivg, [y[0] for y in YOON], HIRAGANA_STYLE)
     kata_yoon = strokes(tool_path, kanjivg, [y[1] for y in YOON], KATAKANA_STYLE)

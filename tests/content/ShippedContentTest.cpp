@@ -60,7 +60,7 @@ const Shipped kShipped[] = {
     {"HiraDemo.til", 15, 15, true, kHiragana, nullptr},
     {"Hiragana.til", 71, 71, true, kHiragana, nullptr},
     {"Katakana.til", 71, 71, true, kKatakana, nullptr},
-    {"KanaPairs.til", 71, 71, false, kHiragana, kKatakana},
+    {"KanaPairs.til", 71, 71, true, kHiragana, kKatakana},
     {"HiraganaYoon.til", 33, 33, true, kHiraganaYoon, nullptr},
     {"KatakanaYoon.til", 33, 33, true, kKatakanaYoon, nullptr},
     {"LookAlikes.til", 19, 66, true, kLookAlikes.c_str(), nullptr},
@@ -172,6 +172,8 @@ TEST(ShippedContent, EveryTextFaceHasItsSoundAndTheGameItsOwn) {
       const TileTopper* face = tileSet->FaceAt(i);
       if (face->TypeCode() == kTypeCodeText)
         names.insert(SoundName(static_cast<const Text_TileTopper*>(face)->Text()));
+      if (face->TypeCode() == kTypeCodeStroke && !static_cast<const Stroke_TileTopper*>(face)->SoundName().empty())
+        names.insert(static_cast<const Stroke_TileTopper*>(face)->SoundName());
     }
   }
   for (const std::string& name : names) EXPECT_TRUE(IsWave(Play() + "/sounds/" + name + ".wav")) << name;
@@ -211,6 +213,19 @@ TEST(ShippedContent, EveryStrokeFaceDrawsTheStrokeDataOfItsKana) {
 // A romanization tile says its kana's Hepburn romanization; in LookAlikes a small kana's says that of
 // its full-size kana and "(small)", and within a family no two kana share one, so that the script of
 // a kana whose twin of the other script is in its family is part of the answer (he (hira), he (kata)).
+// KanaPairs has no romanizations to click: each kana speaks its own.
+TEST(ShippedContent, KanaPairsSpeakTheirKana) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  std::unique_ptr<TileSet> tileSet = Load("KanaPairs.til");
+  const std::vector<Pair> pairs = Pairs(*tileSet);
+  const std::vector<std::string> kana[2] = {SplitSyllables(kHiragana), SplitSyllables(kKatakana)};
+  ASSERT_EQ(pairs.size(), kana[0].size());
+  for (size_t k = 0; k < pairs.size(); ++k)
+    for (int side = 0; side < 2; ++side)
+      EXPECT_EQ(static_cast<const Stroke_TileTopper*>(pairs[k].face[side])->SoundName(), Hepburn(kana[side][k]))
+          << kana[side][k];
+}
+
 TEST(ShippedContent, KanaAreMatchedWithTheirHepburnRomanizations) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   const std::map<std::string, std::string> small = {{"っ", "つ"}, {"ゃ", "や"}};
