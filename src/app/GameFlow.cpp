@@ -166,6 +166,9 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   currentGame = new Game();
   practiceInPlay = practice != nullptr;
   // Counting starts before the deal, so that the first Screen counts as shown.
+  std::string retention;
+  plat::ReadProfileString("Defaults", "Retention", "90", &retention, 16, kSettingsFile);
+  AppRecordKeeper().SetRetention(RetentionFromSetting(retention));
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   finishWatcher.TakeFinished();
   gameObservers.Reset({currentGame->Observer(), &finishWatcher});

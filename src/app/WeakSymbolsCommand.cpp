@@ -1,6 +1,7 @@
 #include "app/WeakSymbolsCommand.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/AppState.h"

@@ -1,4 +1,4 @@
-// The sample of the chosen level: the first two faces of the group that the level adds, drawn straight
+// The sample of the chosen level: the two faces of the row that the level adds last, drawn straight
 // into the dialog below the level controls once the dialog is on the screen.
 
 #include <memory>
@@ -41,13 +41,17 @@ void NewGameDialog::DrawLevelSample(bool animated) {
   if (!dc) return;
   dc->FillRect(area, plat::Brush{plat::DialogFaceColor(), false});
   if (first == nullptr && second == nullptr) return;
-  if (animated) {
-    if (first != nullptr) first->DrawAnimated(dc.get(), upper);
-    if (second != nullptr) second->DrawAnimated(dc.get(), lower);
-  } else {
-    if (first != nullptr) first->Draw(dc.get(), upper);
-    if (second != nullptr) second->Draw(dc.get(), lower);
-  }
+  // Each face draws only inside its half of the sample.
+  const auto draw = [&](TileTopper* face, const plat::Rect& place) {
+    if (face == nullptr) return;
+    plat::ClipTo clip(dc.get(), place);
+    if (animated)
+      face->DrawAnimated(dc.get(), place);
+    else
+      face->Draw(dc.get(), place);
+  };
+  draw(first, upper);
+  draw(second, lower);
 }
 
 void NewGameDialog::SampleDoubleClicked(int32_t x, int32_t y) {

@@ -103,6 +103,22 @@ class DrawContext {
 
   // Clipping in client coordinates (BeginPaint sets it to the invalid part).
   virtual Rect ClipBox() const = 0;
+  // Narrows the clipping to its part inside `rect` until the matching PopClip, which brings back the
+  // clipping as it was. Pushes nest.
+  virtual void PushClip(const Rect& rect) = 0;
+  virtual void PopClip() = 0;
+};
+
+// Clips the context to a rectangle for the life of the object.
+class ClipTo {
+ public:
+  ClipTo(DrawContext* dc, const Rect& rect) : dc_(dc) { dc_->PushClip(rect); }
+  ~ClipTo() { dc_->PopClip(); }
+  ClipTo(const ClipTo&) = delete;
+  ClipTo& operator=(const ClipTo&) = delete;
+
+ private:
+  DrawContext* dc_;
 };
 
 // A context that draws into an off-screen bitmap of the given size, white at first; for tests, tools

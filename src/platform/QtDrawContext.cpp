@@ -411,6 +411,30 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
   return true;
 }
 
+void QtDrawContext::PushClip(const Rect& rect) {
+  savedClips_.push_back(SavedClip{clip_, clipRects_, clipBounds_, logicalClipBounds_});
+  const QRect logical = ToQRect(rect.left, rect.top, rect.right, rect.bottom);
+  logicalClipBounds_ = logicalClipBounds_.intersected(logical);
+  clip_ &= QRegion(DevRect(logical));
+  // An empty region would mean no clipping at all to the painter: a pixel off the image clips all.
+  if (clip_.isEmpty()) clip_ = QRegion(-2, -2, 1, 1);
+  clipRects_.assign(clip_.begin(), clip_.end());
+  clipBounds_ = clip_.boundingRect();
+  // The painter takes its clip in device pixels when it is made (see Painter).
+  EndPainter();
+}
+
+void QtDrawContext::PopClip() {
+  if (savedClips_.empty()) return;
+  SavedClip& saved = savedClips_.back();
+  clip_ = std::move(saved.clip);
+  clipRects_ = std::move(saved.rects);
+  clipBounds_ = saved.bounds;
+  logicalClipBounds_ = saved.logicalBounds;
+  savedClips_.pop_back();
+  EndPainter();
+}
+
 Rect QtDrawContext::ClipBox() const {
   if (logicalClipBounds_.isEmpty()) return Rect{};
   return Rect{logicalClipBounds_.left(), logicalClipBounds_.top(), logicalClipBounds_.right() + 1,

@@ -56,6 +56,8 @@ class QtDrawContext : public DrawContext {
                       int32_t stride, Color color0, Color color1) override;
 
   Rect ClipBox() const override;
+  void PushClip(const Rect& rect) override;
+  void PopClip() override;
 
   // Ends pending painter work so that the image can be read or written directly.
   void Finish() { EndPainter(); }
@@ -95,6 +97,13 @@ class QtDrawContext : public DrawContext {
   std::vector<QRect> clipRects_;
   QRect clipBounds_;  // device pixels
   QRect logicalClipBounds_;
+  struct SavedClip {
+    QRegion clip;
+    std::vector<QRect> rects;
+    QRect bounds;
+    QRect logicalBounds;
+  };
+  std::vector<SavedClip> savedClips_;  // PushClip's, innermost last
   std::function<void(const QRect&)> flush_;
   std::function<void(const QRect&)> prepare_;
   QRect touched_;

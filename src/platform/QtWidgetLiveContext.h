@@ -38,6 +38,8 @@ class QtWidgetLiveContext : public DrawContext {
     return inner_->TextExtent(text, length, out);
   }
   Rect ClipBox() const override { return inner_->ClipBox(); }
+  void PushClip(const Rect& rect) override { inner_->PushClip(rect); }
+  void PopClip() override { inner_->PopClip(); }
   void MoveTo(int32_t x, int32_t y) override { inner_->MoveTo(x, y); }
 
   void FillRect(const Rect& rect, const Brush& brush) override;

@@ -147,6 +147,10 @@ int RunMessageLoop();
 void PostQuit(int code);
 // Handles every message already queued, then returns (for tests and for start-up).
 void ProcessPendingMessages();
+// How many times the message loop has run out of queued input and messages and waited for more (each
+// ProcessPendingMessages counts once too). Input handled while the count is still what it was at some
+// moment had arrived before that moment, for instance during a wait that handled nothing.
+uint64_t IdleCount();
 
 // Geometry. The client rectangle always has left = top = 0.
 Rect GetClientRect(WindowId window);
