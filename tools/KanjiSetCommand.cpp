@@ -44,19 +44,17 @@ int Fail(const std::string& where, const std::string& why, int status) {
 }
 
 // How wide a keyword's text is on a tile at 100 %, in pixels (0 when it cannot be measured).
-int32_t TextWidth(const std::string& text) {
-  static std::unique_ptr<plat::DrawContext> dc = plat::CreateMemoryContext(1, 1);
+int32_t TextWidth(plat::DrawContext* dc, const std::string& text) {
   Text_TileTopper face;
   int32_t height = 0, width = 0, height2, width2;
-  if (dc == nullptr || face.SetText(text.c_str()) != 0 || face.Measure(dc.get(), &height, &width, &height2,
-                                                                        &width2) != 0)
+  if (dc == nullptr || face.SetText(text.c_str()) != 0 || face.Measure(dc, &height, &width, &height2, &width2) != 0)
     return 0;
   return width;
 }
 
 // The keyword in lines no wider than the face, broken at spaces or after hyphens, as the shipped
 // keywords are; a word wider than the face keeps a line of its own, and *tooWide is then set.
-std::string Wrap(const std::string& keyword, bool* tooWide) {
+std::string Wrap(plat::DrawContext* dc, const std::string& keyword, bool* tooWide) {
   std::vector<std::string> words;
   std::string word;
   for (char c : keyword) {
@@ -70,7 +68,7 @@ std::string Wrap(const std::string& keyword, bool* tooWide) {
   std::vector<std::string> lines;
   for (const std::string& w : words) {
     const std::string joint = lines.empty() || lines.back().back() == '-' ? "" : " ";
-    if (!lines.empty() && TextWidth(lines.back() + joint + w) <= kFaceSize) {
+    if (!lines.empty() && TextWidth(dc, lines.back() + joint + w) <= kFaceSize) {
       lines.back() += joint + w;
     } else {
       lines.push_back(w);
@@ -79,7 +77,7 @@ std::string Wrap(const std::string& keyword, bool* tooWide) {
   std::string text;
   *tooWide = false;
   for (const std::string& line : lines) {
-    *tooWide = *tooWide || TextWidth(line) > kFaceSize;
+    *tooWide = *tooWide || TextWidth(dc, line) > kFaceSize;
     text += (text.empty() ? "" : "\n") + line;
   }
   return text;
@@ -175,6 +173,7 @@ int RunKanjiSet(const std::vector<std::string>& args) {
   static char name[] = "tessora-tool";
   static char* argv[] = {name, nullptr};
   plat::InitPlatform(argc, argv);
+  std::unique_ptr<plat::DrawContext> dc = plat::CreateMemoryContext(1, 1);
 
   kanjivg::Options options;
   options.size = kFaceSize;
@@ -193,7 +192,7 @@ int RunKanjiSet(const std::vector<std::string>& args) {
                                       {"textColor", kKeywordColor},
                                       {"backColor", 0xFFFFFF},
                                       {"transparent", 1},
-                                      {"text", Wrap(entry.keyword, &tooWide)}};
+                                      {"text", Wrap(dc.get(), entry.keyword, &tooWide)}};
     // The learner's word is kept; the tiles then grow to hold it.
     if (tooWide)
       std::fprintf(stderr, "tessora-tool kanji-set: %s: the keyword '%s' is wider than the kanji's tile\n",
