@@ -108,15 +108,16 @@ double Distance(const Spectrum& a, const Spectrum& b) {
   return std::sqrt(d);
 }
 
-// The lines of sounds.tsv spoken in Japanese: name and text.
-std::vector<std::pair<std::string, std::string>> JapaneseSounds() {
+// The lines of sounds.tsv spoken in the voice (every line for ""): name and text.
+std::vector<std::pair<std::string, std::string>> SoundsSpokenIn(const std::string& voice) {
   std::ifstream in(SourceDir() + "/content/sounds.tsv");
   std::vector<std::pair<std::string, std::string>> sounds;
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> cells;
     std::stringstream s(line);
     for (std::string cell; std::getline(s, cell, '\t');) cells.push_back(cell);
-    if (cells.size() == 3 && line[0] != '#' && cells[1] == "ja") sounds.emplace_back(cells[0], cells[2]);
+    if (cells.size() == 3 && line[0] != '#' && (voice.empty() || cells[1] == voice))
+      sounds.emplace_back(cells[0], cells[2]);
   }
   return sounds;
 }
@@ -158,7 +159,7 @@ class SpokenSounds : public testing::Test {
 // Every kana's sound (but the vowels themselves and the syllabic n) ends in its romanization's
 // vowel: most of its last three tenths are nearest that vowel.
 TEST_F(SpokenSounds, EveryKanaEndsInTheVowelItIsWrittenWith) {
-  for (const auto& [name, text] : JapaneseSounds()) {
+  for (const auto& [name, text] : SoundsSpokenIn("ja")) {
     if (name == "n" || name.size() == 1 || name == "thanks") continue;
     const std::string labels = Vowels(name);
     ASSERT_GE(labels.size(), 4u) << name;
@@ -196,7 +197,7 @@ TEST_F(SpokenSounds, ACombinedKanaNeverPassesThroughAnotherVowel) {
 // wo, is said as お is.
 TEST_F(SpokenSounds, NoTwoNamesShareOneSound) {
   std::map<std::vector<int16_t>, std::string> seen;
-  for (const auto& [name, text] : JapaneseSounds()) {
+  for (const auto& [name, text] : SoundsSpokenIn("")) {
     if (name == "wo") continue;
     Wave wave;
     ASSERT_TRUE(ReadWave(Sounds() + "/" + name + ".wav", &wave)) << name;
