@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "app/WritingCommand.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
 #include "board/PlayObservers.h"
@@ -142,6 +143,7 @@ int NewGameCommand(plat::WindowId window, int command) {
   currentTileSet = nullptr;
   int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
   currentTileSet = gameChoices.loadedTileSet;
+  UpdateWritingCommand(window);
   if (status != 0) {
     GoIdle(window);
     return status < 0 ? 0 : 2;

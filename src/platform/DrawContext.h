@@ -101,6 +101,11 @@ class DrawContext {
   virtual bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                               int32_t stride, Color color0, Color color1) = 0;
 
+  // Draws an anti-aliased polyline through the points with a round pen `width` logical pixels wide
+  // (round ends and joins, so that a single point shows as a dot), the way a pen writes on paper.
+  // Returns the logical rectangle it may have touched.
+  virtual Rect SmoothPolyline(const PointF* points, int count, Color color, double width) = 0;
+
   // Clipping in client coordinates (BeginPaint sets it to the invalid part).
   virtual Rect ClipBox() const = 0;
   // Narrows the clipping to its part inside `rect` until the matching PopClip, which brings back the
