@@ -10,13 +10,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tessora developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile matching game for learning the kana")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile matching game for learning the kana and kanji")
 set(CPACK_PACKAGE_DESCRIPTION
   "Tessora is a game for learning the symbols of a writing system by matching\n\
 tiles: the Japanese hiragana and katakana, drawn stroke by stroke, against\n\
-their romanizations, the combined sounds and the kana that look alike, and\n\
-the Greek alphabet. A right click shows a hint, a double click draws a\n\
-character in writing order, and the best times are kept for every player.\n\
+their romanizations, the combined sounds and the kana that look alike, the\n\
+kanji of the first two school grades and of the old JLPT level 4 against\n\
+English keywords, and the Greek alphabet. A right click shows a hint, a\n\
+double click draws a character in writing order, and the best times are\n\
+kept for every player.\n\
 .\n\
 tessora-tool builds new TileSets from readable JSON and imports KanjiVG\n\
 stroke files.")

@@ -265,6 +265,8 @@ int OfferHigherLevel(plat::WindowId window) {
   int autoLevel = 0;
   AccessLevelDefault(gameChoices.playerName, gameChoices.tileSetFileName, 0, &autoLevel, kLevelLookupOnly);
   if (autoLevel != 1) return 0;
+  // At the TileSet's last level there is no higher one to point the player to.
+  if (currentTileSet != nullptr && gameChoices.level >= currentTileSet->RowCount()) return 0;
   const char* question = (currentTileSet == nullptr || currentTileSet->HasStrokeFaces())
                              ? "Would you like to play with MORE characters/symbols?"
                              : "Would you like to play on a higher level with MORE vocabulary?";

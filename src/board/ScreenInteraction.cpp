@@ -139,9 +139,10 @@ int Screen::LeftClick(int32_t x, int32_t y) {
       lastClicked_ = nullptr;
       return 0;
     }
-    // No sound for a click that will be a mistake or that only deselects.
+    // No sound for a click that will be a mistake or that only deselects. A face that names no
+    // sound (a bitmap, a stroke face without one) plays nothing.
     TileTopper* face = r->Face();
-    if (face != nullptr && face->TypeCode() == kTypeCodeText && r != s &&
+    if (face != nullptr && r != s &&
         (s == nullptr || r->IsPartnerOf(s) || r->IsSameStyleAs(s)))
       face->PlaySound();
   }
@@ -219,7 +220,7 @@ int Screen::RightClick(int32_t x, int32_t y) {
   plat::InvalidateRect(window, &rect, false);
   plat::UpdateWindow(window);
   TileTopper* shown = r->Face();
-  if (SpeaksSounds() && shown != nullptr && shown->TypeCode() == kTypeCodeText) shown->PlaySound();
+  if (SpeaksSounds() && shown != nullptr) shown->PlaySound();
   Delay(kHintMs);
 
   r->SetFace(own);

@@ -37,6 +37,10 @@ class Tile {
   // Used when missed pairs are dealt again: copies come back live.
   void SetRemoved(bool removed) { removed_ = removed ? 1 : 0; }
   void SetSelected(bool selected) { selected_ = selected ? 1 : 0; }
+  // The family the tile's pair belongs to (1 and up; 0 for none): the Game deals the pairs of one family
+  // onto one Screen. Copies keep it.
+  int32_t Family() const { return family_; }
+  void SetFamily(int32_t family) { family_ = family; }
   // Set while the keyboard focus is shown on this tile (BoardFocus); copies never take it.
   bool IsFocused() const { return focused_ != 0; }
   void SetFocused(bool focused) { focused_ = focused ? 1 : 0; }
@@ -78,6 +82,7 @@ class Tile {
   uint8_t selected_ = 0;
   uint8_t removed_ = 0;
   uint8_t focused_ = 0;
+  int32_t family_ = 0;
 };
 
 // Whether a's cell comes before b's reading the board: the upper row first, then from the left.

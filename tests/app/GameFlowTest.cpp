@@ -218,6 +218,18 @@ TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   EXPECT_EQ(boxes_.size(), shown);
 }
 
+// At the last level the dialog's up arrow can go no higher, so there is nothing to offer.
+TEST_F(GameFlowTest, NoHigherLevelIsOfferedAtTheLastLevel) {
+  ASSERT_EQ(AccessLevelDefault("Ann", "Letters.til", 4, nullptr, kLevelLookUpAndFillIn), 4);
+  Start();
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Level 4");
+  SolveScreen();
+  ASSERT_TRUE(currentGame != nullptr && currentGame->IsFinished());
+  ASSERT_FALSE(boxes_.empty());
+  for (const plat::MessageBoxInfo& box : boxes_) EXPECT_EQ(box.text.rfind("Would you like", 0), std::string::npos);
+  EXPECT_NE(startButton, plat::kNoWindow) << "the start button is shown as after a declined offer";
+}
+
 TEST_F(GameFlowTest, AcceptingTheOfferReopensTheDialogAfterEndingTheGame) {
   acceptOffer_ = true;
   Start();

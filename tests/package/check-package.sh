@@ -55,6 +55,7 @@ expected=(
   /usr/share/icons/hicolor/scalable/apps/tessora.svg
   /usr/share/man/man6/tessora.6.gz /usr/share/man/man1/tessora-tool.1.gz
   /usr/share/doc/tessora/copyright /usr/share/doc/tessora/changelog.gz
+  /usr/share/doc/tessora/KanjiVG.txt /usr/share/doc/tessora/KANJIDIC2.txt
 )
 for size in 16 32 48 64 128 256; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/tessora.png"); done
 for source in "$here"/content/*.json; do expected+=("/usr/share/tessora/play/$(basename "$source" .json).til"); done
@@ -81,6 +82,9 @@ dump=$("$usr/bin/tessora-tool" dump "$usr/share/tessora/play/HiraganaYoon.til") 
   fail "the extracted tessora-tool cannot dump the extracted HiraganaYoon.til"
 grep -q '^{"status": 0,' <<<"$dump" || fail "the extracted HiraganaYoon.til does not read cleanly"
 grep -q 'Stroke data: KanjiVG' <<<"$dump" || fail "the extracted HiraganaYoon.til lacks the stroke data's credit"
+grep -q 'KANJIDIC2' "$usr/share/doc/tessora/copyright" || fail "the copyright file does not name KANJIDIC2"
+grep -q 'Attribution-ShareAlike 3.0' "$usr/share/doc/tessora/KANJIDIC2.txt" ||
+  fail "the package lacks the licence of KANJIDIC2"
 grep -aqF "(version $version, subrelease $subrelease)" "$usr/lib/tessora/tessora" ||
   fail "the About box does not show version $version, subrelease $subrelease"
 appstreamcli validate --no-net "$usr/share/metainfo/org.tessora.Tessora.metainfo.xml" >&2 ||

@@ -63,7 +63,8 @@ TEST(BuildCommand, EveryShippedSourceReadsBackAsItsOwnContent) {
     json back = RoundTrip(src, &error);
     ASSERT_TRUE(error.empty()) << file << ": " << error;
     EXPECT_EQ(back["about"], src["about"]) << file;
-    EXPECT_EQ(back["flags"], src["soundOnClick"].get<bool>() ? 2 : 0) << file;
+    const bool rowPairs = src.contains("rowPairs") && src["rowPairs"].get<bool>();
+    EXPECT_EQ(back["flags"], (src["soundOnClick"].get<bool>() ? 2 : 0) | (rowPairs ? 4 : 0)) << file;
     EXPECT_TRUE(Unordered(back["groups"]) == Unordered(src["groups"])) << file;
   }
 }
