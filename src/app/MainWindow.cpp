@@ -168,7 +168,10 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       return 0;
     case plat::kMsgInitMenu:
       // The Game menu's count of due pairs; reading the record for it is kept to that menu.
-      if (wParam == kGameMenuPosition) RefreshReviewDueItem(window);
+      if (wParam == kGameMenuPosition) {
+        RefreshReviewDueItem(window);
+        UpdateWritingCommand(window, true);
+      }
       return 0;
     case plat::kMsgLButtonDown:
       if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "app/RecordTileSet.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "game/Game.h"
@@ -69,6 +70,12 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     plat::SetActiveWindow(gameChoices.newGameDialog);
     return 0;
   }
+  // Between Games (after start-up or a cancelled Game Start) it writes the TileSet the settings name.
+  if (currentTileSet == nullptr) {
+    const RecordView view = ViewOfRecord();
+    if (view.tileSet == nullptr || !view.tileSet->HasStrokeFaces()) return 0;
+    AdoptRecordTileSet();
+  }
   if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
   // The schedule the grades go into is the one Games use, at the retention the settings name.
   std::string percent;
@@ -116,11 +123,14 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
 
 bool WritingHidesBoard() { return boardHidden; }
 
-void UpdateWritingCommand(plat::WindowId mainWindow) {
+void UpdateWritingCommand(plat::WindowId mainWindow, bool betweenGames) {
   const plat::MenuId menu = plat::GetMenu(mainWindow);
   uint32_t state = 0;
   if (menu == 0 || !plat::GetMenuItemState(menu, kCmdWriteSymbols, &state)) return;
-  const bool grey = currentTileSet == nullptr || !currentTileSet->HasStrokeFaces();
+  const TileSet* tileSet = currentTileSet != nullptr ? currentTileSet
+                           : betweenGames            ? ViewOfRecord().tileSet
+                                                     : nullptr;
+  const bool grey = tileSet == nullptr || !tileSet->HasStrokeFaces();
   state = grey ? (state | plat::kMenuStateGrayed) : (state & ~plat::kMenuStateGrayed);
   plat::SetMenuItemState(menu, kCmdWriteSymbols, state);
 }

@@ -26,8 +26,9 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs);
 // While the writing window is open the board is hidden (the answers are on it) and the Game's time
 // stands still.
 bool WritingHidesBoard();
-// Greys the command unless the current TileSet has stroke faces.
-void UpdateWritingCommand(plat::WindowId mainWindow);
+// Greys the command unless the current TileSet has stroke faces; with `betweenGames` (the Game menu
+// opening) and no current TileSet, unless the one the settings name has them.
+void UpdateWritingCommand(plat::WindowId mainWindow, bool betweenGames = false);
 // "W&rite These" of the weak symbols window: keeps the pairs and posts the command that opens their
 // writing window once that window has gone.
 void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);

@@ -234,3 +234,21 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
 }
 
 }  // namespace
+
+// After a cancelled Game Start no TileSet is current: the command writes the one the settings name,
+// as the record's other windows show it, and opening it starts no Game.
+TEST_F(WritingCommandTest, AfterACancelledStartItWritesTheTileSetTheSettingsName) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  plat::SetDialogShownHook(
+      [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(currentTileSet, nullptr);
+  plat::test::OpenBarMenu(mainWindow, 1);  // the Game menu
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(Greyed()) << "the Game menu looked at the TileSet the settings name";
+  WritingWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_EQ(plat::GetWindowText(window->Window()).rfind("Write the Symbols -- ", 0), 0u);
+}
