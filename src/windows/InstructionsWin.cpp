@@ -57,12 +57,8 @@ plat::Result InstructionsWin::HandleMessage(plat::WindowId hwnd, uint32_t messag
     case plat::kMsgSize:
       LayOut();
       return 0;
-    case plat::kMsgPaint: {
-      plat::Rect paintRect;
-      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
-      if (dc) dc->FillRect(plat::GetClientRect(hwnd), plat::LightGrayBrush());
-      return 0;
-    }
+    case plat::kMsgPaint:
+      return PaintGrey(hwnd);
     case plat::kMsgCommand:
       if (static_cast<int>(wParam & 0xFFFF) == kInstructionsClose) {
         plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
