@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/TilNames.h"
 #include "faces/Text_TileTopper.h"
 #include "faces/TileTopper.h"
 #include "platform/Controls.h"
@@ -54,14 +55,19 @@ uint32_t ProgressWindow::WindowStyle() const {
 
 uint32_t ProgressWindow::ExtendedWindowStyle() const { return plat::kExStyleWindowEdge; }
 
+std::string ProgressHeading(const std::string& playerName, const std::string& tileSetFileName) {
+  const std::string tileSet = "TileSet \"" + CutTilEnding(tileSetFileName) + "\"";
+  return playerName.empty() ? "Your progress with " + tileSet
+                            : "Progress of player \"" + playerName + "\" with " + tileSet;
+}
+
 bool ProgressWindow::Build(const std::string& playerName, const std::string& tileSetName) {
   const plat::Size full = plat::FullScreenClientSize();
   const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
   if (Create(owner_, rect) != 0 || !plat::IsWindow(Window())) return false;
   const plat::WindowId window = Window();
   plat::SetWindowText(window, "Your Progress");
-  const std::string name = playerName.empty() ? "(when player didn't give name)" : playerName;
-  header_ = "Progress of player \"" + name + "\" with TileSet \"" + tileSetName + "\"";
+  header_ = ProgressHeading(playerName, tileSetName);
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t buttonTop = client.bottom - kMargin - kButtonHeight;

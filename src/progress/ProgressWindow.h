@@ -28,6 +28,10 @@ plat::Color TintOf(PairStanding standing);
 constexpr plat::Color kPlotReviews = plat::Rgb(80, 120, 210);
 constexpr plat::Color kPlotLearned = plat::Rgb(0, 128, 0);
 
+// The window's heading: the player ("Your progress" for a player without a name) and the TileSet's name
+// without its ".til".
+std::string ProgressHeading(const std::string& playerName, const std::string& tileSetFileName);
+
 // "Your Progress": every pair of the TileSet as a small tile showing its symbol face (side 0), tinted
 // by its standing, in group order (in the kana chart's lines for a kana set); below, the counts of new,
 // learning and learned pairs and of those due soon, and a plot of the last 30 days. A pop-up that

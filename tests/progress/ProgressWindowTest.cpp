@@ -133,3 +133,17 @@ TEST_F(ProgressWindowTest, EscapeReturnAndItsButtonCloseItAndEnableTheOwner) {
 }
 
 }  // namespace
+
+TEST(ProgressHeading, NamesThePlayerOrYouAndTheTileSetWithoutItsEnding) {
+  struct Case {
+    const char* player;
+    const char* file;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"Ann", "Kanji1.til", "Progress of player \"Ann\" with TileSet \"Kanji1\""},
+      {"", "Hiragana.TIL", "Your progress with TileSet \"Hiragana\""},
+      {"", "notes.til.bak", "Your progress with TileSet \"notes.til.bak\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgressHeading(c.player, c.file), c.heading) << c.file;
+}
