@@ -124,7 +124,7 @@ void FullRepaint(benchmark::State& state, int zoom) {
   }
   SeedRandom(1);
   screen.ShuffleAndLayOut(window);
-  screen.SetGame(&game);
+  screen.SetContext(&game);
   paintedScreen = &screen;
   for (auto _ : state) Repaint(window);
   paintedScreen = nullptr;
@@ -143,7 +143,7 @@ void MatchingClickSlidingARow(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Screen screen;
-    screen.SetGame(&game);
+    screen.SetContext(&game);
     for (int i = 0; i < 7; ++i) {
       Tile* tile = new Tile();
       tile->SetFace(faces.faces[i].get());

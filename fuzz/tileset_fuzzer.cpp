@@ -10,7 +10,6 @@
 #include "faces/Stroke_TileTopper.h"
 #include "faces/TileTopper.h"
 #include "tileset/MatchGroup.h"
-#include "game/Game.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "platform/DrawContext.h"
@@ -84,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flat != faceCount || tileSet.FaceAt(faceCount) != nullptr) std::abort();
   {
     // Dealing every row walks both sides of each group row by row, also where the sides differ in length.
-    Game game;
-    tileSet.DealLevel(-1, &game);
+    PtrVector<TileTopper> faces;
+    tileSet.DealLevel(-1, &faces);
   }
   if (status != 0) return 0;
 

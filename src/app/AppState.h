@@ -5,6 +5,7 @@
 
 class TileSet;
 class Game;
+class RecordKeeper;
 
 // The settings file, in the working directory.
 inline constexpr char kSettingsFile[] = "TESSORA.INI";
@@ -16,3 +17,6 @@ extern Game* currentGame;        // owned
 extern plat::WindowId startButton;
 extern plat::WindowId mainWindow;
 extern bool showDiagnostics;  // switched in the About box; makes the instructions launcher talk
+
+// The learning record of the current player and TileSet, kept for the whole run.
+RecordKeeper& AppRecordKeeper();

@@ -7,7 +7,9 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
-#include "app/WeakSymbolsCommand.h"
+#include "base/TilNames.h"
+#include "base/Utilities.h"
+#include "board/PlayObservers.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
@@ -21,8 +23,6 @@
 #include "scores/ScoreFile.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "base/TilNames.h"
-#include "base/Utilities.h"
 
 namespace {
 const char kAppTitle[] = "Tessora";
@@ -32,6 +32,28 @@ constexpr int kFeedbackRoom = 514;
 
 // Whether the Game in play practises weak pairs rather than a level.
 bool practiceInPlay = false;
+
+// Notes that the Game in play is over, for the click that finished it.
+class FinishWatcher final : public PlayObserver {
+ public:
+  void ScreenShown(const Screen&) override {}
+  void PairMatched(const Tile&, const Tile&) override {}
+  void Mistake(const Tile&, const Tile&) override {}
+  void HintAsked(const Tile&) override {}
+  void GameFinished() override { finished_ = true; }
+  // Whether the Game finished since the last call.
+  bool TakeFinished() {
+    const bool finished = finished_;
+    finished_ = false;
+    return finished;
+  }
+
+ private:
+  bool finished_ = false;
+};
+FinishWatcher finishWatcher;
+// The Game's observers: the learning record's counter, then the finish watcher.
+PlayObservers gameObservers;
 
 void GoIdle(plat::WindowId window) {
   ShowStartButton(window);
@@ -145,14 +167,19 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   practiceInPlay = practice != nullptr;
   // Counting starts before the deal, so that the first Screen counts as shown.
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
+  finishWatcher.TakeFinished();
+  gameObservers.Reset({currentGame->Observer(), &finishWatcher});
+  currentGame->SetObserver(&gameObservers);
   if (practice == nullptr) {
-    currentTileSet->DealLevel(gameChoices.level, currentGame);
+    currentGame->TakeLevel(*currentTileSet, gameChoices.level);
   } else {
+    PtrVector<TileTopper> faces;
     for (const PairKey& pair : *practice) {
       const MatchGroup* group = currentTileSet->GroupAt(pair.group);
-      if (group != nullptr && pair.row < group->RowCount()) group->DealRow(pair.row, currentGame);
+      if (group != nullptr && pair.row < group->RowCount()) group->DealRow(pair.row, &faces);
     }
-    if ((currentTileSet->Flags() & TileSet::kFlagSoundOnClick) != 0) currentGame->speakSounds = true;
+    currentGame->TakeFaces(faces);
+    if (currentTileSet->SpeaksOnClick()) currentGame->speakSounds = true;
   }
   if (currentGame->tiles.Count() == 0) {
     // Nothing to play (a TileSet that could not be read, or a level without rows): a Game without
@@ -186,17 +213,13 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
 }
 
 void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y) {
-  bool finishedBefore = currentGame->IsFinished();
   currentGame->LeftClick(x, y);
-  if (finishedBefore || !currentGame->IsFinished()) return;
-  FinishGame(window);
+  if (finishWatcher.TakeFinished()) FinishGame(window);
 }
 
 void HandleBoardDoubleClick(plat::WindowId window, int32_t x, int32_t y) {
-  bool finishedBefore = currentGame->IsFinished();
   currentGame->DoubleClick(x, y);
-  if (finishedBefore || !currentGame->IsFinished()) return;
-  FinishGame(window);
+  if (finishWatcher.TakeFinished()) FinishGame(window);
 }
 
 void ShowCompletionBox(plat::WindowId window) {

@@ -15,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/DrawContext.h"
 #include "resources/MainResources.h"
+#include "tileset/TileSet.h"
 #include "windows/AboutTileSetWin.h"
 
 const char* const kMainWindowClass = "TessoraWndClass";
@@ -23,6 +24,18 @@ namespace {
 constexpr int32_t kStartButtonWidth = 270;
 constexpr int32_t kStartButtonHeight = 30;
 const char kStartButtonText[] = "To start a new game click here";
+
+// The About-the-TileSet window for the TileSet in play: its about text, kept back by OK.
+void ShowAboutTileSetOf(plat::WindowId window, TileSet* tileSet) {
+  if (tileSet == nullptr) {
+    ShowAboutTileSet(window, nullptr);
+    return;
+  }
+  AboutTileSetText about;
+  if (tileSet->AboutText() != nullptr) about.bytes = tileSet->AboutText();
+  about.keep = [tileSet](const char* text) { return tileSet->SetAboutText(text); };
+  ShowAboutTileSet(window, &about);
+}
 
 void HandleCommand(plat::WindowId window, plat::WParam command) {
   switch (command) {
@@ -59,7 +72,7 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       ShowAboutBox();
       break;
     case kCmdAboutTileSet:
-      ShowAboutTileSet(window, currentTileSet);
+      ShowAboutTileSetOf(window, currentTileSet);
       break;
     case kCmdInstructions:
       ShowInstructions(window);

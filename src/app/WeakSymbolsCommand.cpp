@@ -18,11 +18,6 @@ std::vector<PairKey> pendingPractice;
 plat::WindowId lastWindow = plat::kNoWindow;
 }  // namespace
 
-RecordKeeper& AppRecordKeeper() {
-  static RecordKeeper keeper;
-  return keeper;
-}
-
 int ShowWeakSymbols(plat::WindowId mainWindow) {
   // While the New Game dialog is open it may replace the TileSet whose faces the window would show.
   if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {

@@ -2,11 +2,6 @@
 
 #include "platform/Window.h"
 
-class RecordKeeper;
-
-// The learning record of the current player and TileSet, kept for the whole run.
-RecordKeeper& AppRecordKeeper();
-
 // "Your &Weak Symbols...": the current player's weak pairs of the current TileSet in their window, or
 // the box "No games played yet with this TileSet." when nothing is recorded. 0.
 int ShowWeakSymbols(plat::WindowId mainWindow);

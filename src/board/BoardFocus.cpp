@@ -69,11 +69,9 @@ bool BoardFocus::FocusPoint(int32_t* x, int32_t* y) const {
 
 Tile* BoardFocus::TopLeftTile(const Screen& screen) {
   Best best;
-  const PtrVector<Tile>& tiles = screen.Tiles();
-  for (int32_t i = 0; i < tiles.Count(); ++i) {
-    Tile* tile = tiles.At(i);
+  ForEachLiveTile(screen.Tiles(), [&best](Tile* tile) {
     if (CanTakeFocus(tile)) best.Offer(tile, 0);
-  }
+  });
   return best.tile;
 }
 

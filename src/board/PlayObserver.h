@@ -17,4 +17,6 @@ class PlayObserver {
   virtual void Mistake(const Tile& selected, const Tile& clicked) = 0;
   // A hint was asked on `tile`.
   virtual void HintAsked(const Tile& tile) = 0;
+  // The click just taken solved the last Screen: the Game is over. Told once per Game.
+  virtual void GameFinished() {}
 };

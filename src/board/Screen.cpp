@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board/Tile.h"
-#include "game/Game.h"
 #include "base/Random.h"
 
 namespace {
@@ -34,19 +33,19 @@ Screen::~Screen() {
     if (tile == nullptr) break;
     delete tile;
   }
-  game_ = nullptr;
+  context_ = nullptr;
   tiles_.Clear();
   missed_.Clear();
 }
 
 int Screen::AddTile(Tile* tile) { return tiles_.Append(tile); }
 
-int Screen::SetGame(Game* game) {
-  game_ = game;
+int Screen::SetContext(const ScreenContext* context) {
+  context_ = context;
   return 0;
 }
 
-plat::WindowId Screen::BoardWindow() const { return game_ != nullptr ? game_->window : plat::kNoWindow; }
+plat::WindowId Screen::BoardWindow() const { return context_ != nullptr ? context_->window : plat::kNoWindow; }
 
 void Screen::Shuffle() {
   const int32_t n = tiles_.Count();
@@ -166,10 +165,7 @@ int Screen::LayOutRemaining(plat::WindowId window) {
 int Screen::RemainingFit(plat::WindowId window) const {
   if (window == plat::kNoWindow || !plat::IsWindow(window)) return 0;
   int32_t live = 0;
-  for (int32_t i = 0; i < tiles_.Count(); ++i) {
-    const Tile* tile = tiles_.At(i);
-    if (tile != nullptr && !tile->IsRemoved()) ++live;
-  }
+  ForEachLiveTile(tiles_, [&live](const Tile*) { ++live; });
   if (live == 0) return 1;
   GridLayout grid;
   if (GridFor(window, live, &grid) != 0 || grid.cellHeight <= 0) return 0;
@@ -180,11 +176,7 @@ int Screen::RemainingFit(plat::WindowId window) const {
 }
 
 int Screen::IsSolved() const {
-  for (int32_t i = 0; i < tiles_.Count(); ++i) {
-    Tile* tile = tiles_.At(i);
-    if (tile != nullptr && !tile->IsRemoved()) return 0;
-  }
-  return 1;
+  return ForEachLiveTile(tiles_, [](const Tile*) { return false; }) ? 1 : 0;
 }
 
 Tile* Screen::FindPartner(const Tile* tile) const {

@@ -3,17 +3,17 @@
 #include <cstdint>
 
 #include "board/GridLayout.h"
+#include "board/ScreenContext.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 #include "base/PtrVector.h"
 
-class Game;
 class PlayObserver;
 class Tile;
 
-// One board of Tiles, laid out as a grid in the board window. The tile list only borrows its Tiles
-// (the Game owns them), except that destroying a Screen deletes the Tiles still listed, so the Game
+// One board of Tiles, laid out as a grid in the board window of its context. The tile list only
+// borrows its Tiles (the Game owns them), except that destroying a Screen deletes the Tiles still listed, so the Game
 // empties the list first.
 class Screen {
  public:
@@ -42,8 +42,9 @@ class Screen {
 
   // Model and layout.
   int AddTile(Tile* tile);  // 0, or 1 when the list cannot grow
-  int SetGame(Game* game);
-  Game* GetGame() const { return game_; }
+  // The play this Screen belongs to (not owned; it must outlive the Screen's play); null for none.
+  int SetContext(const ScreenContext* context);
+  const ScreenContext* Context() const { return context_; }
   plat::WindowId BoardWindow() const;
   void SetMatchSound(const char* name) { matchSound_ = name; }
   const char* MatchSound() const { return matchSound_; }
@@ -96,7 +97,7 @@ class Screen {
   PlayObserver* Observer() const;
 
   PtrVector<Tile> tiles_;
-  Game* game_ = nullptr;
+  const ScreenContext* context_ = nullptr;
   PtrVector<Tile> missed_;
   int32_t mistakes_ = 0;
   Tile* lastClicked_ = nullptr;

@@ -2,7 +2,6 @@
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
-#include "game/Game.h"
 #include "platform/System.h"
 #include "base/Utilities.h"
 
@@ -14,9 +13,9 @@ constexpr uint32_t kMatchPauseMs = 100;
 constexpr uint32_t kHintMs = 1500;
 }  // namespace
 
-bool Screen::SpeaksSounds() const { return game_ != nullptr && game_->speakSounds; }
+bool Screen::SpeaksSounds() const { return context_ != nullptr && context_->speakSounds; }
 
-PlayObserver* Screen::Observer() const { return game_ != nullptr ? game_->Observer() : nullptr; }
+PlayObserver* Screen::Observer() const { return context_ != nullptr ? context_->observer : nullptr; }
 
 Tile* Screen::TileAt(int32_t x, int32_t y) const {
   for (int32_t i = tiles_.Count() - 1; i >= 0; --i) {

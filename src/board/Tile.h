@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
+#include "base/PtrVector.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -75,3 +77,19 @@ class Tile {
 
 // Whether a's cell comes before b's reading the board: the upper row first, then from the left.
 bool ComesFirstInReadingOrder(const Tile& a, const Tile& b);
+
+// Calls `visit(tile)` for every tile of the list, in order, that is there and not removed. A visit
+// that returns bool stops the walk by returning false; the walk then returns false, else true.
+template <typename TileT, typename Visit>
+bool ForEachLiveTile(const PtrVector<TileT>& tiles, Visit visit) {
+  for (int32_t i = 0; i < tiles.Count(); ++i) {
+    TileT* tile = tiles.At(i);
+    if (tile == nullptr || tile->IsRemoved()) continue;
+    if constexpr (std::is_same_v<decltype(visit(tile)), bool>) {
+      if (!visit(tile)) return false;
+    } else {
+      visit(tile);
+    }
+  }
+  return true;
+}

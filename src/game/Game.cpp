@@ -66,9 +66,9 @@ int32_t Game::CurrentScreenIndex() const {
 void Game::NoteShownScreen() {
   // Screens before the current one are solved and never dealt again, so the index only grows.
   const int32_t index = CurrentScreenIndex();
-  if (observer_ == nullptr || index <= shownScreenIndex_) return;
+  if (observer == nullptr || index <= shownScreenIndex_) return;
   shownScreenIndex_ = index;
-  observer_->ScreenShown(*screens.At(index));
+  observer->ScreenShown(*screens.At(index));
 }
 
 bool Game::IsFinished() const { return CurrentScreen() == nullptr; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "board/BoardFocus.h"
+#include "board/ScreenContext.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -11,11 +12,13 @@
 class PlayObserver;
 class Tile;
 class Screen;
+class TileSet;
 class TileTopper;
 
 // One game from start to end: its Tiles (all owned here, copies of missed pairs included), the
-// Screens they are dealt onto (owned, played in order), the clock and the sound settings.
-class Game {
+// Screens they are dealt onto (owned, played in order), the clock and the sound settings. It is the
+// context of its Screens: the board window, the sound flag and the observer are its own.
+class Game : public ScreenContext {
  public:
   // Deal statuses.
   static constexpr int kDealOutOfMemory = 1;
@@ -50,6 +53,11 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   int AttachWindow(plat::WindowId window);
+  // Takes a deal of `level` rows from the TileSet (TileSet::DealLevel) as Tiles, and its sound flag;
+  // the TileSet's status, else kDealOutOfMemory when a Tile cannot be made. Tiles made stay.
+  int TakeLevel(const TileSet& tileSet, int32_t level);
+  // Appends a Tile for each face (borrowed from its TileSet), in order; 0 or kDealOutOfMemory.
+  int TakeFaces(const PtrVector<TileTopper>& faces);
   int DealAll(int32_t seed, int32_t limit);
   int Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source);
   int Redeal(Screen* solved, const PtrVector<Tile>& inPlay);
@@ -62,8 +70,8 @@ class Game {
 
   // The observer told about play (not owned; null for none). Set it before dealing, so that the
   // first Screen is counted as shown.
-  void SetObserver(PlayObserver* observer) { observer_ = observer; }
-  PlayObserver* Observer() const { return observer_; }
+  void SetObserver(PlayObserver* playObserver) { observer = playObserver; }
+  PlayObserver* Observer() const { return observer; }
 
   int SetSoundFile(const char* name);
   int SetCaption(const char* text);
@@ -90,17 +98,16 @@ class Game {
   int ShowTime(uint32_t now, const char* prefix);
   int OnTimer(plat::WindowId window, uint32_t message, uint32_t timerIdentifier, uint32_t tick);
 
-  // Public record fields, in their documented order.
+  // Public record fields, in their documented order (the window and the sound flag are the
+  // context's).
   PtrVector<Tile> tiles;
   int32_t maxTilesPerScreen = 0;
   PtrVector<Screen> screens;
-  plat::WindowId window = plat::kNoWindow;
   uint32_t timerId = 0;
   uint32_t startTick = 0;
   uint32_t pauseTick = 0;
   uint32_t seconds = 0;
   char* soundFile = nullptr;
-  bool speakSounds = false;
   char* caption = nullptr;
 
  private:
@@ -113,11 +120,13 @@ class Game {
   void ShowLoadingMessage();
   // Tells the observer about the current Screen once, when it first comes into play.
   void NoteShownScreen();
+  // Tells the observer, once, that the Game is over when it is.
+  void NoteFinished();
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
   BoardFocus focus_;
-  PlayObserver* observer_ = nullptr;
   int32_t shownScreenIndex_ = -1;  // the last Screen the observer was told about
+  bool finishedNoted_ = false;
 };
 
 // Every Game that exists; the timer callback finds the owner of a timer here.

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "base/Random.h"
 #include "base/Utilities.h"
+#include "tileset/TileSet.h"
 
 namespace {
 // The units are mixed by at least this many swap attempts, or seven per unit when that is more.
@@ -19,6 +20,27 @@ int32_t Game::FitTileCount(int32_t limit, int32_t cellHeight, int32_t cellWidth,
   if (across <= 0 || down <= 0) return 0;
   int64_t cells = static_cast<int64_t>(across) * down;
   return cells >= limit ? limit : static_cast<int32_t>(cells);
+}
+
+int Game::TakeLevel(const TileSet& tileSet, int32_t level) {
+  if (tileSet.SpeaksOnClick()) speakSounds = true;
+  PtrVector<TileTopper> faces;
+  const int status = tileSet.DealLevel(level, &faces);
+  const int taken = TakeFaces(faces);
+  return status != 0 ? status : taken;
+}
+
+int Game::TakeFaces(const PtrVector<TileTopper>& faces) {
+  for (int32_t i = 0; i < faces.Count(); ++i) {
+    Tile* tile = new (std::nothrow) Tile();
+    if (tile == nullptr) return kDealOutOfMemory;
+    tile->SetFace(faces.At(i));
+    if (tiles.Append(tile) != 0) {
+      delete tile;
+      return kDealOutOfMemory;
+    }
+  }
+  return 0;
 }
 
 int Game::DealAll(int32_t seed, int32_t limit) {
@@ -67,7 +89,7 @@ int Game::Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source) {
     screen->SetMatchSound(soundFile);
     for (int32_t k = 0; k < perScreen && next < work.Count(); ++k) screen->AddTile(work.At(next++));
     screen->ShuffleAndLayOut(window);
-    screen->SetGame(this);
+    screen->SetContext(this);
   }
   NoteShownScreen();
   return 0;

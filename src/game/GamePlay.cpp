@@ -1,11 +1,12 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Utilities.h"
+#include "board/PlayObserver.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "game/Game.h"
 #include "platform/System.h"
-#include "base/Utilities.h"
 
 namespace {
 constexpr const char* kLoadingFormat = "Loading screen %d%s ...";
@@ -29,6 +30,7 @@ int Game::LeftClick(int32_t x, int32_t y) {
   if (screen == nullptr) return 0;
   const int status = AfterClick(screen, screen->LeftClick(x, y));
   focus_.Follow(CurrentScreen(), window);
+  NoteFinished();
   return status;
 }
 
@@ -44,7 +46,14 @@ int Game::DoubleClick(int32_t x, int32_t y) {
   // A double click can solve a Screen too (its first press may be taken as a left click).
   const int status = AfterClick(screen, screen->DoubleClick(x, y));
   focus_.Follow(CurrentScreen(), window);
+  NoteFinished();
   return status;
+}
+
+void Game::NoteFinished() {
+  if (finishedNoted_ || !IsFinished()) return;
+  finishedNoted_ = true;
+  if (observer != nullptr) observer->GameFinished();
 }
 
 int Game::AfterClick(Screen* screen, int status) {
@@ -99,9 +108,8 @@ void Game::ShowLoadingMessage() {
 int Game::ReturnMissedPairs(Screen* solved) {
   // The Tiles in play: those of the Screens after the solved one.
   PtrVector<Tile> inPlay;
-  for (int32_t i = 0; i < tiles.Count(); ++i) {
-    Tile* tile = tiles.At(i);
-    if (tile != nullptr && !tile->IsRemoved() && inPlay.Append(tile) != 0) return kReturnOutOfMemory;
+  if (!ForEachLiveTile(tiles, [&inPlay](Tile* tile) { return inPlay.Append(tile) == 0; })) {
+    return kReturnOutOfMemory;
   }
   const PtrVector<Tile>& missed = solved->MissedTiles();
   for (int32_t i = 0; i < missed.Count(); ++i) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "scores/PlayerScores.h"
+#include "base/PlayerNames.h"
 
 void CountOne(int32_t* count) {
   if (*count < std::numeric_limits<int32_t>::max()) ++*count;

@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 #include "record/RecordFile.h"
-#include "scores/PlayerScores.h"
+#include "base/PlayerNames.h"
 
 void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
                          const std::string& playerName) {

@@ -159,9 +159,8 @@ void WeakSymbolsWindow::PaintRow(plat::DrawContext* dc, const PairCounts& counts
                    confused ? plat::kTextRight : plat::kTextLeft);
 }
 
-void WeakSymbolsWindow::Paint(plat::DrawContext* dc) {
+void WeakSymbolsWindow::PaintContent(plat::DrawContext* dc) {
   const plat::Rect client = plat::GetClientRect(Window());
-  dc->FillRect(client, plat::LightGrayBrush());
   dc->SetTextColor(plat::Rgb(0, 0, 0));
   dc->SetBackgroundOpaque(false);
   plat::Rect header{client.left + kMargin, client.top + kMargin, client.right - kMargin, listTop_};
@@ -186,12 +185,8 @@ void WeakSymbolsWindow::Scroll(uint16_t code, int position) {
 plat::Result WeakSymbolsWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
                                               plat::LParam lParam) {
   switch (message) {
-    case plat::kMsgPaint: {
-      plat::Rect paintRect;
-      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
-      if (dc) Paint(dc.get());
-      return 0;
-    }
+    case plat::kMsgPaint:
+      return PaintGrey(hwnd);
     case plat::kMsgVScroll:
       Scroll(static_cast<uint16_t>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
       return 0;

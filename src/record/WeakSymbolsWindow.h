@@ -51,7 +51,7 @@ class WeakSymbolsWindow : public ChildWin {
   void MeasureCells();
   // The height of the heading broken into lines of `width` pixels, at most `most`.
   int32_t MeasureHeader(int32_t width, int32_t most) const;
-  void Paint(plat::DrawContext* dc);
+  void PaintContent(plat::DrawContext* dc) override;
   void PaintRow(plat::DrawContext* dc, const PairCounts& counts, const plat::Rect& row);
   // Draws the pair's two faces as tiles from `left`; returns the right edge.
   int32_t DrawPair(plat::DrawContext* dc, const PairKey& pair, int32_t left, int32_t top);

@@ -35,5 +35,3 @@ class PlayerScores {
   PtrVector<LevelScores> levels;  // owned
 };
 
-// Two player names are the same player when they agree after folding A to Z to a to z.
-bool SamePlayerName(const std::string& a, const std::string& b);

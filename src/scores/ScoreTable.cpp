@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/PlayerNames.h"
 #include "scores/ScoreFields.h"
 
 ScoreTable::~ScoreTable() { Clear(); }

@@ -101,12 +101,8 @@ bool ScoresWindow::Build(const char* playerName, int32_t level, const char* tile
 plat::Result ScoresWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
                                          plat::LParam lParam) {
   switch (message) {
-    case plat::kMsgPaint: {
-      plat::Rect paintRect;
-      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
-      if (dc) dc->FillRect(plat::GetClientRect(hwnd), plat::LightGrayBrush());
-      return 0;
-    }
+    case plat::kMsgPaint:
+      return PaintGrey(hwnd);
     case plat::kMsgCtlColorEdit: {
       auto* colors = reinterpret_cast<plat::ControlColors*>(wParam);
       if (colors == nullptr) return 0;

@@ -2,9 +2,7 @@
 
 #include <new>
 
-#include "board/Tile.h"
 #include "faces/BinaryIO.h"
-#include "game/Game.h"
 #include "base/Arena.h"
 
 namespace {
@@ -146,26 +144,20 @@ int MatchGroup::FirstPair(TileTopper** first0, TileTopper** first1) const {
   return 0;
 }
 
-int MatchGroup::DealRows(int32_t n, Game* game) const {
+int MatchGroup::DealRows(int32_t n, PtrVector<TileTopper>* faces) const {
   if (n < 0) n = RowCount();
   for (int32_t k = n - 1; k >= 0; --k) {
-    int status = DealRow(k, game);
+    int status = DealRow(k, faces);
     if (status != 0) return status;
   }
   return 0;
 }
 
-int MatchGroup::DealRow(int32_t row, Game* game) const {
+int MatchGroup::DealRow(int32_t row, PtrVector<TileTopper>* faces) const {
   for (int32_t s = sideCount_ - 1; s >= 0; --s) {
     TileTopper* face = FaceOfRow(row, s);
     if (face == nullptr) return kDealNoFace;
-    Tile* tile = new (std::nothrow) Tile();
-    if (tile == nullptr) return kDealNoFace;
-    tile->SetFace(face);
-    if (game->tiles.Append(tile) != 0) {
-      delete tile;
-      return kDealGameFull;
-    }
+    if (faces->Append(face) != 0) return kDealListFull;
   }
   return 0;
 }

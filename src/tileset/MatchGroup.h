@@ -7,7 +7,6 @@
 #include "base/PtrVector.h"
 
 class Arena;
-class Game;
 
 // One match group: its sides, each a list of faces in file order. Every face of side 0 matches every
 // face of side 1. The group owns its sides and faces; those it reads may be kept in an arena.
@@ -33,8 +32,8 @@ class MatchGroup {
   static constexpr int kPairSide0Missing = 1;  // side 0 missing, or either first face missing
   static constexpr int kPairSide1Missing = 2;
   // DealRows statuses.
-  static constexpr int kDealNoFace = 1;  // a face of a dealt row is missing, or no memory for a Tile
-  static constexpr int kDealGameFull = 32;
+  static constexpr int kDealNoFace = 1;     // a face of a dealt row is missing
+  static constexpr int kDealListFull = 32;  // the list of dealt faces cannot grow
 
   // A group of `sides` empty sides (the reader passes 2). The faces it reads, and its lists of them, are
   // placed in `arena` when one is given, which must outlive the group.
@@ -65,10 +64,11 @@ class MatchGroup {
   int LinkSides();
   // The first face of side 0 and of side 1; 0, 1 or 2 (see above). Outputs are null on failure.
   int FirstPair(TileTopper** first0, TileTopper** first1) const;
-  // Appends Tiles for rows n - 1 down to 0 (side 1 before side 0) to the Game's tiles; n < 0: all.
-  int DealRows(int32_t n, Game* game) const;
-  // Appends the Tiles of one row (side 1 before side 0) to the Game's tiles; 0, 1 or 32 as DealRows.
-  int DealRow(int32_t row, Game* game) const;
+  // Appends the faces of rows n - 1 down to 0 (side 1 before side 0) to `faces`, each to become one
+  // Tile; n < 0: all. 0, kDealNoFace or kDealListFull, with the faces before the failure appended.
+  int DealRows(int32_t n, PtrVector<TileTopper>* faces) const;
+  // Appends the faces of one row (side 1 before side 0) to `faces`; the statuses of DealRows.
+  int DealRow(int32_t row, PtrVector<TileTopper>* faces) const;
 
  private:
   Side twoSides_[2];         // the sides of a group of at most two sides, which every group read has

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "faces/BinaryIO.h"
-#include "game/Game.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -181,18 +180,17 @@ int TileSet::HasStrokeFaces() const {
   return 0;
 }
 
-int TileSet::DealLevel(int32_t level, Game* game) const {
-  if ((flags_ & kFlagSoundOnClick) != 0) game->speakSounds = true;
+int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces) const {
   int32_t rows = level;
   for (int32_t g = 0; g < groups_.Count(); ++g) {
     const MatchGroup* group = groups_.At(g);
     if (group == nullptr) return 0;
     if (rows >= 0) {
       int32_t n = group->RowCount();
-      if (rows <= n) return group->DealRows(rows, game);
-      if (group->DealRows(n, game) != 0) return kDealGroupFailed;
+      if (rows <= n) return group->DealRows(rows, faces);
+      if (group->DealRows(n, faces) != 0) return kDealGroupFailed;
       rows -= n;
-    } else if (group->DealRows(-1, game) != 0) {
+    } else if (group->DealRows(-1, faces) != 0) {
       return kDealGroupFailed;
     }
   }

@@ -8,7 +8,6 @@
 #include "base/Arena.h"
 #include "base/PtrVector.h"
 
-class Game;
 
 // The in-memory form of one TileSet file: its match groups in file order, an about text and flags.
 // It owns its groups (and through them every face), so it must outlive every Game dealt from it. What
@@ -64,9 +63,11 @@ class TileSet {
   // may be called again without creating duplicates. 0, 1, 4, 8, 16 or 64. Takes time linear in the
   // faces (faces are grouped by content first), however many share one text.
   int LinkPartners(bool crossGroups);
-  // Appends the Tiles of the first `level` rows (negative: every row) to the Game's tiles and sets its
-  // speakSounds flag when the TileSet asks for it. 0, 1, 2, 8 or 32.
-  int DealLevel(int32_t level, Game* game) const;
+  // Appends the faces of the first `level` rows (negative: every row) to `faces`, each to become one
+  // Tile, group by group as MatchGroup::DealRows gives them. 0, 1, 2, 8 or 32.
+  int DealLevel(int32_t level, PtrVector<TileTopper>* faces) const;
+  // Whether a match speaks the faces' sounds (kFlagSoundOnClick).
+  bool SpeaksOnClick() const { return (flags_ & kFlagSoundOnClick) != 0; }
 
  private:
   int LinkAcrossGroupsByContent();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/DrawContext.h"
 #include "platform/System.h"
-#include "tileset/TileSet.h"
 
 namespace {
 
@@ -35,20 +35,20 @@ AboutTileSetLayout LayOutAboutTileSet(int32_t width, int32_t height) {
   return layout;
 }
 
-int ShowAboutTileSet(plat::WindowId parent, TileSet* tileset) {
-  if (tileset == nullptr) {
+int ShowAboutTileSet(plat::WindowId parent, const AboutTileSetText* about) {
+  if (about == nullptr) {
     plat::ShowMessageBox(parent, "There's no current TileSet for which to show ``About Text.''", "Sorry",
                          plat::kBoxTaskModal);
     return kAboutTileSetShown;
   }
-  auto* window = new (std::nothrow) AboutTileSetWin(parent, tileset);
+  auto* window = new (std::nothrow) AboutTileSetWin(parent, *about);
   if (window == nullptr) return kAboutTileSetNoMemory;
   // Nothing else holds an object whose window could not be made.
   if (window->Window() == plat::kNoWindow || !plat::IsWindow(window->Window())) delete window;
   return kAboutTileSetShown;
 }
 
-AboutTileSetWin::AboutTileSetWin(plat::WindowId parent, TileSet* tileset) : tileset_(tileset) {
+AboutTileSetWin::AboutTileSetWin(plat::WindowId parent, AboutTileSetText about) : about_(std::move(about)) {
   const plat::Size full = plat::FullScreenClientSize();
   const plat::Rect rect{0, 0, std::min(kMaxWidth, full.width), std::min(kMaxHeight, full.height)};
   if (Create(parent, rect) != 0 || !plat::IsWindow(Window())) return;
@@ -63,8 +63,7 @@ AboutTileSetWin::AboutTileSetWin(plat::WindowId parent, TileSet* tileset) : tile
                                         window, kAboutTileSetCancel);
   if (ok == plat::kNoWindow || cancel == plat::kNoWindow) plat::PostMessage(window, plat::kMsgClose, 0, 0);
 
-  const char* about = tileset_->AboutText();
-  shownBytes_ = (about != nullptr && about[0] != '\0') ? about : "(No information specified.)";
+  shownBytes_ = !about_.bytes.empty() ? about_.bytes : "(No information specified.)";
   textBox_ =
       CreateControl(plat::kExStyleClientEdge, plat::kEditClass, plat::DisplayText(shownBytes_.c_str(), -1),
                     plat::kStyleVScroll | plat::kEditMultiLine | plat::kEditAutoVScroll |
@@ -98,7 +97,7 @@ bool AboutTileSetWin::KeepText() {
   const std::string text = plat::GetWindowText(textBox_);
   if (text.empty() && length != 0) return true;  // could not be read back: the about text stays as it was
   const std::string& keep = text == shownText_ ? shownBytes_ : text;
-  if (tileset_->SetAboutText(keep.c_str()) != 0) {
+  if (about_.keep && about_.keep(keep.c_str()) != 0) {
     plat::ShowMessageBox(Window(), "Warning! Low memory! Save and exit program!", nullptr,
                          plat::kBoxSystemModal);
     return false;
@@ -109,14 +108,10 @@ bool AboutTileSetWin::KeepText() {
 plat::Result AboutTileSetWin::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
                                             plat::LParam lParam) {
   switch (message) {
-    case plat::kMsgPaint: {
-      plat::Rect paintRect;
-      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
-      if (dc) dc->FillRect(plat::GetClientRect(hwnd), plat::LightGrayBrush());
-      return 0;
-    }
+    case plat::kMsgPaint:
+      return PaintGrey(hwnd);
     case plat::kMsgCommand: {
-      if (Window() == plat::kNoWindow || tileset_ == nullptr) return 0;
+      if (Window() == plat::kNoWindow) return 0;
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == kAboutTileSetOk) {
         if (!KeepText()) return 0;  // the window stays open; Cancel still works

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 #include "windows/ChildWin.h"
 
-class TileSet;
+// What the window shows, and where OK keeps what it shows: a TileSet's about text and its setter,
+// which returns 0 or, when memory runs out, non-zero (the text then stays as it was).
+struct AboutTileSetText {
+  std::string bytes;  // empty shows "(No information specified.)"
+  std::function<int(const char* text)> keep;
+};
 
 // Control numbers of the About-the-TileSet window.
 constexpr int kAboutTileSetOk = 120;
@@ -27,16 +33,16 @@ struct AboutTileSetLayout {
 };
 AboutTileSetLayout LayOutAboutTileSet(int32_t width, int32_t height);
 
-// Opens the "About the TileSet" window for `tileset` with `parent` as its owner, which stays disabled
-// while the window is open. With no TileSet it shows a "Sorry" box owned by `parent` instead.
-int ShowAboutTileSet(plat::WindowId parent, TileSet* tileset);
+// Opens the "About the TileSet" window for `about` with `parent` as its owner, which stays disabled
+// while the window is open. With no TileSet (null) it shows a "Sorry" box owned by `parent` instead.
+int ShowAboutTileSet(plat::WindowId parent, const AboutTileSetText* about);
 
 // A pop-up showing a TileSet's about text in a read-only box, with OK (keeps the text as the
 // TileSet's about text) and Cancel. The object belongs to its window once the window exists.
 class AboutTileSetWin : public ChildWin {
  public:
   // Builds the window and its controls; Window() stays none when the window could not be made.
-  AboutTileSetWin(plat::WindowId parent, TileSet* tileset);
+  AboutTileSetWin(plat::WindowId parent, AboutTileSetText about);
   ~AboutTileSetWin() override;
 
   plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
@@ -50,7 +56,7 @@ class AboutTileSetWin : public ChildWin {
   // Stores the box's text as the about text; false (the window stays open) when memory runs out.
   bool KeepText();
 
-  TileSet* tileset_;
+  AboutTileSetText about_;
   plat::WindowId textBox_ = plat::kNoWindow;
   // The bytes the box was filled from, and the box's text right after (its own rendering of them).
   std::string shownBytes_;

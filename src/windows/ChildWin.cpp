@@ -1,5 +1,7 @@
 #include "windows/ChildWin.h"
 
+#include <memory>
+
 #include "platform/System.h"
 
 namespace {
@@ -92,4 +94,14 @@ void ChildWin::EnableOwner() {
   if (disabledOwner_ != plat::kNoWindow && plat::IsWindow(disabledOwner_))
     plat::EnableWindow(disabledOwner_, true);
   disabledOwner_ = plat::kNoWindow;
+}
+
+plat::Result ChildWin::PaintGrey(plat::WindowId hwnd) {
+  plat::Rect paintRect;
+  std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &paintRect);
+  if (dc) {
+    dc->FillRect(plat::GetClientRect(hwnd), plat::LightGrayBrush());
+    PaintContent(dc.get());
+  }
+  return 0;
 }

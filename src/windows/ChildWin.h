@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 
@@ -50,6 +51,12 @@ class ChildWin {
                                    plat::LParam lParam);
 
  protected:
+  // The paint message of our auxiliary windows: the client area in light grey, then PaintContent on
+  // it. 0.
+  plat::Result PaintGrey(plat::WindowId hwnd);
+  // What a window draws over its grey background; nothing unless overridden.
+  virtual void PaintContent(plat::DrawContext* /*dc*/) {}
+
   // Disables `owner` when it is `window`'s parent, for as long as the window is up.
   void DisableOwner(plat::WindowId owner, plat::WindowId window);
   // Enables the owner DisableOwner disabled again, once; every way the window closes calls it.

@@ -206,6 +206,21 @@ TEST_F(BoardKeysTest, SpaceSelectsAndDeselectsAndTheArrowsMoveTheFrame) {
   EXPECT_TRUE(second->IsSelected()) << "Return does what Space does";
 }
 
+TEST_F(BoardKeysTest, AHeldSpaceActsOnceWhileHeldArrowsKeepMoving) {
+  Press(kHome);
+  Tile* first = Focused();
+  Press(kSpace);
+  ASSERT_TRUE(first->IsSelected());
+  // The key's own repeats while it is held: three of them would deselect and select again.
+  for (int i = 0; i < 3; ++i) plat::SendMessage(mainWindow, plat::kMsgKeyDown, kSpace, plat::kKeyRepeated);
+  plat::ProcessPendingMessages();
+  EXPECT_TRUE(first->IsSelected()) << "a held Space is one press";
+  EXPECT_EQ(currentGame->TotalMistakes(), 0);
+  plat::SendMessage(mainWindow, plat::kMsgKeyDown, kRight, plat::kKeyRepeated);
+  plat::ProcessPendingMessages();
+  EXPECT_NE(Focused(), first) << "a held arrow moves on";
+}
+
 TEST_F(BoardKeysTest, HShowsThePartnersFaceForTheHintsTimeAndDDrawsTheStrokes) {
   // H on "a": while the hint waits, the tile shows what its partner "A" shows.
   Tile* small = Find("a");

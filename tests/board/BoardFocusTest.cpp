@@ -24,7 +24,7 @@ class BoardFocusTest : public ::testing::Test {
  protected:
   BoardFocusTest() : window_(400, 300) {
     game_.AttachWindow(window_.id());
-    screen_.SetGame(&game_);
+    screen_.SetContext(&game_);
     window_.Route(&screen_);
     const struct {
       const char* name;

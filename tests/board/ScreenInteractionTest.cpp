@@ -19,7 +19,7 @@ class ScreenInteraction : public ::testing::Test {
  protected:
   ScreenInteraction() : window_(640, 400) {
     game_.AttachWindow(window_.id());
-    screen_.SetGame(&game_);
+    screen_.SetContext(&game_);
     window_.Route(&screen_);
   }
 

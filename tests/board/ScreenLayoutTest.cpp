@@ -190,3 +190,40 @@ TEST(TileModel, PartnerAndStyleNeedFacesAndAskTheFirstFace) {
 }
 
 }  // namespace
+
+// After a zoom the tiles in play are laid out again in the reading order of where they stood, which
+// after slides and swaps is not the order of the list.
+TEST(ScreenLayout, LayOutRemainingKeepsTheReadingOrderOfThePresentPlaces) {
+  BoardWindow window(640, 400);
+  SizedFace face(80, 40);
+  Screen screen;
+  for (int i = 0; i < 20; ++i) screen.AddTile(NewTile(&face));
+  SeedRandom(3);
+  ASSERT_EQ(screen.ShuffleAndLayOut(window.id()), 0);
+  const PtrVector<Tile>& tiles = screen.Tiles();
+  // The list's first and last tiles change places, and three tiles leave the board.
+  const plat::Rect first = tiles.At(0)->GetRect();
+  tiles.At(0)->SetRect(tiles.At(19)->GetRect());
+  tiles.At(19)->SetRect(first);
+  for (int32_t gone : {2, 6, 11}) tiles.At(gone)->SetRemoved(true);
+  auto readingOrder = [&tiles] {
+    std::vector<Tile*> live;
+    ForEachLiveTile(tiles, [&live](Tile* tile) { live.push_back(tile); });
+    std::stable_sort(live.begin(), live.end(),
+                     [](const Tile* a, const Tile* b) { return ComesFirstInReadingOrder(*a, *b); });
+    return live;
+  };
+  const std::vector<Tile*> before = readingOrder();
+  ASSERT_EQ(before.front(), tiles.At(19));
+
+  BoardWindow narrower(420, 400);
+  ASSERT_EQ(screen.LayOutRemaining(narrower.id()), 0);
+  const std::vector<Tile*> after = readingOrder();
+  EXPECT_EQ(after, before);
+  // The tiles fill the grid's cells from the first one on, row by row, without a gap.
+  EXPECT_EQ(after.front()->GetRect(), boardtest::Cell(0, 0, 84, 44));
+  for (size_t i = 1; i < after.size(); ++i) {
+    const plat::Rect a = after[i - 1]->GetRect(), b = after[i]->GetRect();
+    EXPECT_TRUE((b.top == a.top && b.left == a.right) || (b.top == a.bottom && b.left == 0)) << i;
+  }
+}

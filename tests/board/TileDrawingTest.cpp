@@ -39,7 +39,7 @@ class TileDrawing : public ::testing::Test {
  protected:
   TileDrawing() : window_(400, 300) {
     game_.AttachWindow(window_.id());
-    screen_.SetGame(&game_);
+    screen_.SetContext(&game_);
     window_.Route(&screen_);
   }
   Tile* Put(TileTopper* face, int32_t column, int32_t row) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/GameTestSupport.h"
 #include "base/Random.h"
+#include "faces/Text_TileTopper.h"
+#include "tileset/TileSet.h"
 
 using boardtest::BoardWindow;
 using gametest::Faces;
@@ -43,7 +46,7 @@ TEST(GameDeal, TilesPerScreenFollowTheClientArea) {
     // Every Screen gets whole pairs and knows its Game.
     for (int32_t s = 0; s < game.screens.Count(); ++s) {
       Screen* screen = game.screens.At(s);
-      EXPECT_EQ(screen->GetGame(), &game);
+      EXPECT_EQ(screen->Context(), static_cast<const ScreenContext*>(&game));
       for (int32_t i = 0; i < screen->Tiles().Count(); ++i)
         EXPECT_NE(screen->FindPartner(screen->Tiles().At(i)), nullptr) << c.name;
     }
@@ -262,3 +265,29 @@ TEST(GameSettings, SoundFileIsCopiedAndSharedWithEveryScreen) {
 }
 
 }  // namespace
+
+TEST(GameDeal, TakeLevelMakesATileForEachDealtFaceAndTakesTheSoundFlag) {
+  for (bool speaks : {false, true}) {
+    TileSet tileSet;
+    tileSet.SetFlags(speaks ? TileSet::kFlagSoundOnClick : 0);
+    for (const char* pair : {"a", "b", "c"}) {
+      auto* group = new MatchGroup(2);
+      auto* lower = new Text_TileTopper();
+      lower->SetText(pair);
+      auto* upper = new Text_TileTopper();
+      upper->SetText(std::string(1, static_cast<char>(pair[0] - 'a' + 'A')).c_str());
+      group->AddFace(0, lower);
+      group->AddFace(1, upper);
+      tileSet.AppendGroup(group);
+    }
+    PtrVector<TileTopper> dealt;
+    ASSERT_EQ(tileSet.DealLevel(2, &dealt), 0);
+    Game game;
+    EXPECT_EQ(game.TakeLevel(tileSet, 2), 0);
+    ASSERT_EQ(game.tiles.Count(), dealt.Count());
+    for (int32_t i = 0; i < dealt.Count(); ++i) EXPECT_EQ(game.tiles.At(i)->Face(), dealt.At(i)) << i;
+    EXPECT_EQ(game.speakSounds, speaks);
+    EXPECT_EQ(game.TakeLevel(tileSet, 4), TileSet::kDealTooFewRows) << "the TileSet's own status";
+    EXPECT_EQ(game.tiles.Count(), 4 + 6) << "what could be dealt is taken";
+  }
+}

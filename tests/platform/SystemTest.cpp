@@ -143,7 +143,16 @@ TEST_F(WorkingDirTest, PlaysForTheDeviceTest) {
   if (replaced) {
     ASSERT_TRUE(plat::PlaySoundAsync("quiet"));
   }
-  usleep(400000);
+  // The disk device writes what it plays as it plays it: wait until 300 ms of output (44.1 kHz,
+  // 16-bit stereo) are in its file, which covers the sounds and the device's buffers.
+  const char* raw = std::getenv("SDL_DISKAUDIOFILE");
+  ASSERT_NE(raw, nullptr);
+  struct stat info {};
+  for (int i = 0; i < 500; ++i) {
+    if (stat(raw, &info) == 0 && info.st_size >= 44100 * 4 * 3 / 10) break;
+    usleep(10000);
+  }
+  EXPECT_GE(info.st_size, 44100 * 4 * 3 / 10) << "the device wrote too little in 5 s";
 }
 
 TEST_F(WorkingDirTest, DamagedSoundFilePlaysNothing) {

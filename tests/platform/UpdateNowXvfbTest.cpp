@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -144,14 +145,19 @@ TEST(UpdateNowXvfbTest, UpdatedAndDirectlyDrawnPicturesAreOnTheScreenWhileTheThr
       output != nullptr && fscanf(output, "READY %d %d %d %d", &x, &y, &squareX, &squareY) == 4;
   long pixel = -1, squarePixel = -1;
   if (ready) {
-    // The helper now blocks for 1.5 s without handling any message.
-    usleep(200 * 1000);
+    // The helper now blocks for 1.5 s without handling any message: the screen is looked at until
+    // both pictures are there, for at most the first second of that block.
     const std::string command = "import -display " + name + " -window root -depth 8 ppm:-";
-    if (FILE* shot = popen(command.c_str(), "r")) {
-      const std::string picture = ReadAll(shot);
-      pixel = PpmPixel(picture, x, y);
-      squarePixel = PpmPixel(picture, squareX, squareY);
-      pclose(shot);
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+      if (FILE* shot = popen(command.c_str(), "r")) {
+        const std::string picture = ReadAll(shot);
+        pixel = PpmPixel(picture, x, y);
+        squarePixel = PpmPixel(picture, squareX, squareY);
+        pclose(shot);
+      }
+      if (pixel == 0xFF0000L && squarePixel == 0x0000FFL) break;
+      usleep(20 * 1000);
     }
   }
   if (output != nullptr) fclose(output);

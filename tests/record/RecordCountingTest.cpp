@@ -32,7 +32,7 @@ class RecordCounting : public ::testing::TestWithParam<Case> {
     tileSet_->LinkPartners(true);
     counter_.Reset(tileSet_.get(), &player_);
     game_.SetObserver(&counter_);
-    tileSet_->DealLevel(4, &game_);
+    game_.TakeLevel(*tileSet_, 4);
     game_.AttachWindow(window_.id());
     ASSERT_EQ(game_.DealAll(7, 30), 0);
     window_.Route(&game_);

@@ -101,7 +101,7 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     TileSet* tileSet = tileSets[random() % tileSets.size()].get();
     auto game = std::make_unique<Game>();
     int level = static_cast<int>(random() % (tileSet->GroupCount() + 2)) - 1;  // -1 .. groups
-    tileSet->DealLevel(level, game.get());
+    game->TakeLevel(*tileSet, level);
     game->AttachWindow(window);
     game->DealAll(static_cast<int32_t>(random()), 30);
     game->StartClock();

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "board/Tile.h"
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
-#include "game/Game.h"
 #include "tileset/TileSet.h"
 
 namespace {
@@ -36,9 +34,9 @@ std::unique_ptr<TileSet> ThreePairs() {
 
 std::string TextOf(const TileTopper* face) { return static_cast<const Text_TileTopper*>(face)->Text(); }
 
-std::vector<std::string> DealtTexts(const Game& game) {
+std::vector<std::string> DealtTexts(const PtrVector<TileTopper>& faces) {
   std::vector<std::string> texts;
-  for (int32_t i = 0; i < game.tiles.Count(); ++i) texts.push_back(TextOf(game.tiles.At(i)->Face()));
+  for (int32_t i = 0; i < faces.Count(); ++i) texts.push_back(TextOf(faces.At(i)));
   return texts;
 }
 
@@ -57,10 +55,10 @@ TEST(TileSetDeal, LevelsCountRowsGroupByGroup) {
   auto tileSet = ThreePairs();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    Game game;
-    EXPECT_EQ(tileSet->DealLevel(c.level, &game), c.status);
-    EXPECT_EQ(DealtTexts(game), c.tiles);
-    EXPECT_FALSE(game.speakSounds);
+    PtrVector<TileTopper> faces;
+    EXPECT_EQ(tileSet->DealLevel(c.level, &faces), c.status);
+    EXPECT_EQ(DealtTexts(faces), c.tiles);
+    EXPECT_FALSE(tileSet->SpeaksOnClick());
   }
 }
 
@@ -68,28 +66,28 @@ TEST(TileSetDeal, RowsAreDealtFromTheHighestDownSideOneFirst) {
   TileSet tileSet;
   tileSet.AppendGroup(Group({"a0", "a1", "a2"}, {"A0", "A1", "A2"}));
   tileSet.AppendGroup(Group({"b0", "b1"}, {"B0"}));  // three faces on two sides: one row
-  Game game;
-  EXPECT_EQ(tileSet.DealLevel(3, &game), 0);
-  EXPECT_EQ(DealtTexts(game), (std::vector<std::string>{"A2", "a2", "A1", "a1", "A0", "a0"}));
-  Game more;
+  PtrVector<TileTopper> faces;
+  EXPECT_EQ(tileSet.DealLevel(3, &faces), 0);
+  EXPECT_EQ(DealtTexts(faces), (std::vector<std::string>{"A2", "a2", "A1", "a1", "A0", "a0"}));
+  PtrVector<TileTopper> more;
   EXPECT_EQ(tileSet.DealLevel(4, &more), 0);
-  EXPECT_EQ(more.tiles.Count(), 8);
-  EXPECT_EQ(TextOf(more.tiles.At(7)->Face()), "b0") << "the second side-0 face is never dealt";
+  EXPECT_EQ(more.Count(), 8);
+  EXPECT_EQ(TextOf(more.At(7)), "b0") << "the second side-0 face is never dealt";
 }
 
-TEST(TileSetDeal, SoundFlagSetsSpeakSoundsAndUnevenSidesFail) {
+TEST(TileSetDeal, SoundFlagIsToldAndUnevenSidesFail) {
   TileSet tileSet;
   tileSet.SetFlags(TileSet::kFlagSoundOnClick);
   tileSet.AppendGroup(Group({"a"}, {"A"}));
   tileSet.AppendGroup(Group({}, {"B", "C"}));  // one row, but side 0 has no face for it
-  Game game;
-  EXPECT_EQ(tileSet.DealLevel(1, &game), 0);
-  EXPECT_TRUE(game.speakSounds);
-  Game all;
+  PtrVector<TileTopper> faces;
+  EXPECT_EQ(tileSet.DealLevel(1, &faces), 0);
+  EXPECT_TRUE(tileSet.SpeaksOnClick());
+  PtrVector<TileTopper> all;
   EXPECT_EQ(tileSet.DealLevel(-1, &all), TileSet::kDealGroupFailed);
   EXPECT_EQ(DealtTexts(all), (std::vector<std::string>{"A", "a", "B"}))
-      << "tiles dealt before a failure stay";
-  Game partly;
+      << "faces dealt before a failure stay";
+  PtrVector<TileTopper> partly;
   EXPECT_EQ(tileSet.DealLevel(2, &partly), MatchGroup::kDealNoFace)
       << "the last, partly dealt group's own status";
 }

@@ -42,7 +42,10 @@ class AboutTileSetWinTest : public ::testing::Test {
 
   // Opens the window for the TileSet and returns it (the object belongs to the window).
   AboutTileSetWin* Open(TileSet* tileset) {
-    auto* win = new AboutTileSetWin(owner_, tileset);
+    AboutTileSetText about;
+    if (tileset->AboutText() != nullptr) about.bytes = tileset->AboutText();
+    about.keep = [tileset](const char* text) { return tileset->SetAboutText(text); };
+    auto* win = new AboutTileSetWin(owner_, about);
     EXPECT_TRUE(plat::IsWindow(win->Window()));
     window_ = win->Window();
     return win;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/DrawContext.h"
+#include "platform/System.h"
+#include "platform/TestDriver.h"
 #include "platform/Window.h"
 #include "windows/ChildWin.h"
 
@@ -37,7 +40,8 @@ class RecordingWin : public ChildWin {
     status = Create(parent, plat::Rect{5, 6, 105, 56});
   }
   ~RecordingWin() override { ++record_->deleted; }
-  plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam) override {
+  plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                             plat::LParam lParam) override {
     record_->messages.push_back(message);
     if (message == plat::kMsgCreate) record_->windowWasNoneAtCreate = Window() == plat::kNoWindow;
     return ChildWin::HandleMessage(hwnd, message, wParam, lParam);
@@ -135,8 +139,8 @@ TEST(ChildWinTest, WindowWithoutObjectGetsDefaultHandling) {
   Record record;
   delete new RecordingWin(parent, &record);  // makes sure the class exists; deleting detaches first
   EXPECT_EQ(record.deleted, 1);
-  const plat::WindowId bare = plat::CreateWindow(0, "ZT_ChildWin_124", "", 0x50000000u, 0, 0, 20, 20, parent, 0,
-                                                 nullptr);
+  const plat::WindowId bare =
+      plat::CreateWindow(0, "ZT_ChildWin_124", "", 0x50000000u, 0, 0, 20, 20, parent, 0, nullptr);
   ASSERT_NE(bare, plat::kNoWindow);
   EXPECT_EQ(plat::GetWindowData(bare), nullptr);
   EXPECT_EQ(plat::SendMessage(bare, plat::kMsgLButtonDown, 0, 0), 0);
@@ -146,3 +150,36 @@ TEST(ChildWinTest, WindowWithoutObjectGetsDefaultHandling) {
 }
 
 }  // namespace
+
+namespace {
+// An auxiliary window that paints as ours do: grey, with a black square drawn over it.
+class GreyWin : public ChildWin {
+ public:
+  explicit GreyWin(plat::WindowId parent) { Create(parent, plat::Rect{5, 6, 105, 56}); }
+  plat::Result HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                             plat::LParam lParam) override {
+    if (message == plat::kMsgPaint) return PaintGrey(hwnd);
+    return ChildWin::HandleMessage(hwnd, message, wParam, lParam);
+  }
+
+  uint32_t WindowStyle() const override { return 0x50000000u; }  // a visible child
+
+ protected:
+  void PaintContent(plat::DrawContext* dc) override {
+    dc->FillRect(plat::Rect{10, 10, 20, 20}, plat::Brush{0x000000, false});
+  }
+};
+}  // namespace
+
+TEST(ChildWinPaint, PaintGreyFillsTheClientAreaThenDrawsTheContentOverIt) {
+  plat::WindowId parent = MakeParent();
+  plat::ShowWindow(parent, true);
+  auto* win = new GreyWin(parent);
+  ASSERT_TRUE(plat::IsWindow(win->Window()));
+  plat::InvalidateRect(win->Window(), nullptr, true);
+  plat::UpdateWindow(win->Window());
+  EXPECT_EQ(plat::test::SurfacePixel(win->Window(), 2, 2), plat::Rgb(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(plat::test::SurfacePixel(win->Window(), 15, 15), plat::Rgb(0, 0, 0));
+  plat::DestroyWindow(parent);
+  plat::ProcessPendingMessages();
+}
