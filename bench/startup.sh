@@ -78,18 +78,23 @@ measure() {
     echo "$g $d $w" >>"$out"
   done
   column() { awk -v c="$1" '{print $c}' "$out" | median; }
-  local game_ms game_kib dialog_ms dialog_kib window_ms window_kib ratio window_ratio extra
-  game_ms=$(column 1); game_kib=$(column 2)
-  dialog_ms=$(column 3); dialog_kib=$(column 4)
-  window_ms=$(column 5); window_kib=$(column 6)
+  local game_ms game_kib game_faults dialog_ms dialog_kib dialog_faults window_ms window_kib window_faults
+  local ratio window_ratio extra
+  game_ms=$(column 1); game_kib=$(column 2); game_faults=$(column 3)
+  dialog_ms=$(column 4); dialog_kib=$(column 5); dialog_faults=$(column 6)
+  window_ms=$(column 7); window_kib=$(column 8); window_faults=$(column 9)
   # The ratio of each turn's pair, then their median: it holds when the machine's speed drifts.
-  ratio=$(awk '{print $1 / $3}' "$out" | median)
-  window_ratio=$(awk '{print $1 / $5}' "$out" | median)
+  ratio=$(awk '{print $1 / $4}' "$out" | median)
+  window_ratio=$(awk '{print $1 / $7}' "$out" | median)
   extra=$(difference "$game_kib" "$dialog_kib")
   echo "$setting: start-up until both windows are drawn with the level sample, medians of $runs interleaved runs"
-  printf '  %-52s %7.1f ms %7s MiB\n' "tessora: main window and Game Start dialog" "$game_ms" "$(mib "$game_kib")"
-  printf '  %-52s %7.1f ms %7s MiB\n' "toolkit: the same two windows with the sample" "$dialog_ms" "$(mib "$dialog_kib")"
-  printf '  %-52s %7.1f ms %7s MiB\n' "toolkit: the main window alone" "$window_ms" "$(mib "$window_kib")"
+  echo "  (time, peak resident memory, page faults until then):"
+  printf '  %-48s %7.1f ms %6s MiB %6d\n' "tessora: main window and Game Start dialog" "$game_ms" "$(mib "$game_kib")" \
+    "$game_faults"
+  printf '  %-48s %7.1f ms %6s MiB %6d\n' "toolkit: the same two windows with the sample" "$dialog_ms" \
+    "$(mib "$dialog_kib")" "$dialog_faults"
+  printf '  %-48s %7.1f ms %6s MiB %6d\n' "toolkit: the main window alone" "$window_ms" "$(mib "$window_kib")" \
+    "$window_faults"
   printf '  tessora against the main window alone:  %.2fx   %s MiB\n' "$window_ratio" \
     "$(difference "$game_kib" "$window_kib")"
   printf '  %s: start-up against the toolkit'"'"'s two windows:  %.2fx    (goal: at most 1.10x) %s\n' \

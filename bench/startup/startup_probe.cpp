@@ -1,6 +1,9 @@
 // Measures, from outside a program, the time from starting it to the moment its named windows are
 // drawn, and the program's peak resident memory until then (kibibytes).
 //
+// It prints "MILLISECONDS PEAK_KIB MINOR_FAULTS": the faults are the program's page faults (minor: no
+// disk read) until then.
+//
 // A window counts as drawn when it is mapped and its known pixels have their final colours: what a
 // recorded run of the same program showed in that window once it had settled. A window that is mapped
 // but not painted yet shows whatever lies beneath it (black on a bare X server, the desktop or another
@@ -10,7 +13,7 @@
 //       starts the program, waits until the windows are mapped and have settled, and keeps in DIR the
 //       pixels of each window that stayed the same over a second (a blinking caret is not known).
 //   startup_probe --against DIR "Tessora" "Game Start" -- bin/tessora
-//       starts it again and prints "MILLISECONDS PEAK_KIB" once every window shows those pixels.
+//       starts it again and prints the figures once every window shows those pixels.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -73,6 +76,22 @@ long PeakResidentKib(pid_t pid) {
     if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
   std::fclose(f);
   return kib;
+}
+
+// The page faults of a process so far that needed no disk read (minflt of /proc/PID/stat); -1 when unknown.
+long MinorFaults(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return -1;
+  char line[1024];
+  long faults = -1;
+  if (std::fgets(line, sizeof line, f)) {
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const char* after = std::strrchr(line, ')');
+    if (after && std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %ld", &faults) != 1) faults = -1;
+  }
+  std::fclose(f);
+  return faults;
 }
 
 // One window's picture: its pixels row by row, in the screen's colour bits.
@@ -317,7 +336,7 @@ int main(int argc, char** argv) {
   }
 
   double elapsed = -1;
-  long peak = -1;
+  long peak = -1, faults = -1;
   while (MillisecondsSince(start) < 20000) {
     bool all = findAll();
     for (size_t n = 0; n < names.size() && all; ++n) {
@@ -329,6 +348,7 @@ int main(int argc, char** argv) {
     if (all) {
       elapsed = MillisecondsSince(start);
       peak = PeakResidentKib(child);
+      faults = MinorFaults(child);
       break;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -340,6 +360,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_probe: the windows did not show their recorded pixels\n");
     return 1;
   }
-  std::printf("%.1f %ld\n", elapsed, peak);
+  std::printf("%.1f %ld %ld\n", elapsed, peak, faults);
   return 0;
 }
