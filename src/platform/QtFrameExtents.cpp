@@ -7,10 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
-#include <map>
 #include <optional>
-#include <set>
-#include <utility>
 #include <thread>
 
 #ifdef TESSORA_HAVE_XCB
@@ -110,7 +107,7 @@ bool AnswersRequests(xcb_connection_t* c, xcb_window_t root) {
   return found;
 }
 
-// A connection of our own to the same display, on which the window manager's answers are awaited: the
+// A connection of our own to the same display, on which the window manager's answer is awaited: the
 // toolkit's own connection has its events read by a thread of the toolkit's, so they cannot be waited
 // for there. Opened with the first request; null where it cannot be had.
 xcb_connection_t* WatchConnection() {
@@ -125,68 +122,38 @@ xcb_connection_t* WatchConnection() {
   return watch;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Requests sent and not answered yet, with the time after which an answer no longer counts; and the
-// windows whose answer has come while another one was awaited.
-std::map<xcb_window_t, Clock::time_point> asked;
-std::set<xcb_window_t> announced;
-
-// Reads what has come on `watch` and notes the windows whose frame extents were set.
-void NoteAnnouncements(xcb_connection_t* watch, xcb_atom_t extents) {
-  while (xcb_generic_event_t* event = xcb_poll_for_event(watch)) {
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->atom == extents &&
-        notify->state == XCB_PROPERTY_NEW_VALUE && asked.count(notify->window) != 0)
-      announced.insert(notify->window);
-    free(event);
-  }
-}
-
 // Waits, at most until `end`, for the window manager to announce `window`'s frame extents on `watch`.
-bool AwaitAnnouncement(xcb_connection_t* watch, xcb_window_t window, xcb_atom_t extents, Clock::time_point end) {
+bool AwaitExtentsNotify(xcb_connection_t* watch, xcb_window_t window, xcb_atom_t extents,
+                        std::chrono::steady_clock::time_point end) {
   for (;;) {
-    NoteAnnouncements(watch, extents);
-    if (announced.count(window) != 0) return true;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watch)) {
+      const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      const bool answer = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->window == window &&
+                          notify->atom == extents && notify->state == XCB_PROPERTY_NEW_VALUE;
+      free(event);
+      if (answer) return true;
+    }
     if (xcb_connection_has_error(watch) != 0) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd fd{xcb_get_file_descriptor(watch), POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR) return false;
   }
 }
 
-// The window's changes are of no more interest to the waiting connection.
-void Forget(xcb_connection_t* watch, xcb_window_t window) {
-  asked.erase(window);
-  announced.erase(window);
-  const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-  xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &none);
-  xcb_flush(watch);
-}
-
-// Asks the window manager what frame it will give `window`; false when none will tell.
-bool SendRequest(xcb_connection_t* c, xcb_window_t window) {
+// Asks the window manager what frame it will give `window`, and waits (at most 250 ms) for its answer.
+std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window) {
   const xcb_window_t root = RootOf(c, window);
-  if (root == XCB_WINDOW_NONE || !AnswersRequests(c, root)) return false;
+  if (root == XCB_WINDOW_NONE || !AnswersRequests(c, root)) return std::nullopt;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   xcb_connection_t* watch = WatchConnection();
   // On the connection that waits: the window's property changes are reported to it before the window
   // manager can see the request, which follows on the same connection.
   xcb_connection_t* asking = watch != nullptr ? watch : c;
   if (watch != nullptr) {
-    // Requests whose windows went unshown do not pile up.
-    for (auto it = asked.begin(); it != asked.end();) {
-      if (it->second < Clock::now()) {
-        announced.erase(it->first);
-        it = asked.erase(it);
-      } else {
-        ++it;
-      }
-    }
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &mask);
   }
-  asked[window] = Clock::now() + std::chrono::milliseconds(250);
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
@@ -195,40 +162,20 @@ bool SendRequest(xcb_connection_t* c, xcb_window_t window) {
   xcb_send_event(asking, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(asking);
-  return true;
-}
-
-// The answer to a request sent for `window`, waited for until 250 ms after the request.
-std::optional<QMargins> AwaitAnswer(xcb_connection_t* c, xcb_window_t window) {
-  auto found = asked.find(window);
-  if (found == asked.end()) return std::nullopt;
-  const Clock::time_point end = found->second;
-  xcb_connection_t* watch = WatchConnection();
   if (watch != nullptr) {
-    const bool answered = AwaitAnnouncement(watch, window, AtomsOf(c).extents, end);
-    Forget(watch, window);
-    return answered ? ReadExtents(c, window) : std::nullopt;
+    const bool announced = AwaitExtentsNotify(watch, window, AtomsOf(c).extents, end);
+    // The window's changes are of no more interest to this connection.
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(watch);
+    return announced ? ReadExtents(c, window) : std::nullopt;
   }
-  asked.erase(window);
   // Without a connection to wait on, look again every millisecond.
   do {
     if (std::optional<QMargins> margins = ReadExtents(c, window)) return margins;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (Clock::now() < end);
+  } while (std::chrono::steady_clock::now() < end);
   return std::nullopt;
-}
-
-// What the window manager's frame depends on: the window's flags, and whether it can be resized.
-std::pair<int, bool> KindOf(QWidget* frame) {
-  return {static_cast<int>(frame->windowFlags()), frame->minimumSize() == frame->maximumSize()};
-}
-
-// The frame the window manager said it would give the last window of each kind.
-std::map<std::pair<int, bool>, QMargins> lastAnswers;
-
-std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window) {
-  if (!SendRequest(c, window)) return std::nullopt;
-  return AwaitAnswer(c, window);
 }
 
 class ExtentsFilter : public QAbstractNativeEventFilter {
@@ -278,22 +225,6 @@ QMargins QueryNewFrameMargins(QWidget* frame) {
   return QtMargins(frame);
 }
 
-QMargins AskNewFrameMargins(QWidget* frame) {
-  xcb_connection_t* c = Connection();
-  if (c == nullptr) return QtMargins(frame);
-  SendRequest(c, static_cast<xcb_window_t>(frame->winId()));
-  auto last = lastAnswers.find(KindOf(frame));
-  return last != lastAnswers.end() ? last->second : QtMargins(frame);
-}
-
-std::optional<QMargins> AnsweredNewFrameMargins(QWidget* frame) {
-  xcb_connection_t* c = Connection();
-  if (c == nullptr || !frame->internalWinId()) return std::nullopt;
-  std::optional<QMargins> answer = AwaitAnswer(c, static_cast<xcb_window_t>(frame->internalWinId()));
-  if (answer) lastAnswers[KindOf(frame)] = *answer;
-  return answer;
-}
-
 void WatchFrameExtents(void (*changed)(QWidget* frame)) {
   static bool installed = false;
   if (installed || Connection() == nullptr) return;
@@ -305,8 +236,6 @@ void WatchFrameExtents(void (*changed)(QWidget* frame)) {
 
 QMargins QueryFrameMargins(QWidget* frame) { return QtMargins(frame); }
 QMargins QueryNewFrameMargins(QWidget* frame) { return QtMargins(frame); }
-QMargins AskNewFrameMargins(QWidget* frame) { return QtMargins(frame); }
-std::optional<QMargins> AnsweredNewFrameMargins(QWidget*) { return std::nullopt; }
 void WatchFrameExtents(void (*)(QWidget*)) {}
 
 #endif

@@ -6,7 +6,6 @@
 
 #include <QMargins>
 #include <QWidget>
-#include <optional>
 
 namespace plat::detail {
 
@@ -16,14 +15,6 @@ QMargins QueryFrameMargins(QWidget* frame);
 
 // The same for a window just made and never shown: it only asks what the window manager will add.
 QMargins QueryNewFrameMargins(QWidget* frame);
-
-// The same in two steps, so that the window manager's answer comes while the program goes on. First the
-// request for a window just made and never shown; it returns the frame that the window manager gave
-// the last window of the same kind (flags, fixed size or not), or what Qt reports. Then, before the
-// window is shown, the answer, waited for until 250 ms after the request; none where no window manager
-// tells, or no request was sent.
-QMargins AskNewFrameMargins(QWidget* frame);
-std::optional<QMargins> AnsweredNewFrameMargins(QWidget* frame);
 
 // Calls `changed` (on the event loop, not from inside the window system's event) with the Qt window
 // whose frame extents the window manager has just set or changed. Installed once.

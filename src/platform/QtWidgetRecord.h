@@ -83,7 +83,6 @@ struct WindowRecord {
   QRect declaredGeometry;         // a static's rectangle as the program gave it
   bool minimized = false;         // a minimised window has an empty client area
   QMargins frameMargins;          // what the window manager adds around a top-level window
-  bool marginsAsked = false;      // placed before the window manager's answer came (see ShowWindow)
 };
 
 // A new record with a fresh id (ids are never reused), alive until MarkDestroyed.

@@ -59,15 +59,7 @@ void PlaceTopLevel(WindowRecord& record, int32_t x, int32_t y, int32_t width, in
   // window says whether it can be resized (a fixed-size window gets no resize handle).
   SetFrameGeometry(record, QRect(x, y, std::max(width, 1), std::max(height, 1)));
   record.frame->winId();
-  if (IsDialogClass(*record.windowClass)) {
-    // A dialog's frame only moves it (its client area keeps the template's size): it is placed with
-    // the frame that the last such dialog got, and the answer is awaited when it is shown, once its
-    // controls and its procedure's start have been made.
-    record.frameMargins = AskNewFrameMargins(record.frame);
-    record.marginsAsked = true;
-  } else {
-    record.frameMargins = QueryNewFrameMargins(record.frame);
-  }
+  record.frameMargins = QueryNewFrameMargins(record.frame);
   PlaceOuter(record, QRect(x, y, width, height));
 }
 

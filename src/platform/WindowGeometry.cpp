@@ -179,18 +179,6 @@ void ShowWindow(WindowId window, bool show) {
       }
     }
   }
-  if (record->marginsAsked) {
-    // Placed before the window manager said what frame it adds: the window keeps its size and the
-    // place of its outer top-left corner.
-    record->marginsAsked = false;
-    const std::optional<QMargins> answer = detail::AnsweredNewFrameMargins(record->frame);
-    if (answer && *answer != record->frameMargins) {
-      const QPoint outer = record->frame->pos() - QPoint(record->frameMargins.left(), record->frameMargins.top());
-      record->frameMargins = *answer;
-      detail::SetFrameGeometry(*record, QRect(outer + QPoint(answer->left(), answer->top()), record->frame->size()));
-      if ((record = FindRecord(window)) == nullptr || !record->frame) return;
-    }
-  }
   record->frame->show();
   if (record->topLevel) detail::Raise(record->frame);
   record->style |= kStyleVisible;
