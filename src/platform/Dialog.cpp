@@ -227,8 +227,7 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
 }
 
 void PrepareDialog(const DialogTemplate& dialogTemplate) {
-  // Without a window manager that tells, there is nothing to ask.
-  if (QApplication::instance() == nullptr || !detail::WindowManagerTellsFrames()) return;
+  if (QApplication::instance() == nullptr) return;
   // A window of the kind RunModalDialog makes: the same flags, and as it will be, of a fixed size or not.
   const uint32_t style = (dialogTemplate.style | kStylePopup) & ~(kStyleVisible | kStyleChild);
   auto* sample = new QWidget(nullptr, detail::FlagsFor(style, 0, true));

@@ -227,13 +227,6 @@ std::optional<QMargins> TakeAnswerAhead(xcb_connection_t* c, QWidget* frame) {
 
 }  // namespace
 
-bool WindowManagerTellsFrames() {
-  xcb_connection_t* c = Connection();
-  if (c == nullptr) return false;
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  return screens.rem >= 1 && AnswersRequests(c, screens.data->root);
-}
-
 void AskFrameMarginsAhead(QWidget* sample) {
   xcb_connection_t* c = Connection();
   const Clock::time_point asked = Clock::now();
@@ -319,14 +312,6 @@ void WatchFrameExtents(void (*changed)(QWidget* frame)) {
 
 QMargins QueryFrameMargins(QWidget* frame) { return QtMargins(frame); }
 QMargins QueryNewFrameMargins(QWidget* frame) { return QtMargins(frame); }
-bool WindowManagerTellsFrames() {
-  xcb_connection_t* c = Connection();
-  if (c == nullptr) return false;
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  return screens.rem >= 1 && AnswersRequests(c, screens.data->root);
-}
-
-bool WindowManagerTellsFrames() { return false; }
 void AskFrameMarginsAhead(QWidget* sample) { sample->deleteLater(); }
 void WatchFrameExtents(void (*)(QWidget*)) {}
 
