@@ -10,7 +10,6 @@
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
-#include "resources/NewGameDialogTemplate.h"
 
 namespace {
 constexpr int32_t kMinWidth = 640;
@@ -40,9 +39,6 @@ plat::WindowId StartTessora() {
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
 
-  // The New Game dialog comes at once: what the window manager is asked about it, it answers now,
-  // before it has the main window to frame.
-  plat::PrepareDialog(NewGameDialogTemplate());
   mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
                                   plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
                                   plat::kNoWindow, 0, nullptr);

@@ -10,7 +10,6 @@
 
 #include "platform/Controls.h"
 #include "platform/Internal.h"
-#include "platform/QtFrameExtents.h"
 #include "platform/QtDialogWidgetFilter.h"
 #include "platform/QtWidgetRecord.h"
 
@@ -224,19 +223,6 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (owner != kNoWindow && IsWindow(owner)) SetActiveWindow(owner);
   return state.result;
-}
-
-void PrepareDialog(const DialogTemplate& dialogTemplate) {
-  if (QApplication::instance() == nullptr) return;
-  // A window of the kind RunModalDialog makes: the same flags, and as it will be, of a fixed size or not.
-  const uint32_t style = (dialogTemplate.style | kStylePopup) & ~(kStyleVisible | kStyleChild);
-  auto* sample = new QWidget(nullptr, detail::FlagsFor(style, 0, true));
-  int baseX = 7, baseY = 14;
-  MeasureBaseUnits(DialogFont(dialogTemplate), &baseX, &baseY);
-  const Rect size = ToPixels(Rect{0, 0, dialogTemplate.cx, dialogTemplate.cy}, baseX, baseY);
-  sample->resize(std::max<int>(size.Width(), 1), std::max<int>(size.Height(), 1));
-  if (!(style & kStyleThickFrame)) sample->setFixedSize(sample->size());
-  detail::AskFrameMarginsAhead(sample);
 }
 
 void EndDialog(WindowId dialog, intptr_t result) {

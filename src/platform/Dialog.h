@@ -43,12 +43,6 @@ intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowId owner, Di
                         LParam initParam);
 void EndDialog(WindowId dialog, intptr_t result);
 
-// Says that a dialog of this template is coming soon: what the window system must be asked about it
-// (the frame the window manager will put around it) is asked now, so that the dialog does not wait
-// for the answer when it is made. Best said before the first window is shown, while the window manager
-// has nothing else to do.
-void PrepareDialog(const DialogTemplate& dialogTemplate);
-
 // Dialog units to pixels with the dialog's own conversion (its font's base units).
 Rect MapDialogRect(WindowId dialog, const Rect& dialogUnits);
 

@@ -7,10 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
-#include <map>
 #include <optional>
-#include <set>
-#include <utility>
 #include <thread>
 
 #ifdef TESSORA_HAVE_XCB
@@ -110,7 +107,7 @@ bool AnswersRequests(xcb_connection_t* c, xcb_window_t root) {
   return found;
 }
 
-// A connection of our own to the same display, on which the window manager's answers are awaited: the
+// A connection of our own to the same display, on which the window manager's answer is awaited: the
 // toolkit's own connection has its events read by a thread of the toolkit's, so they cannot be waited
 // for there. Opened with the first request; null where it cannot be had.
 xcb_connection_t* WatchConnection() {
@@ -125,36 +122,30 @@ xcb_connection_t* WatchConnection() {
   return watch;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The windows whose frame extents the window manager has set since they were asked for and that
-// nobody has taken yet.
-std::set<xcb_window_t> announced;
-
-// Waits, at most until `end`, for the window manager to announce `window`'s frame extents on `watch`;
-// what it announces of other windows meanwhile is kept for them.
-bool AwaitAnnouncement(xcb_connection_t* watch, xcb_window_t window, xcb_atom_t extents, Clock::time_point end) {
+// Waits, at most until `end`, for the window manager to announce `window`'s frame extents on `watch`.
+bool AwaitExtentsNotify(xcb_connection_t* watch, xcb_window_t window, xcb_atom_t extents,
+                        std::chrono::steady_clock::time_point end) {
   for (;;) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(watch)) {
       const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->atom == extents &&
-          notify->state == XCB_PROPERTY_NEW_VALUE)
-        announced.insert(notify->window);
+      const bool answer = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->window == window &&
+                          notify->atom == extents && notify->state == XCB_PROPERTY_NEW_VALUE;
       free(event);
+      if (answer) return true;
     }
-    if (announced.erase(window) != 0) return true;
     if (xcb_connection_has_error(watch) != 0) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd fd{xcb_get_file_descriptor(watch), POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR) return false;
   }
 }
 
-// Asks the window manager what frame it will give `window`; false when none will tell.
-bool SendRequest(xcb_connection_t* c, xcb_window_t window) {
+// Asks the window manager what frame it will give `window`, and waits (at most 250 ms) for its answer.
+std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window) {
   const xcb_window_t root = RootOf(c, window);
-  if (root == XCB_WINDOW_NONE || !AnswersRequests(c, root)) return false;
+  if (root == XCB_WINDOW_NONE || !AnswersRequests(c, root)) return std::nullopt;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   xcb_connection_t* watch = WatchConnection();
   // On the connection that waits: the window's property changes are reported to it before the window
   // manager can see the request, which follows on the same connection.
@@ -171,87 +162,21 @@ bool SendRequest(xcb_connection_t* c, xcb_window_t window) {
   xcb_send_event(asking, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(asking);
-  return true;
-}
-
-// The answer to the request sent for `window`, waited for until `end`.
-std::optional<QMargins> AwaitAnswer(xcb_connection_t* c, xcb_window_t window, Clock::time_point end) {
-  if (xcb_connection_t* watch = WatchConnection()) {
-    const bool answered = AwaitAnnouncement(watch, window, AtomsOf(c).extents, end);
+  if (watch != nullptr) {
+    const bool announced = AwaitExtentsNotify(watch, window, AtomsOf(c).extents, end);
     // The window's changes are of no more interest to this connection.
     const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
     xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &none);
     xcb_flush(watch);
-    return answered ? ReadExtents(c, window) : std::nullopt;
+    return announced ? ReadExtents(c, window) : std::nullopt;
   }
   // Without a connection to wait on, look again every millisecond.
   do {
     if (std::optional<QMargins> margins = ReadExtents(c, window)) return margins;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (Clock::now() < end);
+  } while (std::chrono::steady_clock::now() < end);
   return std::nullopt;
 }
-
-// Asks the window manager what frame it will give `window`, and waits (at most 250 ms) for its answer.
-std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window) {
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(250);
-  if (!SendRequest(c, window)) return std::nullopt;
-  return AwaitAnswer(c, window, end);
-}
-
-// What the window manager's frame depends on: the window's flags, and whether it can be resized.
-std::pair<int, bool> KindOf(QWidget* frame) {
-  return {static_cast<int>(frame->windowFlags()), frame->minimumSize() == frame->maximumSize()};
-}
-
-// Windows made to ask ahead, by their kind, with the time of the request.
-struct Ahead {
-  QPointer<QWidget> sample;
-  Clock::time_point asked;
-};
-std::map<std::pair<int, bool>, Ahead> aheads;
-
-// The answer asked ahead for windows of the kind of `frame`, taken once; none when nothing was asked.
-std::optional<QMargins> TakeAnswerAhead(xcb_connection_t* c, QWidget* frame) {
-  auto found = aheads.find(KindOf(frame));
-  if (found == aheads.end()) return std::nullopt;
-  const Ahead ahead = found->second;
-  aheads.erase(found);
-  if (ahead.sample.isNull()) return std::nullopt;
-  std::optional<QMargins> answer =
-      AwaitAnswer(c, static_cast<xcb_window_t>(ahead.sample->internalWinId()),
-                  ahead.asked + std::chrono::milliseconds(250));
-  ahead.sample->deleteLater();
-  return answer;
-}
-
-}  // namespace
-
-void AskFrameMarginsAhead(QWidget* sample) {
-  xcb_connection_t* c = Connection();
-  const Clock::time_point asked = Clock::now();
-  if (c == nullptr || !SendRequest(c, static_cast<xcb_window_t>(sample->winId()))) {
-    sample->deleteLater();
-    return;
-  }
-  auto previous = aheads.find(KindOf(sample));
-  if (previous != aheads.end() && !previous->second.sample.isNull()) previous->second.sample->deleteLater();
-  aheads[KindOf(sample)] = Ahead{sample, asked};
-  // Not taken within a second: no window of its kind came.
-  QPointer<QWidget> guard = sample;
-  QTimer::singleShot(1000, [guard] {
-    if (guard.isNull()) return;
-    for (auto it = aheads.begin(); it != aheads.end(); ++it) {
-      if (it->second.sample == guard) {
-        aheads.erase(it);
-        break;
-      }
-    }
-    guard->deleteLater();
-  });
-}
-
-namespace {
 
 class ExtentsFilter : public QAbstractNativeEventFilter {
  public:
@@ -294,7 +219,6 @@ QMargins QueryFrameMargins(QWidget* frame) {
 QMargins QueryNewFrameMargins(QWidget* frame) {
   xcb_connection_t* c = Connection();
   if (c == nullptr) return QtMargins(frame);
-  if (std::optional<QMargins> margins = TakeAnswerAhead(c, frame)) return *margins;
   // No window manager has seen a window that was never shown, so none has set its extents yet.
   if (std::optional<QMargins> margins = RequestExtents(c, static_cast<xcb_window_t>(frame->winId())))
     return *margins;
@@ -312,7 +236,6 @@ void WatchFrameExtents(void (*changed)(QWidget* frame)) {
 
 QMargins QueryFrameMargins(QWidget* frame) { return QtMargins(frame); }
 QMargins QueryNewFrameMargins(QWidget* frame) { return QtMargins(frame); }
-void AskFrameMarginsAhead(QWidget* sample) { sample->deleteLater(); }
 void WatchFrameExtents(void (*)(QWidget*)) {}
 
 #endif

@@ -16,12 +16,6 @@ QMargins QueryFrameMargins(QWidget* frame);
 // The same for a window just made and never shown: it only asks what the window manager will add.
 QMargins QueryNewFrameMargins(QWidget* frame);
 
-// Asks now what frame a window of the same kind as `sample` (its flags, fixed size or not) will get:
-// the next new window of that kind takes the answer instead of asking itself. `sample` is a window
-// made for the question and never shown; it is deleted once its answer has been taken, or after a
-// second.
-void AskFrameMarginsAhead(QWidget* sample);
-
 // Calls `changed` (on the event loop, not from inside the window system's event) with the Qt window
 // whose frame extents the window manager has just set or changed. Installed once.
 void WatchFrameExtents(void (*changed)(QWidget* frame));

@@ -137,9 +137,6 @@ void LayoutFrame(WindowRecord& record);
 void SyncMinimized(WindowRecord& record, bool minimized);
 // Sets a top-level frame's geometry (not counting decorations); frames without a thick border keep
 // the size the program gives them, as the user cannot resize them.
-// The Qt window flags of a top-level window of that style (WindowCreate.cpp).
-Qt::WindowFlags FlagsFor(uint32_t style, uint32_t exStyle, bool dialogLike);
-
 void SetFrameGeometry(WindowRecord& record, const QRect& geometry);
 // Places a top-level window by its outer rectangle: the frame the window manager adds (or says it
 // will add) is taken off for the window's own geometry.

@@ -17,6 +17,8 @@ namespace plat {
 
 namespace detail {
 
+namespace {
+
 // The frame shows what the style asks for and nothing more: a caption gives a title bar, the system
 // menu a close box, and the minimise and maximise boxes only come with their own style bits.
 // Dialogs and owned windows say that they are dialogs, which also keeps an owned one above its owner.
@@ -36,8 +38,6 @@ Qt::WindowFlags FlagsFor(uint32_t style, uint32_t exStyle, bool dialogLike) {
   if (exStyle & kExStyleTopmost) flags |= Qt::WindowStaysOnTopHint;
   return flags;
 }
-
-namespace {
 
 // Places a new top-level window by its outer rectangle. A window left to the platform gets the default
 // size, cascades, and fits the screen's available area: moved in first, shrunk only when it is larger.
