@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the learning record's reader, checks that what it made of them writes out
-// as a well-formed record that reads back into the same text, then counts into it as play does and
-// checks the round trip again.
+// as a well-formed record that reads back into the same text, then counts and grades into it as play
+// does and checks the round trip again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "record/Fsrs.h"
 #include "record/LearningRecord.h"
 #include "record/RecordJson.h"
 
@@ -33,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     counts.AddConfusion(PairKey{1, 2});
     Confusion most;
     if (!counts.MostConfused(&most) || most.count <= 0) std::abort();
+    // A review of it, forgotten, and of another pair, recalled, as a Game grades them.
+    const Fsrs fsrs;
+    const int64_t at = std::max<int64_t>(1798254000, counts.schedule.lastReview);
+    counts.schedule = fsrs.Review(counts.schedule, Grade::Again, at);
+    if (!Fsrs::IsPlausible(counts.schedule, at)) std::abort();
     CountOne(&player.For(PairKey{3, 0}).hinted);  // may move the pairs: `counts` is not used after
+    ReviewState& other = player.For(PairKey{3, 0}).schedule;
+    other = fsrs.Review(other, Grade::Good, std::max<int64_t>(at, other.lastReview));
   }
   record.FindOrAdd("Fuzz");
   CheckRoundTrip(record);

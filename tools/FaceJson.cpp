@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/TextCodec.h"
 #include "faces/DIB_TileTopper.h"
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
-#include "platform/DrawContext.h"
 #include "tileset/TileSet.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "SvgPath.h"
 #include "faces/Stroke_TileTopper.h"
+#include "platform/TextCodec.h"
 
 namespace kanjivg {
 namespace {
@@ -60,23 +61,7 @@ std::string FileName(uint32_t codePoint) {
 }
 
 bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints) {
-  codePoints->clear();
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return false;
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    codePoints->push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
+  return plat::DecodeUtf8(text.data(), text.size(), codePoints);
 }
 
 bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize,

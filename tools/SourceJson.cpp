@@ -127,6 +127,27 @@ bool ReadStroke(const json& value, Stroke* stroke, std::string* error) {
   return true;
 }
 
+// Whether the stroke stays on the face's pixels, 0 to width - 1 across and 0 to height - 1 down, from
+// its start through every step; else why not. The game draws a face centred on its tile and clips it
+// there, so a point outside would be cut off, or drawn on the neighbouring tiles.
+bool StaysOnTheFace(const Stroke& stroke, int64_t width, int64_t height, std::string* error) {
+  if (stroke.IsEmpty()) return true;
+  const auto outside = [&](int64_t x, int64_t y) { return x < 0 || y < 0 || x >= width || y >= height; };
+  const std::string size = std::to_string(width) + " by " + std::to_string(height);
+  int64_t x = stroke.startX, y = stroke.startY;
+  if (outside(x, y))
+    return Fail(error, "the start [" + std::to_string(x) + ", " + std::to_string(y) + "] lies outside the " +
+                           size + " face");
+  for (int32_t i = 0; i < stroke.StepCount(); ++i) {
+    x += stroke.StepAt(i).dx;
+    y += stroke.StepAt(i).dy;
+    if (outside(x, y))
+      return Fail(error, "step " + std::to_string(i + 1) + " leaves the " + size + " face, at [" +
+                             std::to_string(x) + ", " + std::to_string(y) + "]");
+  }
+  return true;
+}
+
 TileTopper* StrokeFace(const json& face, std::string* error) {
   if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error)) return nullptr;
   int64_t styleKey, height, width;
@@ -143,7 +164,7 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
   for (size_t i = 0; i < strokes.size(); ++i) {
     auto stroke = std::make_unique<Stroke>();
     std::string why;
-    if (!ReadStroke(strokes[i], stroke.get(), &why))
+    if (!ReadStroke(strokes[i], stroke.get(), &why) || !StaysOnTheFace(*stroke, width, height, &why))
       return FailFace(error, "stroke " + std::to_string(i + 1) + ": " + why);
     if (out->AddStroke(stroke.get()) != 0) return FailFace(error, "no memory for the strokes");
     stroke.release();

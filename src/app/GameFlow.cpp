@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SoundOptions.h"
+#include "app/WritingCommand.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
 #include "board/PlayObservers.h"
@@ -14,9 +15,9 @@
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
 #include "platform/Dialog.h"
-#include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
+#include "platform/TextCodec.h"
 #include "record/RecordKeeper.h"
 #include "resources/MainResources.h"
 #include "scores/ScoreFeedback.h"
@@ -142,6 +143,7 @@ int NewGameCommand(plat::WindowId window, int command) {
   currentTileSet = nullptr;
   int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
   currentTileSet = gameChoices.loadedTileSet;
+  UpdateWritingCommand(window);
   if (status != 0) {
     GoIdle(window);
     return status < 0 ? 0 : 2;
@@ -166,6 +168,9 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   currentGame = new Game();
   practiceInPlay = practice != nullptr;
   // Counting starts before the deal, so that the first Screen counts as shown.
+  std::string retention;
+  plat::ReadProfileString("Defaults", "Retention", "90", &retention, 16, kSettingsFile);
+  AppRecordKeeper().SetRetention(RetentionFromSetting(retention));
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   finishWatcher.TakeFinished();
   gameObservers.Reset({currentGame->Observer(), &finishWatcher});

@@ -10,6 +10,7 @@
 #include "app/Instructions.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
+#include "app/WritingCommand.h"
 #include "app/ZoomOptions.h"
 #include "game/Game.h"
 #include "platform/Controls.h"
@@ -54,6 +55,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdPractise:
       PractiseCommand(window);
+      break;
+    case kCmdWriteSymbols:
+      ShowWriting(window, nullptr);
+      break;
+    case kCmdWriteThese:
+      WriteTheseCommand(window);
       break;
     case kCmdNoSound:
       SetNoSound(window);
@@ -116,6 +123,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
                             plat::LParam lParam) {
   switch (message) {
     case plat::kMsgCreate:
+      UpdateWritingCommand(window);
       ShowStartButton(window);
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);
@@ -130,7 +138,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     case plat::kMsgPaint: {
       plat::Rect paintRect;
       std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
-      if (currentGame != nullptr) currentGame->Paint(dc.get(), &paintRect);
+      if (currentGame != nullptr && !WritingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
       return 0;
     }
     case plat::kMsgCommand:

@@ -1,16 +1,19 @@
 #include "app/WeakSymbolsCommand.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/GameFlow.h"
+#include "app/WritingCommand.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
+#include "tileset/TileSet.h"
 
 namespace {
 // The pairs "&Practise These" chose, until the posted command starts their Game.
@@ -38,6 +41,8 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
         plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
       });
   if (window == nullptr) return 0;
+  if (currentTileSet->HasStrokeFaces())
+    window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) { WriteTheseLater(mainWindow, pairs); });
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build(gameChoices.playerName, gameChoices.tileSetFileName)) {
     delete window;

@@ -11,6 +11,7 @@
 
 class PlayObserver;
 class Tile;
+class TileTopper;
 
 // One board of Tiles, laid out as a grid in the board window of its context. The tile list only
 // borrows its Tiles (the Game owns them), except that destroying a Screen deletes the Tiles still listed, so the Game
@@ -102,4 +103,8 @@ class Screen {
   int32_t mistakes_ = 0;
   Tile* lastClicked_ = nullptr;
   const char* matchSound_ = nullptr;
+  // The face last drawn stroke by stroke, and the message loop's idle count when it ended: a double
+  // click on that face handled before the loop next went idle came while it was drawing.
+  const TileTopper* animatedFace_ = nullptr;
+  uint64_t animationEndIdle_ = 0;
 };

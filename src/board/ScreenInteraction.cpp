@@ -3,6 +3,7 @@
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 #include "base/Utilities.h"
 
 namespace {
@@ -220,6 +221,13 @@ int Screen::DoubleClick(int32_t x, int32_t y) {
   if (r != lastClicked_) return LeftClick(x, y);
 
   r->SetSelected(false);
+  // Double clicks (and D presses) that came while this face was drawing would each draw it again, one
+  // after another, with the game deaf meanwhile: they are dropped, leaving the tile as a double click
+  // leaves it.
+  if (r->Face() != nullptr && r->Face() == animatedFace_ && plat::IdleCount() == animationEndIdle_) {
+    r->Deselect(window);
+    return 0;
+  }
   {
     std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
     if (!dc) {
@@ -233,6 +241,8 @@ int Screen::DoubleClick(int32_t x, int32_t y) {
       return kClickNoWindowOrFace;
     }
     r->DrawAnimated(dc.get());
+    animatedFace_ = r->Face();
+    animationEndIdle_ = plat::IdleCount();
   }
   plat::InvalidateRect(window, nullptr, false);
   plat::UpdateWindow(window);

@@ -36,6 +36,8 @@ int Tile::DrawBody(plat::DrawContext* dc, bool animated) {
   }
   plat::Rect area = rect_;
   area.Inflate(-1, -1);
+  // A face never draws outside its tile, whatever its strokes say.
+  plat::ClipTo clip(dc, area);
   return animated ? face_->DrawAnimated(dc, area) : face_->Draw(dc, area);
 }
 

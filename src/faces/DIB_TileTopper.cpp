@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "faces/BinaryIO.h"
+#include "base/BinaryIO.h"
 #include "platform/Dialog.h"
 #include "base/Utilities.h"
 

@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "faces/BinaryIO.h"
+#include "base/BinaryIO.h"
 #include "base/Arena.h"
 #include "base/Utilities.h"
 
@@ -144,7 +144,7 @@ void BuildStrokes(const uint8_t* records, int32_t count, Stroke* strokes, Stroke
 bool WriteStroke(plat::ByteSink& file, const Stroke& stroke) {
   if (stroke.StepCount() > kMaxStoredCount) return false;
   bool ok = bio::WriteI16(file, stroke.startX) && bio::WriteI16(file, stroke.startY) &&
-            bio::WriteI32(file, stroke.color) && bio::WriteI16(file, stroke.StepCount());
+            bio::WriteU32(file, stroke.color) && bio::WriteI16(file, stroke.StepCount());
   for (int32_t i = 0; ok && i < stroke.StepCount(); ++i)
     ok = bio::WriteI16(file, stroke.StepAt(i).dx) && bio::WriteI16(file, stroke.StepAt(i).dy);
   return ok;
@@ -328,7 +328,7 @@ int Stroke_TileTopper::DrawAnimated(plat::DrawContext* dc, const plat::Rect& rec
 int Stroke_TileTopper::WriteTo(plat::ByteSink& file) const {
   // A count that does not fit its 16-bit field would write a record that reads back differently.
   if (strokes_.Count() > kMaxStoredCount) return 2;
-  bool ok = bio::WriteI32(file, static_cast<uint32_t>(styleKey_)) && bio::WriteI16(file, height_) &&
+  bool ok = bio::WriteU32(file, static_cast<uint32_t>(styleKey_)) && bio::WriteI16(file, height_) &&
             bio::WriteI16(file, width_) && bio::WriteI16(file, strokes_.Count());
   for (int32_t i = 0; ok && i < strokes_.Count(); ++i) {
     const Stroke* stroke = strokes_.At(i);

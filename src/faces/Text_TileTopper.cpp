@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "faces/BinaryIO.h"
+#include "base/BinaryIO.h"
 #include "platform/System.h"
 #include "base/Arena.h"
 #include "base/Utilities.h"
@@ -60,7 +60,7 @@ int Text_TileTopper::Draw(plat::DrawContext* dc, const plat::Rect& rect) {
 
 int Text_TileTopper::WriteTo(plat::ByteSink& file) const {
   bool ok =
-      bio::WriteI32(file, textColor_) && bio::WriteI32(file, backColor_) && bio::WriteU8(file, transparent_);
+      bio::WriteU32(file, textColor_) && bio::WriteU32(file, backColor_) && bio::WriteU8(file, transparent_);
   if (ok) {
     const char* text = text_ != nullptr ? text_ : "";
     ok = bio::WriteBytes(file, text, std::strlen(text) + 1);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "faces/BinaryIO.h"
+#include "base/BinaryIO.h"
 #include "faces/DIB_TileTopper.h"
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"

@@ -39,15 +39,17 @@ void NewGameDialog::DrawLevelSample(bool animated) {
   if (!dc) return;
   dc->FillRect(area, plat::Brush{plat::DialogFaceColor(), false});
   if (group == nullptr) return;
-  TileTopper* first = group->FaceAt(0);
-  TileTopper* second = group->FaceAt(1);
-  if (animated) {
-    if (first != nullptr) first->DrawAnimated(dc.get(), upper);
-    if (second != nullptr) second->DrawAnimated(dc.get(), lower);
-  } else {
-    if (first != nullptr) first->Draw(dc.get(), upper);
-    if (second != nullptr) second->Draw(dc.get(), lower);
-  }
+  // Each face draws only inside its half of the sample.
+  const auto draw = [&](TileTopper* face, const plat::Rect& place) {
+    if (face == nullptr) return;
+    plat::ClipTo clip(dc.get(), place);
+    if (animated)
+      face->DrawAnimated(dc.get(), place);
+    else
+      face->Draw(dc.get(), place);
+  };
+  draw(group->FaceAt(0), upper);
+  draw(group->FaceAt(1), lower);
 }
 
 void NewGameDialog::SampleDoubleClicked(int32_t x, int32_t y) {

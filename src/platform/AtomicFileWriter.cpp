@@ -107,16 +107,29 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) : target_(target) 
   // us from writing through a file (or link) that someone else put there.
   static std::atomic<unsigned> counter{0};
   std::random_device random;
+  // The replacement keeps the permission bits of the file it replaces; a new file gets the usual
+  // default from the umask. The temporary file is never more open than the target while it is written.
+  struct stat existing;
+  const bool replaces = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const mode_t keptMode = replaces ? (existing.st_mode & 0777) : 0;
+  const mode_t createMode = replaces ? keptMode : 0666;
   int error = 0;
   for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
     char unique[48];
     std::snprintf(unique, sizeof unique, "%ld-%u%04x.tmp", static_cast<long>(::getpid()), counter++,
                   static_cast<unsigned>(random() & 0xFFFF));
     temp_ = parts.folder + "/" + prefix + unique;
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd < 0) {
       error = errno;
       if (error == EEXIST) continue;
+      break;
+    }
+    // The umask may have taken bits the target has.
+    if (replaces && ::fchmod(fd, keptMode) != 0) {
+      error = errno;
+      ::close(fd);
+      ::unlink(temp_.c_str());
       break;
     }
     file_ = ::fdopen(fd, "wb");

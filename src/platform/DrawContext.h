@@ -90,7 +90,7 @@ class DrawContext {
   // to the bottom of the drawn line. With kTextCalcRect it only measures and sets rect->right and
   // rect->bottom to the text's extent from rect's top-left corner. An opaque background is painted
   // behind each line's own extent only. Unless kTextNoPrefix, "&x" shows x underlined and "&&" one "&".
-  // Text bytes are UTF-8 when valid, else Windows-1252.
+  // Text bytes are UTF-8 when valid, else Windows-1252 (platform/TextCodec.h).
   virtual int DrawText(const char* text, int length, Rect* rect, uint32_t format) = 0;
   // Width and height of one line of text in the current font; false on failure.
   virtual bool TextExtent(const char* text, int length, Size* out) = 0;
@@ -101,8 +101,29 @@ class DrawContext {
   virtual bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                               int32_t stride, Color color0, Color color1) = 0;
 
+  // Draws an anti-aliased polyline through the points with a round pen `width` logical pixels wide
+  // (round ends and joins, so that a single point shows as a dot), the way a pen writes on paper.
+  // Returns the logical rectangle it may have touched.
+  virtual Rect SmoothPolyline(const PointF* points, int count, Color color, double width) = 0;
+
   // Clipping in client coordinates (BeginPaint sets it to the invalid part).
   virtual Rect ClipBox() const = 0;
+  // Narrows the clipping to its part inside `rect` until the matching PopClip, which brings back the
+  // clipping as it was. Pushes nest.
+  virtual void PushClip(const Rect& rect) = 0;
+  virtual void PopClip() = 0;
+};
+
+// Clips the context to a rectangle for the life of the object.
+class ClipTo {
+ public:
+  ClipTo(DrawContext* dc, const Rect& rect) : dc_(dc) { dc_->PushClip(rect); }
+  ~ClipTo() { dc_->PopClip(); }
+  ClipTo(const ClipTo&) = delete;
+  ClipTo& operator=(const ClipTo&) = delete;
+
+ private:
+  DrawContext* dc_;
 };
 
 // A context that draws into an off-screen bitmap of the given size, white at first; for tests, tools
@@ -120,11 +141,5 @@ Size DeviceSize(DrawContext& context);
 Color DevicePixel(DrawContext& context, int32_t x, int32_t y);  // 0xFFFFFFFF outside
 // Saves an off-screen context's pixels as PNG (tools and tests); false on failure.
 bool SaveMemoryContext(DrawContext& context, const std::string& path);
-
-// Turns the single-byte text of faces and about texts into UTF-8 for display: unchanged when it is
-// valid UTF-8, else read as Windows-1252.
-std::string DisplayText(const char* text, int length);
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no truncated sequence.
-bool IsValidUtf8(const char* text, size_t length);
 
 }  // namespace plat

@@ -12,57 +12,11 @@
 #include <tuple>
 
 #include "platform/Internal.h"
-
-namespace plat {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const char* text, size_t n) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text);
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t extra;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i <= extra) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
-}  // namespace plat
+#include "platform/TextCodec.h"
 
 namespace plat::detail {
 
 namespace {
-
-// Windows-1252 for 0x80 .. 0x9F; the five unassigned bytes map to the control characters of the same value.
-const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString FamilyIfInstalled(std::initializer_list<const char*> names) {
   for (const char* name : names) {
@@ -111,15 +65,9 @@ QString SystemFamily() { return QString::fromStdString(SystemFontSpec().face); }
 QString DecodeText(const char* text, int length) {
   if (text == nullptr) return QString();
   const size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  if (plat::IsValidUtf8(text, n)) return QString::fromUtf8(text, static_cast<qsizetype>(n));
-  QString out;
-  out.reserve(static_cast<qsizetype>(n));
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = bytes[i];
-    out.append(c >= 0x80 && c < 0xA0 ? QChar(kCp1252High[c - 0x80]) : QChar(c));
-  }
-  return out;
+  if (IsValidUtf8(text, n)) return QString::fromUtf8(text, static_cast<qsizetype>(n));
+  const std::string utf8 = Windows1252ToUtf8(text, n);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 // The application's own font, which the dialogs and controls use too, so that text drawn by the
@@ -189,11 +137,3 @@ QFont ResolveFont(const FontSpec& requested) {
 }
 
 }  // namespace plat::detail
-
-namespace plat {
-
-std::string DisplayText(const char* text, int length) {
-  return detail::DecodeText(text, length).toStdString();
-}
-
-}  // namespace plat

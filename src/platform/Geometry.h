@@ -19,6 +19,12 @@ struct Point {
   int32_t y = 0;
 };
 
+// A point between pixels, for smooth drawing.
+struct PointF {
+  double x = 0;
+  double y = 0;
+};
+
 struct Size {
   int32_t width = 0;
   int32_t height = 0;

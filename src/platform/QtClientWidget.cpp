@@ -137,7 +137,8 @@ void QtClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void QtClientWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!AcceptsInput(window_)) return;
-  SendMessage(window_, kMsgMouseMove, 0, MousePosition(window_, event));
+  const WParam held = (event->buttons() & Qt::LeftButton) ? kMouseLeftHeld : 0;
+  SendMessage(window_, kMsgMouseMove, held, MousePosition(window_, event));
 }
 
 void QtClientWidget::resizeEvent(QResizeEvent* event) {

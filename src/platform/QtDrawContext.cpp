@@ -92,7 +92,8 @@ QPainter& QtDrawContext::Painter() {
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_->setClipRegion(clip_);
+    // A clip of the whole image clips nothing, and setting it costs more than a short line.
+    if (clip_.rectCount() != 1 || clip_.boundingRect() != image_->rect()) painter_->setClipRegion(clip_);
     // The clip above is in device pixels; drawing is in logical ones.
     if (scale_ != 1.0) painter_->setTransform(QTransform::fromScale(scale_, scale_));
   }
@@ -329,6 +330,85 @@ void QtDrawContext::SmoothLine(const Point& from, const Point& to, int width) {
   Touch(ToQRect(from.x, from.y, to.x, to.y).adjusted(-w - 1, -w - 1, w + 2, w + 2));
 }
 
+void QtDrawContext::SmoothSegment(double x0, double y0, double x1, double y1, double radius, Color color) {
+  // Coverage of a pixel is how far its centre lies inside the capsule's edge, within half a pixel.
+  const QRect reach = QRect(QPoint(static_cast<int>(std::floor(std::min(x0, x1) - radius - 1)),
+                                   static_cast<int>(std::floor(std::min(y0, y1) - radius - 1))),
+                            QPoint(static_cast<int>(std::ceil(std::max(x0, x1) + radius + 1)),
+                                   static_cast<int>(std::ceil(std::max(y0, y1) + radius + 1))))
+                          .intersected(clipBounds_);
+  if (reach.isEmpty()) return;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double length2 = dx * dx + dy * dy;
+  const int r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
+  const qsizetype stride = image_->bytesPerLine();
+  uchar* bits = image_->bits();
+  for (const QRect& clipRect : clipRects_) {
+    const QRect area = reach.intersected(clipRect);
+    if (area.isEmpty()) continue;
+    touched_ |= area;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+      const double py = y + 0.5 - y0;
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const double px = x + 0.5 - x0;
+        const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+        const double ex = px - t * dx, ey = py - t * dy;
+        const double coverage = radius + 0.5 - std::sqrt(ex * ex + ey * ey);
+        if (coverage <= 0) continue;
+        const int a = coverage >= 1 ? 256 : static_cast<int>(coverage * 256);
+        const QRgb d = row[x];
+        row[x] = qRgb(qRed(d) + (((r - qRed(d)) * a) >> 8), qGreen(d) + (((g - qGreen(d)) * a) >> 8),
+                      qBlue(d) + (((b - qBlue(d)) * a) >> 8));
+      }
+    }
+  }
+}
+
+Rect QtDrawContext::SmoothPolyline(const PointF* points, int count, Color color, double width) {
+  if (points == nullptr || count <= 0 || image_ == nullptr) return Rect{};
+  double left = points[0].x, right = left, top = points[0].y, bottom = top;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x);
+    right = std::max(right, points[i].x);
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  // The round pen reaches half its width beyond the points, and the smoothing one pixel more.
+  const double reach = std::max(width, 1.0) / 2 + 1;
+  const Rect touched{static_cast<int32_t>(std::floor(left - reach)), static_cast<int32_t>(std::floor(top - reach)),
+                     static_cast<int32_t>(std::ceil(right + reach)) + 1,
+                     static_cast<int32_t>(std::ceil(bottom + reach)) + 1};
+  const QRect logical(touched.left, touched.top, touched.Width(), touched.Height());
+  Prepare(DevRect(logical));
+  if (count <= 2 && Is32Bit(*image_)) {
+    const PointF& a = points[0];
+    const PointF& b = points[count - 1];
+    const double half = scale_ / 2;  // pixel centres
+    EndPainter();
+    SmoothSegment(a.x * scale_ + half, a.y * scale_ + half, b.x * scale_ + half, b.y * scale_ + half,
+                  std::max(width, 1.0) * scale_ / 2, color);
+    Touch(logical);
+    return touched;
+  }
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(ToQRgb(color)), std::max(width, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  // Pixel centres lie half a pixel in from the pixel's corner.
+  if (count == 1) {
+    p.drawPoint(QPointF(points[0].x + 0.5, points[0].y + 0.5));
+  } else {
+    QPolygonF line;
+    line.reserve(count);
+    for (int i = 0; i < count; ++i) line << QPointF(points[i].x + 0.5, points[i].y + 0.5);
+    p.drawPolyline(line);
+  }
+  p.setRenderHint(QPainter::Antialiasing, false);
+  Touch(logical);
+  return touched;
+}
+
 void QtDrawContext::LineTo(int32_t x, int32_t y) {
   const Point from = position_;
   position_ = Point{x, y};
@@ -409,6 +489,30 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
     }
   }
   return true;
+}
+
+void QtDrawContext::PushClip(const Rect& rect) {
+  savedClips_.push_back(SavedClip{clip_, clipRects_, clipBounds_, logicalClipBounds_});
+  const QRect logical = ToQRect(rect.left, rect.top, rect.right, rect.bottom);
+  logicalClipBounds_ = logicalClipBounds_.intersected(logical);
+  clip_ &= QRegion(DevRect(logical));
+  // An empty region would mean no clipping at all to the painter: a pixel off the image clips all.
+  if (clip_.isEmpty()) clip_ = QRegion(-2, -2, 1, 1);
+  clipRects_.assign(clip_.begin(), clip_.end());
+  clipBounds_ = clip_.boundingRect();
+  // The painter takes its clip in device pixels when it is made (see Painter).
+  EndPainter();
+}
+
+void QtDrawContext::PopClip() {
+  if (savedClips_.empty()) return;
+  SavedClip& saved = savedClips_.back();
+  clip_ = std::move(saved.clip);
+  clipRects_ = std::move(saved.rects);
+  clipBounds_ = saved.bounds;
+  logicalClipBounds_ = saved.logicalBounds;
+  savedClips_.pop_back();
+  EndPainter();
 }
 
 Rect QtDrawContext::ClipBox() const {

@@ -55,7 +55,10 @@ class QtDrawContext : public DrawContext {
   bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                       int32_t stride, Color color0, Color color1) override;
 
+  Rect SmoothPolyline(const PointF* points, int count, Color color, double width) override;
   Rect ClipBox() const override;
+  void PushClip(const Rect& rect) override;
+  void PopClip() override;
 
   // Ends pending painter work so that the image can be read or written directly.
   void Finish() { EndPainter(); }
@@ -84,6 +87,9 @@ class QtDrawContext : public DrawContext {
   void ThinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int thickness);
   void SmoothLine(const Point& from, const Point& to, int width);
   void FillWithOp(const QRect& area, Color color, QPainter::CompositionMode mode);  // device area
+  // One round-ended anti-aliased segment straight into a 32-bit image (device coordinates), for the
+  // pen's many short segments, where a painter would cost more than the pixels.
+  void SmoothSegment(double x0, double y0, double x1, double y1, double radius, Color color);
   const QFont& Font();
 
   std::unique_ptr<QImage> owned_;
@@ -95,6 +101,13 @@ class QtDrawContext : public DrawContext {
   std::vector<QRect> clipRects_;
   QRect clipBounds_;  // device pixels
   QRect logicalClipBounds_;
+  struct SavedClip {
+    QRegion clip;
+    std::vector<QRect> rects;
+    QRect bounds;
+    QRect logicalBounds;
+  };
+  std::vector<SavedClip> savedClips_;  // PushClip's, innermost last
   std::function<void(const QRect&)> flush_;
   std::function<void(const QRect&)> prepare_;
   QRect touched_;

@@ -86,4 +86,10 @@ bool QtWidgetLiveContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, in
   return drawn;
 }
 
+Rect QtWidgetLiveContext::SmoothPolyline(const PointF* points, int count, Color color, double width) {
+  const Rect touched = inner_->SmoothPolyline(points, count, color, width);
+  Show(FromRect(touched));
+  return touched;
+}
+
 }  // namespace plat::detail

@@ -38,6 +38,8 @@ class QtWidgetLiveContext : public DrawContext {
     return inner_->TextExtent(text, length, out);
   }
   Rect ClipBox() const override { return inner_->ClipBox(); }
+  void PushClip(const Rect& rect) override { inner_->PushClip(rect); }
+  void PopClip() override { inner_->PopClip(); }
   void MoveTo(int32_t x, int32_t y) override { inner_->MoveTo(x, y); }
 
   void FillRect(const Rect& rect, const Brush& brush) override;
@@ -49,6 +51,7 @@ class QtWidgetLiveContext : public DrawContext {
   int DrawText(const char* text, int length, Rect* rect, uint32_t format) override;
   bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                       int32_t stride, Color color0, Color color1) override;
+  Rect SmoothPolyline(const PointF* points, int count, Color color, double width) override;
 
  private:
   void Show(const QRect& area);

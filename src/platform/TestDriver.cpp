@@ -81,6 +81,15 @@ void Click(WindowId window, int32_t x, int32_t y) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, WidgetPoint(window, x, y));
 }
 
+void Drag(WindowId window, const Point* points, int count) {
+  QWidget* widget = Widget(window);
+  if (widget == nullptr || points == nullptr || count <= 0) return;
+  auto at = [window, points](int i) { return WidgetPoint(window, points[i].x, points[i].y); };
+  SendMouse(widget, QEvent::MouseButtonPress, at(0), Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i < count; ++i) SendMouse(widget, QEvent::MouseMove, at(i), Qt::NoButton, Qt::LeftButton);
+  SendMouse(widget, QEvent::MouseButtonRelease, at(count - 1), Qt::LeftButton, Qt::NoButton);
+}
+
 void RightClick(WindowId window, int32_t x, int32_t y) {
   if (QWidget* widget = Widget(window))
     QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, WidgetPoint(window, x, y));

@@ -16,6 +16,10 @@ void Click(WindowId window, int32_t x, int32_t y);
 void RightClick(WindowId window, int32_t x, int32_t y);
 void DoubleClick(WindowId window, int32_t x, int32_t y);
 
+// Drags with the left button through the points, as a pen writes: a press at the first, a move to
+// each further one with the button held, and a release at the last.
+void Drag(WindowId window, const Point* points, int count);
+
 // Minimises or restores a top-level window as its title bar buttons would.
 void SetMinimized(WindowId window, bool minimized);
 

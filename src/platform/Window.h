@@ -43,7 +43,7 @@ enum : uint32_t {
   kMsgHScroll = 0x0114,  // wParam: code low 16 bits, position high 16 bits; lParam: control WindowId
   kMsgVScroll = 0x0115,  // likewise
   kMsgCtlColorEdit = 0x0133,  // wParam: ControlColors*; lParam: control WindowId; nonzero result applies them
-  kMsgMouseMove = 0x0200,
+  kMsgMouseMove = 0x0200,    // wParam: kMouseLeftHeld while the left button is down; lParam as below
   kMsgLButtonDown = 0x0201,  // lParam: x low 16 bits, y high 16 bits (client coordinates)
   kMsgLButtonUp = 0x0202,
   kMsgLButtonDblClk = 0x0203,
@@ -52,6 +52,8 @@ enum : uint32_t {
 };
 
 constexpr LParam kKeyRepeated = 0x40000000;
+// The mouse move message's flag for a drag with the left button.
+constexpr WParam kMouseLeftHeld = 0x0001;
 
 // Window styles.
 enum : uint32_t {
@@ -147,6 +149,10 @@ int RunMessageLoop();
 void PostQuit(int code);
 // Handles every message already queued, then returns (for tests and for start-up).
 void ProcessPendingMessages();
+// How many times the message loop has run out of queued input and messages and waited for more (each
+// ProcessPendingMessages counts once too). Input handled while the count is still what it was at some
+// moment had arrived before that moment, for instance during a wait that handled nothing.
+uint64_t IdleCount();
 
 // Geometry. The client rectangle always has left = top = 0.
 Rect GetClientRect(WindowId window);

@@ -1,5 +1,6 @@
 // Posting messages, the message loop and timers.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 #include <map>
@@ -14,6 +15,21 @@ using detail::FindRecord;
 using detail::QtWidgetDispatcher;
 using detail::WindowRecord;
 
+namespace {
+uint64_t idleCount = 0;
+
+// Counts the loop's waits: Qt announces each one (in nested loops too) before it blocks.
+void CountIdleWaits() {
+  static QAbstractEventDispatcher* counted = nullptr;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher == nullptr || dispatcher == counted) return;
+  counted = dispatcher;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { ++idleCount; });
+}
+}  // namespace
+
+uint64_t IdleCount() { return idleCount; }
+
 bool PostMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam) {
   if (FindRecord(window) == nullptr || QCoreApplication::instance() == nullptr) return false;
   QtWidgetDispatcher::Instance().Post(window, message, wParam, lParam);
@@ -25,6 +41,7 @@ int RunMessageLoop() {
   int code = 0;
   if (dispatcher.TakeQuit(&code)) return code;
   if (QCoreApplication::instance() == nullptr) return 0;
+  CountIdleWaits();
   dispatcher.SetMainLoopRunning(true);
   code = QApplication::exec();
   dispatcher.SetMainLoopRunning(false);
@@ -49,6 +66,7 @@ void ProcessPendingMessages() {
     if (!dispatcher.HasPending()) break;
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ++idleCount;
 }
 
 bool SetWindowTimer(WindowId window, uint32_t id, uint32_t ms) {

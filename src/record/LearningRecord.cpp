@@ -10,6 +10,11 @@ void CountOne(int32_t* count) {
   if (*count < std::numeric_limits<int32_t>::max()) ++*count;
 }
 
+void CountMore(int32_t* count, int32_t n) {
+  if (n <= 0) return;
+  *count = *count > std::numeric_limits<int32_t>::max() - n ? std::numeric_limits<int32_t>::max() : *count + n;
+}
+
 void PairCounts::AddConfusion(const PairKey& other) {
   for (Confusion& confusion : confusedWith) {
     if (confusion.pair == other) {
@@ -40,6 +45,26 @@ PairCounts& PlayerRecord::For(const PairKey& pair) {
 const PairCounts* PlayerRecord::Find(const PairKey& pair) const {
   const size_t at = IndexOf(pair);
   return at < pairs.size() && pairs[at].pair == pair ? &pairs[at] : nullptr;
+}
+
+void PlayerRecord::Add(const PlayerRecord& run) {
+  for (const PairCounts& more : run.pairs) {
+    PairCounts& counts = For(more.pair);
+    CountMore(&counts.shown, more.shown);
+    CountMore(&counts.matched, more.matched);
+    CountMore(&counts.missed, more.missed);
+    CountMore(&counts.hinted, more.hinted);
+    for (const Confusion& confusion : more.confusedWith) {
+      auto same = std::find_if(counts.confusedWith.begin(), counts.confusedWith.end(),
+                               [&confusion](const Confusion& c) { return c.pair == confusion.pair; });
+      if (same == counts.confusedWith.end())
+        counts.confusedWith.push_back(confusion);
+      else
+        CountMore(&same->count, confusion.count);
+    }
+    if (!more.schedule.IsNew() && counts.schedule.lastReview <= more.schedule.lastReview)
+      counts.schedule = more.schedule;
+  }
 }
 
 size_t PlayerRecord::IndexOf(const PairKey& pair) const {

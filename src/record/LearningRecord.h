@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "record/Fsrs.h"
+
 // One pair of a TileSet: a row of a group, the two faces that a level's row deals. Counted from 0.
 struct PairKey {
   int32_t group = 0;
@@ -26,17 +28,19 @@ struct PairCounts {
   PairKey pair;
   int32_t shown = 0;                    // Screens on which the pair was dealt
   int32_t matched = 0;                  // times the player took it off
-  int32_t missed = 0;                   // mistakes that started from one of its Tiles
+  int32_t missed = 0;                   // wrong picks that involved one of its Tiles
   int32_t hinted = 0;                   // hints asked on one of its Tiles
-  std::vector<Confusion> confusedWith;  // the pairs wrongly clicked in those mistakes, first seen first
+  std::vector<Confusion> confusedWith;  // the other pairs of those wrong picks, first seen first
+  ReviewState schedule;                 // the review schedule; new (reps 0) until first graded
 
   void AddConfusion(const PairKey& other);
   // The pair confused most often (the first of equals); false when there is none.
   bool MostConfused(Confusion* out) const;
 };
 
-// Raises a count by one, stopping at the largest 32-bit value.
+// Raises a count by one, or by n >= 0, stopping at the largest 32-bit value.
 void CountOne(int32_t* count);
+void CountMore(int32_t* count, int32_t n);
 
 // The record of one player, the name kept as first written.
 struct PlayerRecord {
@@ -46,13 +50,18 @@ struct PlayerRecord {
   // The counts of a pair, made empty when the player has none yet.
   PairCounts& For(const PairKey& pair);
   const PairCounts* Find(const PairKey& pair) const;
+  // Adds the counts of `run` (what one run of the program counted since the record was read) to
+  // these: counts and confusions summed, and the schedule of every pair `run` reviewed taken from it
+  // unless these hold a later review.
+  void Add(const PlayerRecord& run);
 
  private:
   // Where the pair's counts are, or would go to keep the order.
   size_t IndexOf(const PairKey& pair) const;
 };
 
-// Every player's record for one TileSet, in the order the players were first added.
+// Every player's record for one TileSet, in the order the players were first added. Finding a player
+// walks the list: callers that look up many names (the reader) keep their own index.
 struct LearningRecord {
   std::vector<PlayerRecord> players;
 

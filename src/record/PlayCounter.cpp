@@ -1,64 +1,169 @@
 #include "record/PlayCounter.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "board/Screen.h"
 #include "board/Tile.h"
+#include "faces/TileTopper.h"
+#include "record/RecordClock.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
-void PlayCounter::Reset(const TileSet* tileSet, PlayerRecord* player) {
-  pairs_.clear();
+void PlayCounter::Reset(const TileSet* tileSet, PlayerRecord* player, PlayerRecord* run) {
+  rows_.clear();
+  sameText_.clear();
+  live_.clear();
+  graded_.clear();
+  tileSet_ = tileSet;
   player_ = tileSet != nullptr ? player : nullptr;
+  run_ = player_ != nullptr ? run : nullptr;
   if (player_ == nullptr) return;
   for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
     const MatchGroup* group = tileSet->GroupAt(g);
     if (group == nullptr) continue;
-    for (int32_t row = 0; row < group->RowCount(); ++row)
-      for (int32_t side = 0; side < group->SideCount(); ++side)
-        if (const TileTopper* face = group->FaceOfRow(row, side)) pairs_.emplace(face, PairKey{g, row});
+    for (int32_t row = 0; row < group->RowCount(); ++row) {
+      for (int32_t side = 0; side < group->SideCount(); ++side) {
+        const TileTopper* face = group->FaceOfRow(row, side);
+        if (face == nullptr) continue;
+        rows_.emplace(face, FaceRow{PairKey{g, row}, side});
+        if (face->ContentClass() != nullptr) sameText_[face->ContentClass()].push_back(face);
+      }
+    }
   }
 }
 
 bool PlayCounter::PairOf(const Tile& tile, PairKey* out) const {
-  auto found = pairs_.find(tile.Face());
-  if (found == pairs_.end()) return false;
-  *out = found->second;
+  auto found = rows_.find(tile.Face());
+  if (found == rows_.end()) return false;
+  *out = found->second.pair;
   return true;
+}
+
+std::vector<PairKey> PlayCounter::RowsOf(const TileTopper* face) const {
+  std::vector<PairKey> rows;
+  auto own = rows_.find(face);
+  if (own == rows_.end()) return rows;
+  rows.push_back(own->second.pair);
+  if (face->ContentClass() == nullptr) return rows;
+  auto same = sameText_.find(face->ContentClass());
+  if (same == sameText_.end()) return rows;
+  for (const TileTopper* other : same->second) {
+    const PairKey pair = rows_.at(other).pair;
+    if (std::find(rows.begin(), rows.end(), pair) == rows.end()) rows.push_back(pair);
+  }
+  return rows;
+}
+
+bool PlayCounter::OtherFaceLive(const PairKey& pair, const TileTopper* face) const {
+  const MatchGroup* group = tileSet_->GroupAt(pair.group);
+  if (group == nullptr) return false;
+  for (int32_t side = 0; side < group->SideCount(); ++side) {
+    const TileTopper* other = group->FaceOfRow(pair.row, side);
+    if (other == nullptr || other == face) continue;
+    if (face->ContentClass() != nullptr && other->ContentClass() == face->ContentClass()) continue;
+    auto found = live_.find(other);
+    if (found != live_.end() && found->second > 0) return true;
+  }
+  return false;
+}
+
+bool PlayCounter::PairInPlay(const Tile& tile, PairKey* out) const {
+  const std::vector<PairKey> rows = RowsOf(tile.Face());
+  if (rows.empty()) return false;
+  *out = rows.front();
+  if (rows.size() == 1 || OtherFaceLive(rows.front(), tile.Face())) return true;
+  for (const PairKey& pair : rows) {
+    if (OtherFaceLive(pair, tile.Face())) {
+      *out = pair;
+      return true;
+    }
+  }
+  return true;
+}
+
+template <typename Change>
+void PlayCounter::Count(const PairKey& pair, Change change) {
+  change(player_->For(pair));
+  if (run_ != nullptr) change(run_->For(pair));
+}
+
+void PlayCounter::Grade(const PairKey& pair, ::Grade grade) {
+  if (!graded_.insert(pair).second) return;
+  PairCounts& counts = player_->For(pair);
+  counts.schedule = fsrs_.Review(counts.schedule, grade, RecordNow());
+  if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
 }
 
 void PlayCounter::ScreenShown(const Screen& screen) {
   if (player_ == nullptr) return;
+  live_.clear();
   // Both Tiles of a pair stand on the same Screen, and a pair dealt twice on it still counts once.
   std::vector<PairKey> seen;
   const PtrVector<Tile>& tiles = screen.Tiles();
   for (int32_t i = 0; i < tiles.Count(); ++i) {
+    const Tile* tile = tiles.At(i);
     PairKey key;
-    if (tiles.At(i) == nullptr || !PairOf(*tiles.At(i), &key)) continue;
+    if (tile == nullptr || !PairOf(*tile, &key)) continue;
+    if (!tile->IsRemoved()) ++live_[tile->Face()];
     if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
     seen.push_back(key);
-    CountOne(&player_->For(key).shown);
+    Count(key, [](PairCounts& counts) { CountOne(&counts.shown); });
   }
 }
 
-void PlayCounter::PairMatched(const Tile& selected, const Tile& /*clicked*/) {
-  PairKey key;
-  // The selected Tile names the pair, as for a mistake; partners of two rows with the same face
-  // count for the selected one's row.
-  if (player_ != nullptr && PairOf(selected, &key)) CountOne(&player_->For(key).matched);
+void PlayCounter::PairMatched(const Tile& selected, const Tile& clicked) {
+  if (player_ == nullptr) return;
+  // The row that holds both faces: the selected Tile's own when it does, else the clicked one's, else
+  // any that does (the selected one's own when none does).
+  const std::vector<PairKey> selectedRows = RowsOf(selected.Face());
+  const std::vector<PairKey> clickedRows = RowsOf(clicked.Face());
+  if (selectedRows.empty()) return;
+  PairKey key = selectedRows.front();
+  auto both = [&clickedRows](const PairKey& pair) {
+    return std::find(clickedRows.begin(), clickedRows.end(), pair) != clickedRows.end();
+  };
+  if (!both(key)) {
+    if (!clickedRows.empty() && std::find(selectedRows.begin(), selectedRows.end(), clickedRows.front()) !=
+                                    selectedRows.end()) {
+      key = clickedRows.front();
+    } else {
+      auto shared = std::find_if(selectedRows.begin(), selectedRows.end(), both);
+      if (shared != selectedRows.end()) key = *shared;
+    }
+  }
+  for (const Tile* tile : {&selected, &clicked}) {
+    auto found = live_.find(tile->Face());
+    if (found != live_.end() && found->second > 0) --found->second;
+  }
+  Count(key, [](PairCounts& counts) { CountOne(&counts.matched); });
+  Grade(key, ::Grade::Good);
 }
 
 void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
-  PairKey key;
-  if (player_ == nullptr || !PairOf(selected, &key)) return;
-  PairCounts& counts = player_->For(key);
-  CountOne(&counts.missed);
-  PairKey other;
-  if (PairOf(clicked, &other)) counts.AddConfusion(other);
+  if (player_ == nullptr) return;
+  PairKey first, second;
+  const bool hasFirst = PairInPlay(selected, &first);
+  const bool hasSecond = PairInPlay(clicked, &second);
+  const bool distinct = hasFirst && hasSecond && !(first == second);
+  if (hasFirst) {
+    Count(first, [&](PairCounts& counts) {
+      CountOne(&counts.missed);
+      if (distinct) counts.AddConfusion(second);
+    });
+    Grade(first, ::Grade::Again);
+  }
+  if (hasSecond && distinct) {
+    Count(second, [&](PairCounts& counts) {
+      CountOne(&counts.missed);
+      counts.AddConfusion(first);
+    });
+    Grade(second, ::Grade::Again);
+  }
 }
 
 void PlayCounter::HintAsked(const Tile& tile) {
   PairKey key;
-  if (player_ != nullptr && PairOf(tile, &key)) CountOne(&player_->For(key).hinted);
+  if (player_ == nullptr || !PairInPlay(tile, &key)) return;
+  Count(key, [](PairCounts& counts) { CountOne(&counts.hinted); });
+  Grade(key, ::Grade::Again);
 }

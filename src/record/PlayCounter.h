@@ -1,20 +1,39 @@
 #pragma once
 
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "board/PlayObserver.h"
+#include "record/Fsrs.h"
 #include "record/LearningRecord.h"
 
 class TileSet;
 class TileTopper;
 
-// Counts a Game's play into a player's record: every Tile's face is looked up as the pair (group and
-// row) of the TileSet it comes from. Tiles whose face belongs to no row are not counted.
+// Counts a Game's play into a player's record and grades its pairs for the review schedule. Every
+// Tile's face is looked up as the pair (group and row) of the TileSet it comes from; Tiles whose face
+// belongs to no row are not counted.
+//
+// A wrong pick counts a miss for the pairs of both Tiles, each recording the other as confused with
+// it. A face whose text several rows share (a romanization of two kana) stands for the row whose other
+// face it can still be matched with on the Screen: for a match the row that holds both faces, for a wrong
+// pick or a hint the row whose other face is still in play (the row it was dealt from when that is,
+// or when none is).
+//
+// Each pair is graded once per Game (once per Reset), at its first outcome: recalled (Good) when it is
+// matched before any wrong pick involving one of its Tiles and any hint on one; forgotten (Again)
+// at such a wrong pick or hint.
 class PlayCounter final : public PlayObserver {
  public:
   PlayCounter() = default;
-  // Counts from now on into `player` (not owned) for Tiles of `tileSet`; null for either stops counting.
-  void Reset(const TileSet* tileSet, PlayerRecord* player);
+  // Counts from now on into `player` (not owned) for Tiles of `tileSet`, and the same changes into
+  // `run` (not owned, may be null): the counts of this run, which a save adds to the file. Null for
+  // the TileSet or the player stops counting. Reviews are dated by the record clock.
+  void Reset(const TileSet* tileSet, PlayerRecord* player, PlayerRecord* run = nullptr);
+  // The retention the grading schedules for, 0.70 to 0.97 (default 0.90).
+  void SetRetention(double retention) { fsrs_ = Fsrs(retention); }
+  // The row the Tile's face was dealt from.
   bool PairOf(const Tile& tile, PairKey* out) const;
 
   void ScreenShown(const Screen& screen) override;
@@ -23,6 +42,27 @@ class PlayCounter final : public PlayObserver {
   void HintAsked(const Tile& tile) override;
 
  private:
-  std::unordered_map<const TileTopper*, PairKey> pairs_;
+  struct FaceRow {
+    PairKey pair;
+    int32_t side = 0;
+  };
+  // The rows a Tile's face can stand for: its own, then those of the faces with the same text.
+  std::vector<PairKey> RowsOf(const TileTopper* face) const;
+  // The pair a Tile of a wrong pick or a hint stands for.
+  bool PairInPlay(const Tile& tile, PairKey* out) const;
+  // Whether a face of the row other than on `side` is on a live Tile of the Screen.
+  bool OtherFaceLive(const PairKey& pair, const TileTopper* face) const;
+  // Both records' counts of a pair.
+  template <typename Change>
+  void Count(const PairKey& pair, Change change);
+  void Grade(const PairKey& pair, ::Grade grade);
+
+  std::unordered_map<const TileTopper*, FaceRow> rows_;
+  std::unordered_map<const TileTopper*, std::vector<const TileTopper*>> sameText_;
+  std::unordered_map<const TileTopper*, int32_t> live_;  // faces on live Tiles of the Screen in play
+  std::set<PairKey> graded_;
+  const TileSet* tileSet_ = nullptr;
   PlayerRecord* player_ = nullptr;
+  PlayerRecord* run_ = nullptr;
+  Fsrs fsrs_;
 };

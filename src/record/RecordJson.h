@@ -1,20 +1,38 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "record/LearningRecord.h"
 
-// The learning record's file text, JSON:
-//   {"players": [{"name": "Ann", "pairs": [{"group": 0, "row": 2, "shown": 3, "matched": 3,
-//     "missed": 1, "hinted": 0, "confusedWith": [[0, 4, 1]]}, ...]}, ...]}
-// A name that is not UTF-8 is written with "?" for its odd bytes and kept exactly in "nameBytes" (hex).
+// The learning record's file text, JSON, one player to a line and one pair to a line:
+//   {"players": [
+//     {"name": "Ann", "pairs": [
+//       {"group": 0, "row": 2, "shown": 3, "matched": 3, "missed": 1, "hinted": 0, "confusedWith": [[0, 4, 1]],
+//        "stability": 3.17, "difficulty": 5.28, "lastReview": "2026-12-26T03:00:00Z",
+//        "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0, "lastForgotten": false}, ...]}, ...]}
+// A pair's schedule fields are written only once it has been reviewed; a pair without them is new
+// (older files have none). "lastForgotten" tells whether the last review was forgotten. A name that is not UTF-8 is written with "?" for its odd
+// bytes and kept exactly in "nameBytes" (hex).
 
-// Reads what makes sense of `text` into the empty `out`: players without a name, pairs without a
-// group and row, and counts that are no whole numbers are left out or read as 0; a later player or pair
-// that repeats an earlier one is ignored. True when the text was a well-formed record throughout.
+// Reads `text` into the empty `out`, keeping every player read whole. Within a player, pairs without
+// a group and row are left out, counts that are no whole numbers from 0 read as 0, a schedule that is
+// incomplete or out of range (Fsrs::IsPlausible, dates aside) is cleared (the pair is new again, its counts stay), and a later player or
+// pair that repeats an earlier one is ignored. Where the text is damaged (cut short, a byte changed,
+// no JSON there), the player being read is left out and reading goes on with the next player the text
+// holds. True when the text was a well-formed record throughout and nothing was left out or changed.
 bool ReadLearningRecord(const std::string& text, LearningRecord* out);
 
 std::string WriteLearningRecord(const LearningRecord& record);
 
 // One pair as the file and the tool write it, on one line.
 std::string PairCountsJson(const PairCounts& counts);
+
+// `s` as a JSON string literal: quotes, backslashes and control characters escaped, other bytes as
+// they are (the caller hands in UTF-8).
+std::string JsonQuoted(const std::string& s);
+
+// UTC seconds since 1970 as "YYYY-MM-DDTHH:MM:SSZ", and back. The reader takes that form, with or
+// without fractions of a second (dropped), for the years 1970 to 9999; false for anything else.
+std::string IsoUtc(int64_t seconds);
+bool ParseIsoUtc(const std::string& text, int64_t* seconds);

@@ -21,6 +21,7 @@ constexpr int32_t kScrollWidth = 16;
 constexpr int32_t kButtonHeight = 22;
 constexpr int32_t kOkWidth = 80;
 constexpr int32_t kPractiseWidth = 120;
+constexpr int32_t kWriteWidth = 110;
 constexpr int32_t kButtonGap = 12;
 constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
@@ -89,8 +90,14 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   header_ = "Weak Symbols for player \"" + name + "\"\r\nof TileSet \"" + tileSetName + "\", worst first:";
 
   const plat::Rect client = plat::GetClientRect(window);
-  const int32_t buttonsLeft = (client.Width() - kPractiseWidth - kButtonGap - kOkWidth) / 2;
+  const int32_t writeWidth = onWrite_ ? kWriteWidth + kButtonGap : 0;
+  const int32_t buttonsLeft = (client.Width() - writeWidth - kPractiseWidth - kButtonGap - kOkWidth) / 2 + writeWidth;
   const int32_t buttonTop = client.bottom - 28;
+  if (onWrite_ &&
+      plat::CreateWindow(0, plat::kButtonClass, "W&rite These", kVisibleChild | plat::kButtonPush,
+                         buttonsLeft - writeWidth, buttonTop, kWriteWidth, kButtonHeight, window, kWeakWriteButton,
+                         nullptr) == plat::kNoWindow)
+    plat::PostMessage(window, plat::kMsgClose, 0, 0);
   practiseButton_ = plat::CreateWindow(0, plat::kButtonClass, "&Practise These",
                                        kVisibleChild | plat::kButtonPush, buttonsLeft, buttonTop,
                                        kPractiseWidth, kButtonHeight, window, kWeakPractiseButton, nullptr);
@@ -198,6 +205,14 @@ plat::Result WeakSymbolsWindow::HandleMessage(plat::WindowId hwnd, uint32_t mess
         EnableOwner();
         plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
         if (id == kWeakPractiseButton && pairs.size() >= kMinPracticePairs && onPractise_) onPractise_(pairs);
+        return 0;
+      }
+      if (id == kWeakWriteButton && onWrite_) {
+        std::vector<PairKey> pairs;
+        for (const PairCounts& counts : rows_) pairs.push_back(counts.pair);
+        EnableOwner();
+        plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
+        onWrite_(pairs);
         return 0;
       }
       break;

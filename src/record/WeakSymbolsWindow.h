@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawContext.h"
@@ -17,6 +18,7 @@ class TileTopper;
 // Control numbers of the weak symbols window.
 constexpr int kWeakOkButton = 120;
 constexpr int kWeakPractiseButton = 122;
+constexpr int kWeakWriteButton = 124;
 constexpr int kWeakScrollBar = 130;
 
 // Receives the pairs to practise, weakest first, when the player presses "&Practise These".
@@ -32,6 +34,10 @@ class WeakSymbolsWindow : public ChildWin {
   WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairCounts> rows,
                     PractiseHandler onPractise);
   ~WeakSymbolsWindow() override;
+
+  // Adds "W&rite These", which hands every pair of the window, worst first, to the handler and closes
+  // it; before Build.
+  void SetWriteHandler(PractiseHandler onWrite) { onWrite_ = std::move(onWrite); }
 
   // Builds the window under the given names; false when no window came up (the object is then the
   // caller's to delete).
@@ -62,6 +68,7 @@ class WeakSymbolsWindow : public ChildWin {
   const TileSet* tileSet_;
   std::vector<PairCounts> rows_;
   PractiseHandler onPractise_;
+  PractiseHandler onWrite_;
   std::string header_;
   plat::WindowId okButton_ = plat::kNoWindow;
   plat::WindowId practiseButton_ = plat::kNoWindow;

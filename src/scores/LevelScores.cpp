@@ -1,6 +1,6 @@
 #include "scores/LevelScores.h"
 
-#include "scores/ScoreFields.h"
+#include "base/BinaryIO.h"
 
 int LevelScores::InsertScore(int32_t seconds, int32_t mistakes) {
   lastSeconds = seconds;
@@ -49,22 +49,22 @@ void LevelScores::TruncateScores(int32_t n) {
 namespace {
 int ReadList(plat::ByteSource& source, Int32List* list) {
   int32_t count = 0;
-  if (!scorefile::ReadInt16(source, &count)) return kScoreReadWriteFailure;
+  if (!bio::ReadI16(source, &count)) return kScoreReadWriteFailure;
   if (count <= 0) return kScoreOk;
-  if (scorefile::CertainlyShorterThan(source, static_cast<uint64_t>(count) * 4))
+  if (bio::CertainlyShorterThan(source, static_cast<uint64_t>(count) * 4))
     return kScoreReadWriteFailure;
   for (int32_t k = 0; k < count; ++k) {
     int32_t value = 0;
-    if (!scorefile::ReadInt32(source, &value)) return kScoreReadWriteFailure;
+    if (!bio::ReadI32(source, &value)) return kScoreReadWriteFailure;
     if (list->Append(value) != 0) return kScoreOutOfMemory;
   }
   return kScoreOk;
 }
 
 bool WriteList(plat::ByteSink& sink, const Int32List& list) {
-  if (!scorefile::WriteInt16(sink, list.Count())) return false;
+  if (!bio::WriteI16(sink, list.Count())) return false;
   for (int32_t k = 0; k < list.Count(); ++k)
-    if (!scorefile::WriteInt32(sink, list.At(k))) return false;
+    if (!bio::WriteI32(sink, list.At(k))) return false;
   return true;
 }
 }  // namespace
@@ -74,15 +74,15 @@ int LevelScores::ReadFrom(plat::ByteSource& source) {
   if (status != kScoreOk) return status;
   status = ReadList(source, &bestMistakes);
   if (status != kScoreOk) return status;
-  if (!scorefile::ReadInt32(source, &lastSeconds) || !scorefile::ReadInt32(source, &lastMistakes) ||
-      !scorefile::ReadInt16(source, &maxEntries))
+  if (!bio::ReadI32(source, &lastSeconds) || !bio::ReadI32(source, &lastMistakes) ||
+      !bio::ReadI16(source, &maxEntries))
     return kScoreReadWriteFailure;
   return kScoreOk;
 }
 
 int LevelScores::WriteTo(plat::ByteSink& sink) const {
   bool ok = WriteList(sink, bestSeconds) && WriteList(sink, bestMistakes) &&
-            scorefile::WriteInt32(sink, lastSeconds) && scorefile::WriteInt32(sink, lastMistakes) &&
-            scorefile::WriteInt16(sink, maxEntries);
+            bio::WriteI32(sink, lastSeconds) && bio::WriteI32(sink, lastMistakes) &&
+            bio::WriteI16(sink, maxEntries);
   return ok ? kScoreOk : kScoreReadWriteFailure;
 }

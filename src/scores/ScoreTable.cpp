@@ -3,7 +3,7 @@
 #include <new>
 
 #include "base/PlayerNames.h"
-#include "scores/ScoreFields.h"
+#include "base/BinaryIO.h"
 
 ScoreTable::~ScoreTable() { Clear(); }
 
@@ -28,7 +28,7 @@ PlayerScores* ScoreTable::FindOrAddPlayer(const std::string& name) {
 
 int ScoreTable::ReadFrom(plat::ByteSource& source) {
   int32_t playerCount = 0;
-  if (!scorefile::ReadInt16(source, &playerCount)) return kScoreReadWriteFailure;
+  if (!bio::ReadI16(source, &playerCount)) return kScoreReadWriteFailure;
   // No count is trusted before its records are there: each player is read whole or not kept, so that
   // damage costs only the player it hits and those after it.
   for (int32_t k = 0; k < playerCount; ++k) {
@@ -45,7 +45,7 @@ int ScoreTable::ReadFrom(plat::ByteSource& source) {
 }
 
 int ScoreTable::WriteTo(plat::ByteSink& sink) const {
-  if (!scorefile::WriteInt16(sink, players.Count())) return kScoreReadWriteFailure;
+  if (!bio::WriteI16(sink, players.Count())) return kScoreReadWriteFailure;
   for (int32_t k = 0; k < players.Count(); ++k)
     if (players.At(k)->WriteTo(sink) != kScoreOk) return kScoreReadWriteFailure;
   return kScoreOk;

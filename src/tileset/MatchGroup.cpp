@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "faces/BinaryIO.h"
+#include "base/BinaryIO.h"
 #include "base/Arena.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "faces/BinaryIO.h"
+#include "base/BinaryIO.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -121,8 +121,8 @@ int TileSet::WriteTo(plat::ByteSink& file) const {
   size_t aboutLength = std::strlen(about);
   if (groups_.Count() > kMaxStoredCount || aboutLength > INT32_MAX) return kWriteFailed;
   bool ok = bio::WriteI16(file, -1) && bio::WriteI16(file, 0) &&
-            bio::WriteI32(file, static_cast<uint32_t>(flags_)) && bio::WriteI32(file, 0) &&
-            bio::WriteI32(file, 0) && bio::WriteI32(file, static_cast<uint32_t>(aboutLength)) &&
+            bio::WriteI32(file, flags_) && bio::WriteI32(file, 0) &&
+            bio::WriteI32(file, 0) && bio::WriteU32(file, static_cast<uint32_t>(aboutLength)) &&
             bio::WriteBytes(file, about, aboutLength) && bio::WriteI16(file, groups_.Count());
   if (!ok) return kWriteFailed;
   for (int32_t g = 0; g < groups_.Count(); ++g) {

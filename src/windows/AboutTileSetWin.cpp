@@ -9,6 +9,7 @@
 #include "platform/Dialog.h"
 #include "platform/DrawContext.h"
 #include "platform/System.h"
+#include "platform/TextCodec.h"
 
 namespace {
 

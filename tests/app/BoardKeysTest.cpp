@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
 #include "app/GameFlow.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "board/BoardFocus.h"
 #include "board/Screen.h"
@@ -269,6 +270,41 @@ TEST_F(BoardKeysTest, HShowsThePartnersFaceForTheHintsTimeAndDDrawsTheStrokes) {
   EXPECT_FALSE(strokes->IsSelected());
   EXPECT_EQ(Focused(), strokes);
   EXPECT_EQ(Pixel(t.left + 1, t.top + 1), kFocusFrameColor) << "the board is painted again, frame and all";
+}
+
+TEST_F(BoardKeysTest, DPressesAndDoubleClicksQueuedWhileTheFaceDrawsAreDropped) {
+  Tile* strokes = Find("(strokes)");
+  WalkTo(strokes);
+  const plat::Rect t = strokes->GetRect();
+  const plat::LParam centre = MousePosition((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+  int drawings = 0;
+  int waits = 0;
+  onWait = [&](uint32_t ms) {
+    ++waits;
+    if (ms != Stroke_TileTopper::kFirstStrokeWait) return;
+    if (++drawings > 1) return;
+    // While the first drawing waits, the player presses D nineteen times more and double-clicks the
+    // tile: all of it queues up behind the drawing.
+    for (int i = 0; i < 19; ++i) plat::PostMessage(mainWindow, plat::kMsgKeyDown, 'D', 0);
+    for (uint32_t message : {plat::kMsgLButtonDown, plat::kMsgLButtonUp, plat::kMsgLButtonDblClk, plat::kMsgLButtonUp})
+      plat::PostMessage(mainWindow, message, 0, centre);
+  };
+  Press('D');
+  const int oneDrawing = waits;
+  EXPECT_EQ(drawings, 1) << "the queued presses are handled within the one drawing";
+  EXPECT_FALSE(strokes->IsSelected());
+  EXPECT_EQ(currentGame->TotalMistakes(), 0);
+  EXPECT_EQ(Pixel(t.left + 1, t.top + 1), kFocusFrameColor) << "the tile is painted as after one D";
+
+  // A press that comes after the drawing draws it again, and so does a double click.
+  Press('D');
+  EXPECT_EQ(drawings, 2);
+  EXPECT_EQ(waits, 2 * oneDrawing);
+  plat::test::DoubleClick(mainWindow, (t.left + t.right) / 2, (t.top + t.bottom) / 2);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(drawings, 3);
+  onWait = nullptr;
+  EXPECT_FALSE(strokes->IsSelected());
 }
 
 TEST_F(BoardKeysTest, AGameWithOneMistakePlayedByKeysToItsCompletionBox) {

@@ -97,12 +97,15 @@ class PracticeGameTest : public WorkDirTest {
     return player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
   }
 
-  // A player's pair as the file holds it now, as the file writes it.
+  // A player's pair's counts as the file holds them now, as the file writes them (the schedule aside).
   static std::string Stored(const char* name, int32_t group) {
     LearningRecord record;
     if (LoadRecordFile("Letters.stats.json", &record) != kRecordOk) return "(unreadable)";
     const PairCounts* counts = Pair(record, name, group);
-    return counts != nullptr ? PairCountsJson(*counts) : "(none)";
+    if (counts == nullptr) return "(none)";
+    PairCounts plain = *counts;
+    plain.schedule = ReviewState();
+    return PairCountsJson(plain);
   }
 
   std::vector<std::string> texts_;
@@ -162,7 +165,8 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
 
   EXPECT_EQ(
       Stored("Ann", 0),
-      R"({"group": 0, "row": 0, "shown": 3, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
+      // A miss counts for both pairs of the wrong pick: the practice's 2 -> 0 slip too.
+      R"({"group": 0, "row": 0, "shown": 3, "matched": 2, "missed": 2, "hinted": 0, "confusedWith": [[1, 0, 1], [2, 0, 1]]})");
   EXPECT_EQ(
       Stored("Ann", 2),
       R"({"group": 2, "row": 0, "shown": 5, "matched": 4, "missed": 1, "hinted": 1, "confusedWith": [[0, 0, 1]]})");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
+#include "faces/Stroke.h"
+#include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
 
 using boardtest::BoardWindow;
@@ -112,6 +115,49 @@ TEST_F(TileDrawing, RemovedTileLeavesTheBackground) {
   window_.ClickAt(tb);
   plat::UpdateWindow(window_.id());
   EXPECT_EQ(CountPixels(window_, where, plat::Rgb(0, 128, 0)), where.Width() * where.Height());
+}
+
+TEST_F(TileDrawing, AStrokeThatLeavesItsFaceIsCutOffAtTheTile) {
+  // One step of 255 pixels from the left edge of a 64 by 64 face, 10 pixels down: without the clip
+  // a line across this tile, the next one and the board.
+  Stroke_TileTopper face;
+  face.SetSize(64, 64);
+  auto* stroke = new Stroke();
+  stroke->startX = 0;
+  stroke->startY = 10;
+  stroke->color = kBlack;
+  stroke->AppendStep(255, 0);
+  stroke->ComputeEnd();
+  ASSERT_EQ(face.AddStroke(stroke), 0);
+  auto neighbour = TextFace("B", kBlue);
+  Tile* tile = Put(&face, 1, 1);
+  Put(neighbour.get(), 2, 1);
+  const plat::Rect r = tile->GetRect();
+  plat::Rect area = r;
+  area.Inflate(-1, -1);
+  const int32_t y = area.top + 10;
+  const auto blackBeyond = [&](const std::function<plat::Color(int32_t, int32_t)>& pixel) {
+    int black = 0;
+    for (int32_t x = area.right; x < 400; ++x)
+      if (pixel(x, y) == kBlack) ++black;
+    return black;
+  };
+
+  Repaint();
+  const auto onBoard = [&](int32_t x, int32_t py) { return window_.Pixel(x, py); };
+  EXPECT_EQ(window_.Pixel(area.right - 1, y), kBlack) << "the stroke runs to the edge of the face's room";
+  EXPECT_EQ(window_.Pixel(r.right - 1, y), kShadow) << "the tile's own edge stays";
+  EXPECT_EQ(blackBeyond(onBoard), 0) << "nothing drawn on the next tile or the board";
+
+  // Drawn stroke by stroke (a double click), the same.
+  auto dc = plat::CreateMemoryContext(400, 300);
+  EXPECT_EQ(tile->DrawAnimated(dc.get()), 0);
+  const auto inMemory = [&](int32_t x, int32_t py) { return dc->GetPixel(x, py); };
+  EXPECT_EQ(dc->GetPixel(area.right - 1, y), kBlack);
+  EXPECT_EQ(blackBeyond(inMemory), 0);
+  // The clip ends with the face: later drawing reaches the whole context again.
+  dc->SetPixel(390, 290, kBlack);
+  EXPECT_EQ(dc->GetPixel(390, 290), kBlack);
 }
 
 TEST_F(TileDrawing, FacelessTileSaysTile) {

@@ -162,6 +162,31 @@ TEST_F(AtomicFileWriterTest, AnUnchangedTargetKeepsItsFileAndAChangedOneIsReplac
   EXPECT_EQ(Files(), std::vector<std::string>{"Kana.SC"});
 }
 
+TEST_F(AtomicFileWriterTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesThemFromTheUmask) {
+  const mode_t umaskBefore = umask(022);
+  const auto modeOf = [this]() {
+    struct stat info;
+    return stat(target_.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+  };
+  // 0666: bits the umask would take, 0444: a file nobody may write to, which a save still replaces.
+  for (mode_t mode : {0600, 0640, 0666, 0444, 0000}) {
+    WriteTarget("old scores");
+    ASSERT_EQ(chmod(target_.c_str(), mode), 0);
+    WriteTarget("new scores " + std::to_string(mode));
+    EXPECT_EQ(ReadTarget(), "new scores " + std::to_string(mode));
+    EXPECT_EQ(modeOf(), static_cast<int>(mode)) << std::oct << mode;
+    std::remove(target_.c_str());
+  }
+  for (mode_t mask : {022, 002, 077}) {
+    umask(mask);
+    WriteTarget("first scores");
+    EXPECT_EQ(modeOf(), static_cast<int>(0666 & ~mask)) << "umask " << std::oct << mask;
+    std::remove(target_.c_str());
+  }
+  umask(umaskBefore);
+  EXPECT_TRUE(Files().empty());
+}
+
 TEST_F(AtomicFileWriterTest, AFolderInTheTargetsPlaceFailsAndSaysSo) {
   ASSERT_EQ(mkdir(target_.c_str(), 0755), 0);
   {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/DrawContext.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -334,6 +335,31 @@ TEST(DrawContextTest, SavesItsPixelsAsPng) {
   std::fclose(f);
   EXPECT_EQ(magic[1], 'P');
   std::remove(path.c_str());
+}
+
+TEST(DrawContextTest, SmoothPolylinesAreRoundAndAntiAliasedAtAnyRatio) {
+  // A pen 6 pixels wide: full colour along the middle and round past the ends, shades at the edge,
+  // untouched paper beyond; a single segment and a longer polyline alike, at ratio 1 and 2.
+  const plat::Color ink = plat::Rgb(0, 0, 160);
+  for (double ratio : {1.0, 2.0}) {
+    for (int count : {2, 3}) {
+      auto dc = plat::CreateMemoryContext(40, 20, ratio, 100);
+      const plat::PointF points[3] = {{8, 10.3}, {20, 10.3}, {32, 10.3}};  // the edge falls inside pixels
+      const plat::PointF ends[2] = {points[0], points[2]};
+      const plat::Rect touched = dc->SmoothPolyline(count == 2 ? ends : points, count, ink, 6);
+      const std::string what = "ratio " + std::to_string(ratio) + ", " + std::to_string(count) + " points";
+      EXPECT_EQ(dc->GetPixel(20, 10), ink) << what;
+      EXPECT_EQ(dc->GetPixel(6, 10), ink) << what;    // the round end reaches back past the start
+      EXPECT_EQ(dc->GetPixel(20, 16), plat::Rgb(255, 255, 255)) << what;
+      EXPECT_EQ(dc->GetPixel(3, 10), plat::Rgb(255, 255, 255)) << what;
+      EXPECT_EQ(dc->GetPixel(8, 5), plat::Rgb(255, 255, 255)) << what;  // the corner of the end is round
+      const plat::Color edge = plat::DevicePixel(*dc, static_cast<int32_t>(20 * ratio), ratio == 1.0 ? 13 : 27);
+      EXPECT_GT(plat::RedOf(edge), 0) << what;
+      EXPECT_LT(plat::RedOf(edge), 255) << what;
+      EXPECT_LE(touched.left, 4);
+      EXPECT_GE(touched.right, 36);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "game/GameTestSupport.h"
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
+#include "record/RecordClock.h"
+#include "record/RecordFile.h"
 #include "record/RecordJson.h"
 #include "support/LetterTiles.h"
 #include "tileset/TileSet.h"
@@ -25,28 +29,35 @@ struct Case {
   std::vector<std::string> pairs;  // the player's counts afterwards, as the file writes each pair
 };
 
-class RecordCounting : public ::testing::TestWithParam<Case> {
+class PlayedGame : public ::testing::Test {
  protected:
   void SetUp() override {
     tileSet_ = LetterTileSet();
     tileSet_->LinkPartners(true);
+    StartGame();
+  }
+  void TearDown() override { SetRecordClock(nullptr); }
+
+  // A new Game of level 4 (the first four letters), counted into the same record.
+  void StartGame() {
+    game_ = std::make_unique<Game>();
     counter_.Reset(tileSet_.get(), &player_);
-    game_.SetObserver(&counter_);
-    game_.TakeLevel(*tileSet_, 4);
-    game_.AttachWindow(window_.id());
-    ASSERT_EQ(game_.DealAll(7, 30), 0);
-    window_.Route(&game_);
+    game_->SetObserver(&counter_);
+    game_->TakeLevel(*tileSet_, 4);
+    game_->AttachWindow(window_.id());
+    ASSERT_EQ(game_->DealAll(7, 30), 0);
+    window_.Route(game_.get());
   }
 
-  Tile* Find(const std::string& text) const { return LiveTileShowing(game_.CurrentScreen(), text); }
+  Tile* Find(const std::string& text) const { return LiveTileShowing(game_->CurrentScreen(), text); }
 
   void Play(const std::string& step) {
     if (step == "solve") {
       // Whatever is selected first goes back, so that solving adds no mistake.
-      if (Screen* screen = game_.CurrentScreen()) {
+      if (Screen* screen = game_->CurrentScreen()) {
         if (Tile* selected = screen->SelectedTile()) window_.ClickAt(selected);
       }
-      gametest::SolveCurrentScreen(game_, window_);
+      gametest::SolveCurrentScreen(*game_, window_);
       return;
     }
     const bool hint = step[0] == '?';
@@ -63,13 +74,18 @@ class RecordCounting : public ::testing::TestWithParam<Case> {
   std::unique_ptr<TileSet> tileSet_;
   PlayerRecord player_;
   PlayCounter counter_;
-  Game game_;
+  std::unique_ptr<Game> game_;
 };
+
+class RecordCounting : public PlayedGame, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(RecordCounting, CountsThePlay) {
   for (const std::string& step : GetParam().steps) Play(step);
   std::vector<std::string> pairs;
-  for (const PairCounts& counts : player_.pairs) pairs.push_back(PairCountsJson(counts));
+  for (PairCounts counts : player_.pairs) {
+    counts.schedule = ReviewState();  // the grading test sees to it
+    pairs.push_back(PairCountsJson(counts));
+  }
   EXPECT_EQ(pairs, GetParam().pairs);
 }
 
@@ -85,17 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Deal", {}, {Shown(0), Shown(1), Shown(2), Shown(3)}},
         Case{"Match", {"a", "A"}, {Shown(0, 1), Shown(1), Shown(2), Shown(3)}},
-        // The clicked capital starts no mistake: the selected letter's pair is the one missed.
+        // A wrong pick is a miss of both pairs, each confused with the other.
         Case{
             "Mistake",
             {"a", "I"},
             {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
-             Shown(1), Shown(2), Shown(3)}},
+             R"({"group": 1, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[0, 0, 1]]})",
+             Shown(2), Shown(3)}},
         Case{
             "MistakeRepeatedAndAnother",
             {"a", "I", "I", "U", "A"},
             {R"({"group": 0, "row": 0, "shown": 1, "matched": 1, "missed": 3, "hinted": 0, "confusedWith": [[1, 0, 2], [2, 0, 1]]})",
-             Shown(1), Shown(2), Shown(3)}},
+             R"({"group": 1, "row": 0, "shown": 1, "matched": 0, "missed": 2, "hinted": 0, "confusedWith": [[0, 0, 2]]})",
+             R"({"group": 2, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[0, 0, 1]]})",
+             Shown(3)}},
         // Moving the selection to an alike tile, or taking it back, is no mistake.
         Case{"AlikeAndDeselect", {"a", "i", "i", "u", "U"}, {Shown(0), Shown(1), Shown(2, 1), Shown(3)}},
         Case{
@@ -110,9 +129,82 @@ INSTANTIATE_TEST_SUITE_P(
             "ReturnOfMissedPairs",
             {"a", "I", "?u", "solve", "solve"},
             {R"({"group": 0, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
-             R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": []})",
+             R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": [[0, 0, 1]]})",
              R"({"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1, "confusedWith": []})",
              Shown(3, 1)}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Each Game grades each pair once, at its first outcome: a wrong pick or a hint is Again, a clean match
+// Good. The schedule is what the file then holds, and the next Game, days later, reviews it again.
+class ReviewGrading : public PlayedGame {
+ protected:
+  void SetUp() override {
+    SetRecordClock([this] { return now_; });
+    PlayedGame::SetUp();
+  }
+  // Writes the record and reads it back, as the next start of the program would.
+  void SaveAndReload() {
+    ASSERT_EQ(SaveRecordFile(files_.Path("Letters.stats.json"), player_), kRecordOk);
+    LearningRecord record;
+    ASSERT_EQ(LoadRecordFile(files_.Path("Letters.stats.json"), &record), kRecordOk);
+    ASSERT_NE(record.Find("Ann"), nullptr);
+    player_ = *record.Find("Ann");
+  }
+  const ReviewState& State(int32_t group) { return player_.For(PairKey{group, 0}).schedule; }
+
+  struct TempFolder {
+    TempFolder() {
+      char pattern[] = "/tmp/tessora-grading-XXXXXX";
+      dir = mkdtemp(pattern);
+    }
+    ~TempFolder() { std::filesystem::remove_all(dir); }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+    std::string dir;
+  } files_;
+  int64_t now_ = 1798254000;  // 2026-12-26T03:00:00Z
+};
+
+TEST_F(ReviewGrading, EachPairIsGradedOnceAtItsFirstOutcomeAndReviewedAgainDaysLater) {
+  player_.name = "Ann";
+  const Fsrs fsrs;
+  const int64_t start = now_;
+  // a is picked wrongly with I (a and i forgotten), u is hinted (forgotten), e is matched cleanly; all
+  // are matched in the end, which changes no grade.
+  for (const char* step : {"a", "I", "?u", "e", "E", "solve", "solve"}) Play(step);
+  ASSERT_TRUE(game_->IsFinished());
+  SaveAndReload();
+  const ReviewState forgotten = fsrs.Review(ReviewState(), Grade::Again, start);
+  const ReviewState recalled = fsrs.Review(ReviewState(), Grade::Good, start);
+  for (int32_t group : {0, 1, 2}) {
+    SCOPED_TRACE(group);
+    EXPECT_EQ(State(group).reps, 1);
+    EXPECT_TRUE(State(group).lastForgotten);
+    EXPECT_EQ(State(group).due, forgotten.due);
+    EXPECT_DOUBLE_EQ(State(group).stability, forgotten.stability);
+  }
+  EXPECT_EQ(State(3).reps, 1);
+  EXPECT_FALSE(State(3).lastForgotten);
+  EXPECT_EQ(State(3).due, recalled.due);
+  EXPECT_EQ(IsoUtc(State(3).lastReview), "2026-12-26T03:00:00Z");
+  EXPECT_GT(recalled.due, forgotten.due);
+
+  // Three days on, a clean Game: every pair is recalled from the state the file held.
+  now_ = start + 3 * 86400;
+  const ReviewState before0 = State(0), before3 = State(3);
+  StartGame();
+  for (const char* step : {"solve"}) Play(step);
+  ASSERT_TRUE(game_->IsFinished());
+  SaveAndReload();
+  const ReviewState again0 = fsrs.Review(before0, Grade::Good, now_);
+  const ReviewState again3 = fsrs.Review(before3, Grade::Good, now_);
+  EXPECT_EQ(State(0).reps, 2);
+  EXPECT_FALSE(State(0).lastForgotten);
+  EXPECT_EQ(State(0).lapses, 0);
+  EXPECT_EQ(State(0).due, again0.due);
+  EXPECT_EQ(State(3).due, again3.due);
+  EXPECT_NEAR(State(3).stability, again3.stability, 1e-9);
+  EXPECT_EQ(IsoUtc(State(3).lastReview), "2026-12-29T03:00:00Z");
+  EXPECT_GT(State(3).due, State(0).due) << "the pair recalled twice is due last";
+}
 
 }  // namespace

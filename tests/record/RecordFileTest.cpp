@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ByteIO.h"
+#include "record/RecordClock.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
 #include "record/RecordKeeper.h"
@@ -114,45 +115,23 @@ TEST_F(RecordFileTest, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
   EXPECT_TRUE(read.players.empty());
 }
 
-TEST_F(RecordFileTest, ADamagedFileIsReadAsFarAsItGoesAndReplacedByTheNextWrite) {
+TEST_F(RecordFileTest, ADamagedFileKeepsThePlayersReadWholeAndIsReplacedByTheNextWrite) {
   const PlayerRecord ann = Player("Ann", {Counts(0, 0, 2, 1), Counts(0, 1, 3, 0)});
   const std::string good = WriteLearningRecord(LearningRecord{{ann, Player("Bob", {Counts(1, 0, 4, 2)})}});
-  // Cut in Bob's record: Ann stays whole, Bob with the counts read before the cut.
+  // Cut in Bob's record: Ann stays whole, Bob, read only in part, is left out.
   const std::string cut = good.substr(0, good.find("\"missed\": 2"));
   WriteText("Hira.stats.json", cut);
   LearningRecord read;
-  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read), kRecordOk);
-  ASSERT_EQ(read.players.size(), 2u);
-  EXPECT_EQ(Dump(LearningRecord{{read.players[0]}}), Dump(LearningRecord{{ann}}));
-  ASSERT_EQ(read.players[1].pairs.size(), 1u);
-  EXPECT_EQ(read.players[1].pairs[0].shown, 4);
-  EXPECT_EQ(read.players[1].pairs[0].missed, 0);
+  bool whole = true;
+  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(Dump(read), Dump(LearningRecord{{ann}}));
 
   ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Cy", {})), kRecordOk);
   LearningRecord again;
   EXPECT_TRUE(ReadLearningRecord(Text("Hira.stats.json"), &again)) << "the next write leaves a sound file";
-  EXPECT_EQ(again.players.size(), 3u);
-}
-
-TEST_F(RecordFileTest, CountsAFailedWriteCouldNotStoreStayForTheNextGameAndWrite) {
-  const std::string ann = WriteLearningRecord(LearningRecord{{Player("Ann", {Counts(0, 0, 2, 1)})}});
-  WriteText("Hira.stats.json", ann);
-  TileSet tileSet;
-  RecordKeeper keeper;
-  keeper.Begin(nullptr, &tileSet, "Hira.til", "ann");
-  EXPECT_EQ(keeper.Player().pairs.size(), 1u);
-
-  WriteText("Hira.stats.json", "{\"players\": []}");
-  plat::SetWriteFailureAfter(0);
-  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
-  plat::SetWriteFailureAfter(SIZE_MAX);
-  keeper.Begin(nullptr, &tileSet, "Hira.TIL", "ANN");  // the same record: the counts in memory go on
-  EXPECT_EQ(keeper.Player().pairs.size(), 1u);
-  EXPECT_EQ(keeper.Save(), kRecordOk);
-  EXPECT_EQ(Text("Hira.stats.json"), ann);
-
-  keeper.Begin(nullptr, &tileSet, "Hira.til", "Bob");  // another player's record comes from the file
-  EXPECT_TRUE(keeper.Player().pairs.empty());
+  EXPECT_EQ(again.players.size(), 2u);
+  EXPECT_EQ(Text("Hira.stats.json.damaged"), cut);
 }
 
 TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
@@ -194,6 +173,172 @@ TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
   }
   // Nesting far deeper than a record needs is a fault, not a crash.
   EXPECT_EQ(Dump("{\"players\": " + std::string(100000, '[')), "");
+}
+
+// Three players as the game writes them, each with a schedule, and the same file damaged in the first
+// player's first pair: the other two players are kept, and the damaged file is kept byte for byte
+// beside the first save.
+TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayerAndItsFileIsKeptBesideTheFirstSave) {
+  PairCounts scheduled = Counts(0, 0, 3, 1, {{PairKey{1, 0}, 1}});
+  scheduled.schedule = ReviewState{2.5, 6.25, 1798254000, 1798513200, 2, 1, true};
+  const PlayerRecord ann = Player("Ann", {scheduled, Counts(1, 0, 2, 0)});
+  PairCounts scheduledToo = scheduled;
+  scheduledToo.pair = PairKey{3, 0};
+  const PlayerRecord bob = Player("Bob", {Counts(0, 0, 4, 2), scheduledToo});
+  const PlayerRecord cy = Player("Cy", {Counts(2, 0, 1, 1)});
+  const std::string good = WriteLearningRecord(LearningRecord{{ann, bob, cy}});
+  const size_t firstPair = good.find("{\"group\"");
+  const size_t firstShown = good.find("\"shown\": 3", firstPair) + 9;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string kept;  // the players read
+  };
+  std::string flipped = good;
+  flipped[good.find(':', firstPair)] ^= 0x08;  // "group"; 0 -> "group"2 0
+  const std::string nested = std::string(40, '[') + "3" + std::string(40, ']');
+  const std::vector<Case> cases = {
+      {"flipped byte", flipped, Dump(LearningRecord{{bob, cy}})},
+      {"NaN", good.substr(0, firstShown) + "NaN" + good.substr(firstShown + 1), Dump(LearningRecord{{bob, cy}})},
+      // Valid JSON nested 40 deep where a count belongs: read as 0, the player and the others stay.
+      {"nested 40 deep", good.substr(0, firstShown) + nested + good.substr(firstShown + 1), ""},
+      {"cut in the last player", good.substr(0, good.size() - 12), Dump(LearningRecord{{ann, bob}})},
+      {"cut after the first player", good.substr(0, good.find("{\"name\": \"Bob\"")), Dump(LearningRecord{{ann}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText("Hira.stats.json", c.text);
+    LearningRecord read;
+    bool whole = true;
+    ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+    EXPECT_FALSE(whole);
+    if (std::string(c.name) == "nested 40 deep") {
+      ASSERT_EQ(read.players.size(), 3u);
+      EXPECT_EQ(read.players[0].pairs[0].shown, 0);
+      EXPECT_EQ(read.players[0].pairs[0].missed, 1);
+      EXPECT_EQ(Dump(LearningRecord{{read.players[1], read.players[2]}}), Dump(LearningRecord{{bob, cy}}));
+    } else {
+      EXPECT_EQ(Dump(read), c.kept);
+    }
+    // A fourth player's save keeps them all and the damaged file beside.
+    ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Dee", {Counts(3, 0, 1, 0)})), kRecordOk);
+    EXPECT_EQ(Text("Hira.stats.json.damaged"), c.text);
+    LearningRecord after;
+    EXPECT_TRUE(ReadLearningRecord(Text("Hira.stats.json"), &after));
+    ASSERT_EQ(after.players.size(), read.players.size() + 1);
+    EXPECT_EQ(Dump(after), Dump(read) + "[Dee]" + PairCountsJson(Counts(3, 0, 1, 0)));
+    // The file is whole now: the next save keeps no copy.
+    std::remove("Hira.stats.json.damaged");
+    ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Dee", {})), kRecordOk);
+    EXPECT_FALSE(Exists("Hira.stats.json.damaged"));
+  }
+}
+
+TEST_F(RecordFileTest, ADamagedFileIsNotReplacedWhenItsCopyCannotBeKept) {
+  const std::string good = WriteLearningRecord(LearningRecord{{Player("Ann", {Counts(0, 0, 2, 1)})}});
+  const std::string cut = good.substr(0, good.size() - 3);
+  WriteText("Hira.stats.json", cut);
+  ASSERT_TRUE(std::filesystem::create_directory("Hira.stats.json.damaged"));
+  int error = 0;
+  EXPECT_EQ(SaveRecordFile("Hira.stats.json", Player("Bob", {}), &error), kRecordWriteFailed);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(Text("Hira.stats.json"), cut);
+
+  std::filesystem::remove("Hira.stats.json.damaged");
+  ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Bob", {})), kRecordOk) << "the next save tries again";
+  EXPECT_EQ(Text("Hira.stats.json.damaged"), cut);
+}
+
+// A schedule that cannot be right is cleared: the pair is new again, its counts and every other pair
+// and player stay, and the file is kept beside the next save.
+TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) {
+  const int64_t now = 1798254000;  // 2026-12-26T03:00:00Z
+  SetRecordClock([now] { return now; });
+  const std::string sound =
+      R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 2, "lapses": 0, "lastForgotten": false)";
+  struct Case {
+    const char* name;
+    std::string schedule;  // the damaged pair's schedule fields
+  };
+  const std::vector<Case> cases = {
+      {"last review in the future", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-28T03:00:00Z", "due": "2026-12-30T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"not a date", R"("stability": 3.5, "difficulty": 5, "lastReview": "yesterday", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"no such day", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-02-29T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"due before the last review", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-19T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"negative stability", R"("stability": -1, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"huge stability", R"("stability": 1e300, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"stability not a number", R"("stability": "NaN", "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"difficulty out of range", R"("stability": 3.5, "difficulty": 11, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"no due date", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "reps": 1, "lapses": 0)"},
+      {"more lapses than reviews", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 4)"},
+      {"schedule without reviews", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 0)"},
+  };
+  const std::string soundPair = R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": [], )" + sound + "}";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = R"({"players": [{"name": "Ann", "pairs": [{"group": 0, "row": 0, "shown": 4, "matched": 4, "missed": 2, "hinted": 1, "confusedWith": [[1, 0, 2]], )" +
+                             c.schedule + "},\n " + soundPair + "]},\n {\"name\": \"Bob\", \"pairs\": [" + soundPair + "]}]}";
+    WriteText("Hira.stats.json", text);
+    LearningRecord read;
+    bool whole = true;
+    ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+    EXPECT_FALSE(whole);
+    ASSERT_EQ(read.players.size(), 2u);
+    ASSERT_EQ(read.players[0].pairs.size(), 2u);
+    EXPECT_EQ(PairCountsJson(read.players[0].pairs[0]),
+              R"({"group": 0, "row": 0, "shown": 4, "matched": 4, "missed": 2, "hinted": 1, "confusedWith": [[1, 0, 2]]})");
+    EXPECT_EQ(PairCountsJson(read.players[0].pairs[1]), soundPair);
+    EXPECT_EQ(PairCountsJson(read.players[1].pairs[0]), soundPair);
+    ASSERT_EQ(SaveRecordFile("Hira.stats.json", read.players[1]), kRecordOk);
+    EXPECT_EQ(Text("Hira.stats.json.damaged"), text);
+  }
+  // The clock went back: a review of today is fine, one dated two hours ahead of the clock is not.
+  SetRecordClock([now] { return now - 2 * 3600; });
+  LearningRecord read;
+  bool whole = true;
+  WriteText("Hira.stats.json", R"({"players": [{"name": "Ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": [], )" +
+                                   std::string(R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-26T03:00:00Z", "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0})") + "]}]}");
+  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+  EXPECT_FALSE(whole);
+  EXPECT_TRUE(read.players[0].pairs[0].schedule.IsNew());
+  SetRecordClock([now] { return now - 1800; });
+  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+  EXPECT_TRUE(whole) << "half an hour is a clock set a little apart";
+  EXPECT_EQ(IsoUtc(read.players[0].pairs[0].schedule.due), "2026-12-29T03:00:00Z");
+  SetRecordClock(nullptr);
+}
+
+// 80,000 players (the file that took half a minute to load when players were looked up one by one):
+// loaded and saved with every player and count in place. The time is the bench's (bench/RecordLoad).
+TEST_F(RecordFileTest, EightyThousandPlayersLoadAndSaveWhole) {
+  constexpr int kPlayers = 80000;
+  LearningRecord record;
+  for (int i = 0; i < kPlayers; ++i)
+    record.players.push_back(Player("P" + std::to_string(i), {Counts(i % 50, 0, 1 + i % 9, i % 2)}));
+  WriteText("Hira.stats.json", WriteLearningRecord(record));
+
+  PlayerRecord run{"p40000", {}};
+  CountOne(&run.For(PairKey{0, 0}).shown);
+  PlayerRecord saved;
+  ASSERT_EQ(SaveRun("Hira.stats.json", run, &saved), kRecordOk);
+  EXPECT_EQ(saved.name, "P40000");
+  ASSERT_EQ(SaveRun("Hira.stats.json", PlayerRecord{"New", {Counts(1, 0, 1, 0)}}), kRecordOk);
+
+  LearningRecord read;
+  bool whole = false;
+  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+  EXPECT_TRUE(whole);
+  ASSERT_EQ(read.players.size(), static_cast<size_t>(kPlayers + 1));
+  for (int i = 0; i < kPlayers; ++i) {
+    const PlayerRecord& player = read.players[static_cast<size_t>(i)];
+    ASSERT_EQ(player.name, "P" + std::to_string(i));
+    ASSERT_EQ(player.pairs.size(), 1u) << player.name;
+    const PairCounts* counts = player.Find(PairKey{i % 50, 0});
+    ASSERT_NE(counts, nullptr);
+    // P40000's one pair is (0, 0), which the run added to.
+    EXPECT_EQ(counts->shown, 1 + i % 9 + (i == 40000 ? 1 : 0)) << player.name;
+  }
+  EXPECT_EQ(read.players.back().name, "New");
 }
 
 }  // namespace

@@ -154,6 +154,27 @@ TEST_F(WeakSymbolsWindowTest, OnePairWithTroubleIsNoPractice) {
   EXPECT_TRUE(practised_.empty());
 }
 
+TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
+  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 3, 0), Counts(2, 2, 2)}};
+  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_), nullptr);
+  std::vector<std::vector<PairKey>> written;
+  window->SetWriteHandler([&written](const std::vector<PairKey>& pairs) { written.push_back(pairs); });
+  ASSERT_TRUE(window->Build("Ann", "Kana.til"));
+  const plat::WindowId shown = window->Window();
+  const plat::WindowId write = plat::GetControl(shown, kWeakWriteButton);
+  ASSERT_NE(write, plat::kNoWindow);
+  plat::test::PressButton(write);
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(Groups(written[0]), (std::vector<int32_t>{2, 0, 1}));
+  EXPECT_FALSE(plat::IsWindow(shown));
+  EXPECT_TRUE(plat::IsWindowEnabled(owner_));
+  // Without a handler there is no such button.
+  WeakSymbolsWindow* plain = Open(player);
+  EXPECT_EQ(plat::GetControl(plain->Window(), kWeakWriteButton), plat::kNoWindow);
+  plat::DestroyWindow(plain->Window());
+}
+
 // The heading names the player and the TileSet whatever their length: it breaks into lines, and the
 // list begins below it.
 TEST_F(WeakSymbolsWindowTest, ALongHeadingBreaksIntoLinesAboveTheList) {

@@ -1,13 +1,17 @@
 // A thousand Games played in-process by a random clicker on the shipped TileSets and several window
 // sizes: left, right and double clicks anywhere, on tiles and beside them. Every Game either ends or is
 // abandoned and destroyed; under LeakSanitizer nothing may leak, and the soak prints how far memory
-// moved between Game 100 and Game 1000.
+// moved between Game 100 and Game 1000. The learning record counts and schedules every Game, as in the
+// game, for two players whose Games lie hours to days apart; at the end every record reads whole and
+// every schedule in it is one the review model can have made.
 
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,6 +25,11 @@
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "record/Fsrs.h"
+#include "record/RecordClock.h"
+#include "record/RecordFile.h"
+#include "record/RecordJson.h"
+#include "record/RecordKeeper.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 #include "base/Utilities.h"
@@ -70,9 +79,24 @@ std::unique_ptr<TileSet> LoadShipped(const std::string& name) {
 
 TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   std::vector<std::unique_ptr<TileSet>> tileSets;
-  for (const char* name : {"HiraDemo.til", "Hiragana.til", "Katakana.til", "KanaPairs.til", "Greek.til"})
-    if (auto t = LoadShipped(name)) tileSets.push_back(std::move(t));
+  std::vector<std::string> names;
+  for (const char* name : {"HiraDemo.til", "Hiragana.til", "Katakana.til", "KanaPairs.til", "Greek.til",
+                           "HiraganaYoon.til", "KatakanaYoon.til", "LookAlikes.til"}) {
+    if (auto t = LoadShipped(name)) {
+      tileSets.push_back(std::move(t));
+      names.push_back(name);
+    }
+  }
   if (tileSets.empty()) GTEST_SKIP() << "the play folder is not built";
+  // The records are written in a folder of the soak's own.
+  char folder[] = "/tmp/tessora-soak-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  int64_t recordNow = 1798254000;  // 2026-12-26T03:00:00Z
+  SetRecordClock([&recordNow] { return recordNow; });
+  RecordKeeper keeper;
+  int64_t saveFailures = 0;
 
   plat::WindowClass wc;
   wc.name = "SoakBoard";
@@ -98,8 +122,11 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     // A control on the board, as the start button is, goes with its parent.
     plat::CreateWindow(0, plat::kButtonClass, "Start", plat::kStyleChild | plat::kStyleVisible, 10, 10, 80,
                        24, window, 1, nullptr);
-    TileSet* tileSet = tileSets[random() % tileSets.size()].get();
+    const size_t which = random() % tileSets.size();
+    TileSet* tileSet = tileSets[which].get();
     auto game = std::make_unique<Game>();
+    recordNow += 3600 * static_cast<int64_t>(1 + random() % 40);
+    keeper.Begin(game.get(), tileSet, names[which], random() % 2 == 0 ? "Ann" : "Bob");
     int level = static_cast<int>(random() % (tileSet->GroupCount() + 2)) - 1;  // -1 .. groups
     game->TakeLevel(*tileSet, level);
     game->AttachWindow(window);
@@ -137,6 +164,8 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
       if (click % 50 == 0) plat::ProcessPendingMessages();
     }
     (game->IsFinished() ? finished : abandoned)++;
+    if (keeper.Save() != kRecordOk) ++saveFailures;
+    keeper.Stop();
     game.reset();
     plat::DestroyWindow(window);
     plat::ProcessPendingMessages();
@@ -144,6 +173,26 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   SetDelayHook(nullptr);
   plat::SetTickSource(nullptr);
   plat::SetMessageBoxResponder(nullptr);
+
+  EXPECT_EQ(saveFailures, 0);
+  int64_t reviewed = 0;
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(StatsFilePath(name), &bytes)) continue;
+    LearningRecord record;
+    EXPECT_TRUE(ReadLearningRecord(std::string(bytes.begin(), bytes.end()), &record)) << name;
+    for (const PlayerRecord& player : record.players) {
+      for (const PairCounts& counts : player.pairs) {
+        EXPECT_TRUE(Fsrs::IsPlausible(counts.schedule, recordNow)) << name << " " << PairCountsJson(counts);
+        EXPECT_LE(counts.schedule.reps, counts.shown) << name << " " << PairCountsJson(counts);
+        reviewed += counts.schedule.reps;
+      }
+    }
+  }
+  EXPECT_GT(reviewed, 1000) << "the Games graded their pairs";
+  SetRecordClock(nullptr);
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
 
   EXPECT_EQ(finished + abandoned, 1000);
   EXPECT_GT(finished, 200) << "many random Games should come to an end";

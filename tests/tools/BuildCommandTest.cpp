@@ -100,6 +100,15 @@ TEST(BuildCommand, BadSourcesNameTheGroupSideAndFace) {
       {"end that does not follow",
        R"({"kind": "stroke", "styleKey": 1, "height": 20, "width": 20, "strokes": [{"start": [1, 1], "end": [5, 1], "color": 0, "steps": [[3, 0]]}]})",
        "group 2, side 2, face 1: stroke 1: \"end\" [5, 1] is not the start plus the steps, [4, 1]"},
+      {"step that leaves the face",
+       R"({"kind": "stroke", "styleKey": 1, "height": 64, "width": 64, "strokes": [{"start": [0, 0], "color": 0, "steps": [[63, 63]]}, {"start": [4, 4], "color": 0, "steps": [[2, 0], [255, 0]]}]})",
+       "group 2, side 2, face 1: stroke 2: step 2 leaves the 64 by 64 face, at [261, 4]"},
+      {"step that leaves the face and comes back",
+       R"({"kind": "stroke", "styleKey": 1, "height": 20, "width": 30, "strokes": [{"start": [1, 1], "color": 0, "steps": [[0, -3], [0, 5]]}]})",
+       "group 2, side 2, face 1: stroke 1: step 1 leaves the 30 by 20 face, at [1, -2]"},
+      {"start off the face",
+       R"({"kind": "stroke", "styleKey": 1, "height": 20, "width": 30, "strokes": [{"start": [30, 5], "color": 0, "steps": []}]})",
+       "group 2, side 2, face 1: stroke 1: the start [30, 5] lies outside the 30 by 20 face"},
       {"bitmap row of the wrong width",
        R"({"kind": "bitmap", "width": 3, "height": 2, "colors": [[255, 255, 255, 0], [0, 0, 0, 0]], "rows": ["#.#", "##"]})",
        "group 2, side 2, face 1: row 2 must be a text of 3 '#' and '.'"},
@@ -162,6 +171,17 @@ TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   EXPECT_EQ(failed.exitCode, 2);
   EXPECT_NE(failed.err.find(bad + ": group 2, side 2, face 1: missing"), std::string::npos) << failed.err;
   EXPECT_NE(access((std::string(dir) + "/bad.til").c_str(), F_OK), 0);
+
+  // One long step across a 64-pixel face, which would draw over the neighbouring tiles.
+  const std::string wide = std::string(dir) + "/wide.json";
+  std::ofstream(wide) << WithFace(
+      R"({"kind": "stroke", "styleKey": 1, "height": 64, "width": 64, "strokes": [{"start": [0, 10], "color": 0, "steps": [[255, 0]]}]})");
+  ToolRun refused = RunToolForErrors("build '" + wide + "' '" + dir + "/wide.til'");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find(wide + ": group 2, side 2, face 1: stroke 1: step 1 leaves the 64 by 64 face"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(access((std::string(dir) + "/wide.til").c_str(), F_OK), 0);
 
   ToolRun unparsed = RunToolForErrors("build '" + broken + "' '" + dir + "/broken.til'");
   EXPECT_EQ(unparsed.exitCode, 2);

@@ -1,0 +1,140 @@
+#include "app/WritingCommand.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/SoundOptions.h"
+#include "app/WeakSymbolsCommand.h"
+#include "game/Game.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "record/Fsrs.h"
+#include "record/RecordClock.h"
+#include "record/RecordKeeper.h"
+#include "record/ReviewQueue.h"
+#include "record/WeakPairs.h"
+#include "resources/MainResources.h"
+#include "tileset/TileSet.h"
+#include "writing/WritingPairs.h"
+#include "writing/WritingWindow.h"
+
+namespace {
+plat::WindowId lastWindow = plat::kNoWindow;
+bool boardHidden = false;
+// The pairs "W&rite These" chose, until the posted command opens their window.
+std::vector<PairKey> pendingPairs;
+
+bool Speaks(plat::WindowId mainWindow) {
+  if (currentTileSet == nullptr || (currentTileSet->Flags() & TileSet::kFlagSoundOnClick) == 0) return false;
+  const plat::MenuId menu = plat::GetMenu(mainWindow);
+  return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
+}
+
+ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
+  const PairCounts* counts = player.Find(pair);
+  return counts != nullptr ? counts->schedule : ReviewState();
+}
+
+}  // namespace
+
+std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
+                                  double retention) {
+  const std::vector<PairKey> writable = WritablePairs(tileSet);
+  std::vector<PairReview> reviews;
+  for (const PairKey& pair : writable) reviews.push_back(PairReview{pair, ScheduleOf(player, pair)});
+
+  std::vector<PairKey> order;
+  auto add = [&](const PairKey& pair) {
+    if (order.size() < kSymbolsPerSitting && std::find(order.begin(), order.end(), pair) == order.end() &&
+        std::find(writable.begin(), writable.end(), pair) != writable.end())
+      order.push_back(pair);
+  };
+  ReviewDealLimits dueOnly;
+  dueOnly.newPerDay = 0;
+  dueOnly.screenPairs = 0;
+  for (const PairKey& pair : ReviewDuePairs(reviews, now, dueOnly)) add(pair);
+  for (const WeakReview& weak : WeakReviews(reviews, Fsrs(retention), now)) add(weak.pair);
+  for (const PairCounts& counts : WeakPairs(player, tileSet)) add(counts.pair);
+  for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
+  if (order.empty())
+    for (const PairKey& pair : writable) add(pair);
+  return order;
+}
+
+int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
+  // While the New Game dialog is open it may replace the TileSet whose faces the window would show.
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
+    plat::SetActiveWindow(gameChoices.newGameDialog);
+    return 0;
+  }
+  if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
+  // The schedule the grades go into is the one Games use, at the retention the settings name.
+  std::string percent;
+  plat::ReadProfileString("Defaults", "Retention", "90", &percent, 16, kSettingsFile);
+  const double retention = RetentionFromSetting(percent);
+  AppRecordKeeper().SetRetention(retention);
+  const std::vector<PairKey> order =
+      pairs != nullptr
+          ? *pairs
+          : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
+                         *currentTileSet, RecordNow(), retention);
+  // A written symbol is a review of its pair, graded into the same record and schedule as play.
+  const TileSet* tileSet = currentTileSet;
+  const std::string fileName = gameChoices.tileSetFileName;
+  const std::string player = gameChoices.playerName;
+  auto grade = [tileSet, fileName, player](const PairKey& pair, bool recalled) {
+    AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, recalled);
+  };
+  std::vector<PairKey> asked = order;
+  if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);
+  auto* window =
+      new (std::nothrow) WritingWindow(mainWindow, currentTileSet, asked, Speaks(mainWindow), grade);
+  if (window == nullptr) return 0;
+  // Once its window exists the window owns the object; one that never got a window is released here.
+  if (!window->Build()) {
+    delete window;
+    return 0;
+  }
+  Game* paused = currentGame != nullptr && !currentGame->IsFinished() ? currentGame : nullptr;
+  window->SetClosedHandler([mainWindow, paused] {
+    boardHidden = false;
+    // The main window is disabled while the window is open, but both go together when the program
+    // closes: only a Game still alive gets its time back.
+    bool alive = false;
+    for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
+    if (paused != nullptr && alive && paused == currentGame) paused->EndPause();
+    plat::InvalidateRect(mainWindow, nullptr, true);
+  });
+  lastWindow = window->Window();
+  boardHidden = true;
+  if (paused != nullptr) paused->BeginPause();
+  plat::InvalidateRect(mainWindow, nullptr, true);
+  return 0;
+}
+
+bool WritingHidesBoard() { return boardHidden; }
+
+void UpdateWritingCommand(plat::WindowId mainWindow) {
+  const plat::MenuId menu = plat::GetMenu(mainWindow);
+  uint32_t state = 0;
+  if (menu == 0 || !plat::GetMenuItemState(menu, kCmdWriteSymbols, &state)) return;
+  const bool grey = currentTileSet == nullptr || !currentTileSet->HasStrokeFaces();
+  state = grey ? (state | plat::kMenuStateGrayed) : (state & ~plat::kMenuStateGrayed);
+  plat::SetMenuItemState(menu, kCmdWriteSymbols, state);
+}
+
+plat::WindowId LastWritingWindow() { return lastWindow; }
+
+void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
+  pendingPairs = pairs;
+  plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdWriteThese, 0);
+}
+
+int WriteTheseCommand(plat::WindowId mainWindow) {
+  std::vector<PairKey> pairs;
+  pairs.swap(pendingPairs);
+  if (pairs.empty()) return 0;
+  return ShowWriting(mainWindow, &pairs);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Window.h"
+#include "record/LearningRecord.h"
+
+class TileSet;
+
+// How many symbols one sitting of "Write the Symbols" asks for.
+constexpr size_t kSymbolsPerSitting = 10;
+
+// The symbols to write, in the order they are asked, as Review Due orders a deal: the due ones, most
+// overdue first; then the weak ones, those least likely recalled first, then those missed most in
+// Games; then new ones in the TileSet's order. At most kSymbolsPerSitting. When none of these is
+// left (every symbol well known and nothing due), every symbol in the TileSet's order. `retention`:
+// the schedule's, which tells the weak ones.
+std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
+                                  double retention);
+
+// "W&rite the Symbols...": the writing window for the current TileSet, with the symbols `pairs`
+// (null: WritingOrder's; at most kSymbolsPerSitting of them), each graded into the current player's
+// record as it is finished. Nothing opens for a TileSet without stroke faces. 0.
+int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs);
+// While the writing window is open the board is hidden (the answers are on it) and the Game's time
+// stands still.
+bool WritingHidesBoard();
+// Greys the command unless the current TileSet has stroke faces.
+void UpdateWritingCommand(plat::WindowId mainWindow);
+// "W&rite These" of the weak symbols window: keeps the pairs and posts the command that opens their
+// writing window once that window has gone.
+void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);
+// The posted command: the writing window for the pairs kept. 0.
+int WriteTheseCommand(plat::WindowId mainWindow);
+// The window the command opened last (it may be gone since), or none.
+plat::WindowId LastWritingWindow();

@@ -1,0 +1,205 @@
+#include "writing/WritingWindow.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "board/Tile.h"
+#include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
+#include "platform/System.h"
+#include "platform/TextCodec.h"
+#include "tileset/TileSet.h"
+
+namespace {
+constexpr int32_t kMargin = 10;
+constexpr int32_t kStatusHeight = 24;
+const char kTitle[] = "Write the Symbols";
+}  // namespace
+
+WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairKey> pairs,
+                             bool speak, GradeHandler onGrade)
+    : owner_(owner), tileSet_(tileSet), speak_(speak), onGrade_(std::move(onGrade)) {
+  if (tileSet_ == nullptr) return;
+  for (const PairKey& pair : pairs) {
+    WritingPair found;
+    if (FindWritingPair(*tileSet_, pair, &found)) symbols_.push_back(found);
+  }
+}
+
+WritingWindow::~WritingWindow() {
+  EnableOwner();
+  if (onClosed_) onClosed_();
+}
+
+uint32_t WritingWindow::WindowStyle() const {
+  return plat::kStylePopup | plat::kStyleVisible | plat::kStyleCaption;
+}
+
+uint32_t WritingWindow::ExtendedWindowStyle() const { return plat::kExStyleWindowEdge; }
+
+bool WritingWindow::Build() {
+  if (symbols_.empty()) return false;
+  plat::Rect around{0, 0, 400, 300};
+  if (!plat::GetWindowRect(owner_, &around)) around = plat::Rect{0, 0, 400, 300};
+  const plat::Rect guess{around.left, around.top, around.left + 360, around.top + 480};
+  if (Create(owner_, guess) != 0 || !plat::IsWindow(Window())) return false;
+  Layout();
+  // The client area takes what the layout needs; the frame keeps whatever the window system gives it.
+  const plat::Size need{box_.right + kMargin, statusLine_.bottom + kMargin};
+  plat::Rect outer;
+  plat::GetWindowRect(Window(), &outer);
+  const plat::Rect client = plat::GetClientRect(Window());
+  const int32_t width = need.width + outer.Width() - client.Width();
+  const int32_t height = need.height + outer.Height() - client.Height();
+  plat::MoveWindow(Window(), around.left + (around.Width() - width) / 2,
+                   std::max(around.top, around.top + (around.Height() - height) / 2), width, height, true);
+  DisableOwner(owner_, Window());
+  StartSymbol(0);
+  plat::SetFocus(Window());
+  return true;
+}
+
+void WritingWindow::Layout() {
+  // The prompt stands in a tile of the size its face asks for, as on the board.
+  int32_t width = 40, height = 40;
+  if (std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window())) {
+    for (const WritingPair& symbol : symbols_) {
+      Tile tile;
+      tile.SetFace(symbol.prompt);
+      int32_t w = 0, h = 0;
+      if (symbol.prompt == nullptr || tile.MeasureFace(dc.get(), &w, &h) != 0) continue;
+      width = std::max(width, w);
+      height = std::max(height, h);
+    }
+  }
+  width = std::min(width, kBoxSide);
+  height = std::min(height, kBoxSide);
+  const int32_t left = kMargin + (kBoxSide - width) / 2;
+  prompt_ = plat::Rect{left, kMargin, left + width, kMargin + height};
+  box_ =
+      plat::Rect{kMargin, prompt_.bottom + kMargin, kMargin + kBoxSide, prompt_.bottom + kMargin + kBoxSide};
+  statusLine_ = plat::Rect{kMargin, box_.bottom + 6, box_.right, box_.bottom + 6 + kStatusHeight};
+}
+
+void WritingWindow::StartSymbol(size_t index) {
+  current_ = std::min(index, symbols_.size() - 1);
+  const WritingPair& symbol = symbols_[current_];
+  attempt_ = SymbolAttempt(StrokePathsInBox(*symbol.face, box_), box_.Width());
+  faceStrokes_.clear();
+  for (int32_t i = 0; i < symbol.face->Strokes().Count(); ++i) {
+    const Stroke* stroke = symbol.face->Strokes().At(i);
+    if (stroke == nullptr) break;
+    if (!stroke->IsEmpty()) faceStrokes_.push_back(stroke);
+  }
+  ink_.clear();
+  penDown_ = false;
+  shown_ = SIZE_MAX;
+  std::string title = kTitle;
+  if (symbol.prompt != nullptr && symbol.prompt->TypeCode() == kTypeCodeText) {
+    const char* text = static_cast<const Text_TileTopper*>(symbol.prompt)->Text();
+    if (text != nullptr) title += " -- " + plat::DisplayText(text, -1);
+  }
+  plat::SetWindowText(Window(), title);
+  const size_t strokes = attempt_.Strokes().size();
+  status_ = std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes");
+  plat::InvalidateRect(Window(), nullptr, true);
+  plat::UpdateWindow(Window());
+  PlayPrompt();
+}
+
+void WritingWindow::PlayPrompt() {
+  if (speak_ && symbols_[current_].prompt != nullptr) symbols_[current_].prompt->PlaySound();
+}
+
+double WritingWindow::PenWidth() const { return std::max(3.0, box_.Width() / 45.0); }
+
+void WritingWindow::SetStatus(const std::string& text) {
+  status_ = text;
+  plat::InvalidateRect(Window(), &statusLine_, true);
+  plat::UpdateWindow(Window());
+}
+
+plat::Result WritingWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
+                                          plat::LParam lParam) {
+  const plat::Point at{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+  switch (message) {
+    case plat::kMsgPaint: {
+      plat::Rect area;
+      std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(hwnd, &area);
+      if (dc && Window() != plat::kNoWindow) Paint(dc.get(), area);
+      return 0;
+    }
+    case plat::kMsgLButtonDown:
+    case plat::kMsgLButtonDblClk:  // a quick second stroke near the first is a stroke too
+      PenDown(at);
+      return 0;
+    case plat::kMsgMouseMove:
+      // A move without the button ends a stroke whose release went elsewhere.
+      if ((wParam & plat::kMouseLeftHeld) != 0)
+        PenMove(at);
+      else if (penDown_)
+        PenUp(at);
+      return 0;
+    case plat::kMsgLButtonUp:
+      PenUp(at);
+      return 0;
+    case plat::kMsgKeyDown:
+      Key(static_cast<int>(wParam));
+      return 0;
+    default:
+      break;
+  }
+  return plat::DefaultHandler(hwnd, message, wParam, lParam);
+}
+
+void WritingWindow::Key(int key) {
+  if (Window() == plat::kNoWindow) return;
+  switch (key) {
+    case 0x1B:  // Escape
+      EnableOwner();
+      plat::PostMessage(Window(), plat::kMsgClose, 0, 0);
+      return;
+    case 0x0D:  // Return
+      if (allDone_) {
+        EnableOwner();
+        plat::PostMessage(Window(), plat::kMsgClose, 0, 0);
+      } else if (attempt_.Finished()) {
+        StartSymbol(current_ + 1);
+      }
+      return;
+    case 0x08:  // Backspace
+      if (penDown_ || !attempt_.TakeBack()) return;
+      shown_ = SIZE_MAX;
+      RedrawBox();
+      SetStatus("stroke " + std::to_string(attempt_.Written() + 1) + " taken back");
+      return;
+    case 'H': {
+      if (penDown_ || !attempt_.Reveal()) return;
+      const size_t next = attempt_.Written();
+      SetStatus("stroke " + std::to_string(next + 1) + " goes like this");
+      shown_ = SIZE_MAX;
+      RedrawBox();
+      Animate(next, kShownInk);
+      shown_ = next;
+      return;
+    }
+    case 0x20:  // Space
+      PlayPrompt();
+      return;
+    default:
+      return;
+  }
+}
+
+void WritingWindow::Finish() {
+  const bool recalled = attempt_.Recalled();
+  if (recalled) ++clean_;
+  if (onGrade_) onGrade_(symbols_[current_].pair, recalled);
+  if (current_ + 1 >= symbols_.size()) {
+    allDone_ = true;
+    SetStatus("Done: " + std::to_string(clean_) + " of " + std::to_string(symbols_.size()) +
+              (symbols_.size() == 1 ? " symbol" : " symbols") + " written clean.");
+    return;
+  }
+  SetStatus(std::string(recalled ? "Written clean." : "Written with help.") + " Return: next symbol");
+}

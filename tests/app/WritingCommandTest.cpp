@@ -1,0 +1,230 @@
+// "W&rite the Symbols..." through the real main window, offscreen: greyed for a TileSet without stroke
+// faces; for the kana, the symbols in review order, each written symbol graded into the record file,
+// and "W&rite These" from Your Weak Symbols.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/CloseTessora.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "app/WeakSymbolsCommand.h"
+#include "app/WritingCommand.h"
+#include "base/Utilities.h"
+#include "board/Screen.h"
+#include "board/Tile.h"
+#include "game/Game.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "platform/TestDriver.h"
+#include "record/RecordClock.h"
+#include "record/RecordFile.h"
+#include "record/WeakSymbolsWindow.h"
+#include "resources/MainResources.h"
+#include "scores/WorkDirFixture.h"
+#include "support/LetterTiles.h"
+#include "support/TestPaths.h"
+#include "writing/WritingWindow.h"
+
+namespace {
+
+constexpr int64_t kNow = 1798675200;  // 2027-01-01T00:00:00Z
+constexpr int64_t kDay = 86400;
+void NoWait(uint32_t) {}
+
+class WritingCommandTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    WorkDirTest::SetUp();
+    plat::SetProfileDirectory(dir_ + "/config");
+    plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
+    SetDelayHook(&NoWait);
+    SetRecordClock([] { return kNow; });
+    plat::SetMessageBoxResponder([](const plat::MessageBoxInfo& box) {
+      return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
+    });
+    plat::SetDialogShownHook(
+        [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 1)); });
+  }
+  void TearDown() override {
+    plat::SetDialogShownHook(nullptr);
+    CloseTessora();
+    plat::SetMessageBoxResponder(nullptr);
+    SetRecordClock(nullptr);
+    SetDelayHook(nullptr);
+    WorkDirTest::TearDown();
+  }
+
+  bool PlayHiragana() {
+    if (!plat::CopyFileReplacing(BuildDir() + "/play/Hiragana.til", "Hiragana.til")) return false;
+    plat::WriteProfileString("Defaults", "TileSetForDemo", "Hiragana.til", "TESSORA.INI");
+    return true;
+  }
+
+  static bool Greyed() {
+    uint32_t state = 0;
+    EXPECT_TRUE(plat::GetMenuItemState(plat::GetMenu(mainWindow), kCmdWriteSymbols, &state));
+    return (state & plat::kMenuStateGrayed) == plat::kMenuStateGrayed;
+  }
+
+  static WritingWindow* Open() {
+    const plat::WindowId before = LastWritingWindow();
+    plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWriteSymbols);
+    plat::ProcessPendingMessages();
+    if (LastWritingWindow() == before || !plat::IsWindow(LastWritingWindow())) return nullptr;
+    return static_cast<WritingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastWritingWindow())));
+  }
+
+  static void WriteEveryStroke(WritingWindow* window) {
+    for (size_t i = window->Attempt().Written(); i < window->Attempt().Strokes().size(); ++i) {
+      std::vector<plat::Point> points;
+      for (const PenPoint& p : ResampleByArcLength(window->Attempt().Strokes()[i], 20))
+        points.push_back(plat::Point{static_cast<int32_t>(p.x + 3), static_cast<int32_t>(p.y + 2)});
+      plat::test::Drag(window->Window(), points.data(), static_cast<int>(points.size()));
+    }
+  }
+
+  static ReviewState Stored(int32_t group) {
+    LearningRecord record;
+    if (LoadRecordFile(StatsFilePath("Hiragana.til"), &record) != kRecordOk) return ReviewState();
+    const PlayerRecord* player = record.Find("Ann");
+    const PairCounts* counts = player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
+    return counts != nullptr ? counts->schedule : ReviewState();
+  }
+};
+
+TEST_F(WritingCommandTest, GreyedForATileSetWithoutStrokeFaces) {
+  plat::AtomicFileWriter file("Letters.til");
+  ASSERT_EQ(LetterTileSet()->WriteTo(file), 0);
+  ASSERT_TRUE(file.Commit());
+  plat::WriteProfileString("Defaults", "TileSetForDemo", "Letters.til", "TESSORA.INI");
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  std::string text;
+  for (const auto& item : MainMenuTemplate().items[1].items)
+    if (item.command == kCmdWriteSymbols) text = item.text;
+  EXPECT_EQ(text, "W&rite the Symbols...");
+  EXPECT_TRUE(Greyed());
+  const plat::WindowId before = LastWritingWindow();
+  EXPECT_EQ(Open(), nullptr);
+  ShowWriting(mainWindow, nullptr);  // asked for all the same, nothing opens
+  EXPECT_EQ(LastWritingWindow(), before);
+}
+
+TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRecord) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  // Group 3 is due since yesterday; group 5 was forgotten at its last review and is due tomorrow;
+  // group 7 was missed in a Game; the rest are new.
+  PlayerRecord ann{"Ann", {}};
+  auto scheduled = [](int32_t group, int64_t last, int64_t due, bool forgotten) {
+    PairCounts counts;
+    counts.pair = PairKey{group, 0};
+    counts.shown = 1;
+    counts.schedule.stability = 2;
+    counts.schedule.difficulty = 5;
+    counts.schedule.lastReview = last;
+    counts.schedule.due = due;
+    counts.schedule.reps = forgotten ? 2 : 1;
+    counts.schedule.lapses = forgotten ? 1 : 0;
+    counts.schedule.lastForgotten = forgotten;
+    return counts;
+  };
+  ann.pairs.push_back(scheduled(3, kNow - 3 * kDay, kNow - kDay, false));
+  ann.pairs.push_back(scheduled(5, kNow - kDay / 2, kNow + kDay, true));
+  PairCounts missed;
+  missed.pair = PairKey{7, 0};
+  missed.shown = 2;
+  missed.missed = 2;
+  ann.pairs.push_back(missed);
+  ASSERT_EQ(SaveRecordFile(StatsFilePath("Hiragana.til"), ann), kRecordOk);
+
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(Greyed());
+  // A tile of the Game in play: hidden while the window is open, for its face is an answer.
+  ASSERT_NE(currentGame, nullptr);
+  const Tile* tile = currentGame->CurrentScreen()->Tiles().At(0);
+  ASSERT_NE(tile, nullptr);
+  const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
+  ASSERT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  WritingWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  plat::UpdateWindow(mainWindow);
+  EXPECT_EQ(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting);
+  EXPECT_EQ(window->Symbol().pair, (PairKey{3, 0}));
+
+  // The due symbol written clean: a review graded Good, saved at once.
+  WriteEveryStroke(window);
+  ASSERT_TRUE(window->Attempt().Recalled());
+  EXPECT_EQ(Stored(3).reps, 2);
+  EXPECT_EQ(Stored(3).lastReview, kNow);
+  EXPECT_FALSE(Stored(3).lastForgotten);
+  EXPECT_GT(Stored(3).due, kNow + kDay);
+
+  // The weak one next, written with a hint: graded Again.
+  plat::test::PressKey(window->Window(), 0x0D);
+  EXPECT_EQ(window->Symbol().pair, (PairKey{5, 0}));
+  plat::test::PressKey(window->Window(), 'H');
+  WriteEveryStroke(window);
+  EXPECT_EQ(Stored(5).reps, 3);
+  EXPECT_TRUE(Stored(5).lastForgotten);
+  EXPECT_EQ(Stored(5).lapses, 2);
+
+  // Then the pair missed in play, then the new ones in the TileSet's order.
+  std::vector<int32_t> rest;
+  while (window->SymbolIndex() + 1 < window->SymbolCount()) {
+    plat::test::PressKey(window->Window(), 0x0D);
+    rest.push_back(window->Symbol().pair.group);
+    WriteEveryStroke(window);
+  }
+  EXPECT_EQ(rest, (std::vector<int32_t>{7, 0, 1, 2, 4, 6, 8, 9}));
+  EXPECT_EQ(window->Status(), "Done: 9 of 10 symbols written clean.");
+  EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written is its first review
+  plat::test::PressKey(window->Window(), 0x0D);
+  plat::ProcessPendingMessages();
+  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
+  plat::UpdateWindow(mainWindow);
+  EXPECT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+}
+
+TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  PlayerRecord ann{"Ann", {}};
+  for (int32_t group : {4, 2}) {
+    PairCounts counts;
+    counts.pair = PairKey{group, 0};
+    counts.shown = 2;
+    counts.missed = group;  // group 4 missed more: first
+    ann.pairs.push_back(counts);
+  }
+  ASSERT_EQ(SaveRecordFile(StatsFilePath("Hiragana.til"), ann), kRecordOk);
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  plat::ProcessPendingMessages();
+  const plat::WindowId weak = LastWeakSymbolsWindow();
+  ASSERT_TRUE(plat::IsWindow(weak));
+  const plat::WindowId before = LastWritingWindow();
+  plat::test::PressButton(plat::GetControl(weak, kWeakWriteButton));
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(weak));
+  ASSERT_NE(LastWritingWindow(), before);
+  auto* window =
+      static_cast<WritingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastWritingWindow())));
+  // The Game in play counts its Screen's pairs as shown: they follow the two missed ones.
+  ASSERT_GE(window->SymbolCount(), 2u);
+  EXPECT_EQ(window->Symbol().pair, (PairKey{4, 0}));
+  WriteEveryStroke(window);
+  plat::test::PressKey(window->Window(), 0x0D);
+  EXPECT_EQ(window->Symbol().pair, (PairKey{2, 0}));
+  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+}
+
+}  // namespace
