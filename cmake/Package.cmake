@@ -2,8 +2,7 @@
 # tessora_VERSION_ARCH.deb. Its library dependencies come from dpkg-shlibdeps; SDL (loaded when the
 # first sound plays), the fonts the tiles, the about texts and the scores are drawn with, and
 # xdg-utils, which opens the instructions, are needed at run time although no link shows them.
-set(TESSORA_PACKAGE_MAINTAINER "The Tessora developers <tessora@localhost>" CACHE STRING
-  "The Maintainer field of the Debian package")
+# TESSORA_PACKAGE_MAINTAINER (the top CMakeLists.txt) names the maintainer here and in the changelog.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessora)
@@ -11,14 +10,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tessora developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile matching game for learning the kana")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile matching game for learning the kana and kanji")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Tessora is a game for learning the symbols of a writing system by matching tiles: the Japanese\n\
-hiragana and katakana, drawn stroke by stroke, against their romanizations, the combined sounds\n\
-and the kana that look alike, and the Greek alphabet. A right click shows a hint, a double click\n\
-draws a character in writing order, and the best times are kept for every player.\n\
+  "Tessora is a game for learning the symbols of a writing system by matching\n\
+tiles: the Japanese hiragana and katakana, drawn stroke by stroke, against\n\
+their romanizations, the combined sounds and the kana that look alike, the\n\
+kanji of the first two school grades and of the old JLPT level 4 against\n\
+English keywords, and the Greek alphabet. A right click shows a hint, a\n\
+double click draws a character in writing order, and the best times are\n\
+kept for every player.\n\
 .\n\
-tessora-tool builds new TileSets from readable JSON and imports KanjiVG stroke files.")
+tessora-tool builds new TileSets from readable JSON and imports KanjiVG\n\
+stroke files.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TESSORA_PACKAGE_MAINTAINER}")

@@ -60,9 +60,30 @@ YOON_ROWS = [("き", "キ", "ky"), ("し", "シ", "sh"), ("ち", "チ", "ch"), (
 YOON = [(h + sh, k + sk, stem + vowel) for h, k, stem in YOON_ROWS
         for sh, sk, vowel in (("ゃ", "ャ", "a"), ("ゅ", "ュ", "u"), ("ょ", "ョ", "o"))]
 
-# Kana that learners confuse, the most confused first; the last six are one kana in both scripts.
-LOOKALIKE_FAMILIES = ["シツソンノ", "クケタ", "ウワフヲ", "コユロ", "チテ", "スヌマア", "ぬめあお", "わねれ", "るろ",
-                      "さちき", "はほけ", "いりこ", "へヘ", "りリ", "かカ", "せセ", "もモ", "やヤ"]
+# What espeak-ng is given instead of the kana, where its reading of them is wrong: its Japanese voice
+# reads りゅ and りょ as rya-u and rya-o, so these two are given as its phonemes (between [[ ]]), the
+# same r and y that it says in りゃ, then the vowel alone.
+SPOKEN = {"ryu": "[[r`_j'u]]", "ryo": "[[r`_j'o]]"}
+
+# Kana that learners confuse, the most confused first; each family is dealt onto one Screen. The
+# kana of the last families are told apart by their script, or by their size, from a kana of the
+# same sound.
+LOOKALIKE_FAMILIES = ["シツソンノ", "クケタ", "ウワフヲラ", "コユロエ", "チテ", "スヌマアメナ", "ぬめあお", "わねれ", "るろ",
+                      "さちきらう", "はほけまもモ", "いりリこ", "ルレ", "へヘ", "かカ", "やゃヤせセ", "ばぱ", "ビピ", "つっ"]
+SMALL = {"っ": "つ", "ゃ": "や"}
+TWIN = {c: t for h, k, _ in KANA for c, t in ((h, k), (k, h))}
+
+
+def lookalike_label(c, family):
+    """A kana's romanization, with its script where its twin of the other script is in the family
+    (he (hira), he (kata)), or "small" for a small kana, on a second line so that the label stays
+    within the tile; the sound is that of the romanization, the text before the space."""
+    if c in SMALL:
+        return ROMAJI[SMALL[c]] + " \n(small)"
+    if TWIN.get(c) in family:
+        return ROMAJI[c] + (" \n(hira)" if "\u3040" <= c <= "\u309f" else " \n(kata)")
+    return ROMAJI[c]
+
 
 # Capitalised names, so that their sounds never share a file with a romanization ("mu", "pi", "chi").
 GREEK = [
@@ -156,12 +177,16 @@ def main():
         "soundOnClick": True,
         "groups": [[[kata[i]], [text(KANA[i][2], KATAKANA_TEXT)]] for i in range(len(KANA))],
     })
+    # Each kana speaks its sound when clicked, as the romanizations of the other sets do.
+    def spoken(face, name):
+        return {**face, "sound": name}
     write("KanaPairs.json", {
         "about": about("KanaPairs: each hiragana matched with the katakana of the same sound, the 46 basic ones "
-                       "and then the 25 with dakuten and handakuten. No romanizations: read them yourself.",
+                       "and then the 25 with dakuten and handakuten. No romanizations: read them yourself, "
+                       "and click a kana to hear it.",
                        STROKE_CREDIT + " " + SHARE_ALIKE),
-        "soundOnClick": False,
-        "groups": [[[hira[i]], [kata[i]]] for i in range(len(KANA))],
+        "soundOnClick": True,
+        "groups": [[[spoken(hira[i], KANA[i][2])], [spoken(kata[i], KANA[i][2])]] for i in range(len(KANA))],
     })
     hira_yoon = strokes(tool_path, kanjivg, [y[0] for y in YOON], HIRAGANA_STYLE)
     kata_yoon = strokes(tool_path, kanjivg, [y[1] for y in YOON], KATAKANA_STYLE)
@@ -189,24 +214,29 @@ def main():
     })
 
     alike_chars = [c for family in LOOKALIKE_FAMILIES for c in family]
-    alike = strokes(tool_path, kanjivg, alike_chars, LOOKALIKE_STYLE)
+    assert len(alike_chars) == len(set(alike_chars)), "a kana in two families"
+    alike = dict(zip(alike_chars, strokes(tool_path, kanjivg, alike_chars, LOOKALIKE_STYLE)))
     family_lines, level = [], 0
     for family in LOOKALIKE_FAMILIES:
         level += len(family)
-        family_lines.append(f"level {level}:  {' '.join(family)}   ({' '.join(ROMAJI[c] for c in family)})")
+        labels = ", ".join(" ".join(lookalike_label(c, family).split()) for c in family)
+        family_lines.append(f"level {level}:  {' '.join(family)}   ({labels})")
     write("LookAlikes.json", {
         "about": about("LookAlikes: families of kana that learners confuse, each kana matched with its Hepburn "
                        "romanization. The families follow one another, the most confused first, so that the "
-                       "levels below bring in whole families:",
+                       "levels below bring in whole families, and every family is dealt onto one Screen:",
                        family_lines,
                        "Begin at level 5 and play until you make no mistakes, then go on to the next family's "
                        "level. Double-click a kana to see it written: look-alikes often differ most in the "
                        "direction of a stroke (the last stroke of シ and ン rises, that of ツ and ソ falls).",
-                       "The last six families are one kana in both scripts: their romanization tile matches "
-                       "either, as every tile of the same text does (ko matches こ and コ).",
+                       "Where a family holds one kana in both scripts, its romanization says which script "
+                       "it is (he (hira) for へ, he (kata) for ヘ); a small kana is matched with its "
+                       "romanization and \"small\" (tsu (small) for っ).",
                        STROKE_CREDIT + " " + SHARE_ALIKE),
         "soundOnClick": True,
-        "groups": [[[alike[i]], [text(ROMAJI[c], LOOKALIKE_TEXT)]] for i, c in enumerate(alike_chars)],
+        "rowPairs": True,
+        "groups": [[[alike[c] for c in family], [text(lookalike_label(c, family), LOOKALIKE_TEXT) for c in family]]
+                   for family in LOOKALIKE_FAMILIES],
     })
 
     greek = tool(tool_path, "render-glyphs", "--font", "DejaVu Sans", "--size", "30", "--color", str(GREEK_INK),
@@ -224,7 +254,7 @@ def main():
     for hira_char, _, name in KANA + YOON:
         if name not in seen:
             seen.add(name)
-            lines.append(f"{name}\tja\t{hira_char}")
+            lines.append(f"{name}\tja\t{SPOKEN.get(name, hira_char)}")
     for _, name, spoken in GREEK:
         lines.append(f"{name}\tel\t{spoken}")
     with open(os.path.join(HERE, "sounds.tsv"), "w", encoding="utf-8") as f:

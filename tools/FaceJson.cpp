@@ -39,11 +39,13 @@ json StrokeJson(const Stroke_TileTopper& face) {
                            {"color", stroke->color},
                            {"steps", steps}});
   }
-  return json{{"kind", "stroke"},
+  json out = {{"kind", "stroke"},
               {"styleKey", face.StyleKey()},
               {"height", face.Height()},
               {"width", face.Width()},
               {"strokes", strokes}};
+  if (!face.SoundName().empty()) out["sound"] = face.SoundName();
+  return out;
 }
 
 json BitmapJson(const DIB_TileTopper& face) {

@@ -2,7 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include <QByteArray>
+#include <QXmlStreamReader>
 
 #include "SvgPath.h"
 #include "faces/Stroke_TileTopper.h"
@@ -14,44 +19,6 @@ namespace {
 constexpr double kTolerancePixels = 0.25;
 constexpr double kDefaultBox = 109.0;
 
-// The value of attribute `name` inside one tag, or false when the tag has none.
-bool Attribute(const std::string& tag, const std::string& name, std::string* value) {
-  size_t pos = 0;
-  while ((pos = tag.find(name, pos)) != std::string::npos) {
-    bool startsWord = pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\t' || tag[pos - 1] == '\n' ||
-                                  tag[pos - 1] == '\r');
-    size_t p = pos + name.size();
-    while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
-    if (startsWord && p < tag.size() && tag[p] == '=') {
-      ++p;
-      while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
-      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return false;
-      size_t end = tag.find(tag[p], p + 1);
-      if (end == std::string::npos) return false;
-      *value = tag.substr(p + 1, end - p - 1);
-      return true;
-    }
-    pos += name.size();
-  }
-  return false;
-}
-
-bool NextTag(const std::string& text, const std::string& element, size_t* pos, std::string* tag) {
-  const std::string open = "<" + element;
-  while ((*pos = text.find(open, *pos)) != std::string::npos) {
-    size_t after = *pos + open.size();
-    if (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' ||
-                                text[after] == '\r' || text[after] == '/' || text[after] == '>')) {
-      size_t end = text.find('>', after);
-      if (end == std::string::npos) return false;
-      *tag = text.substr(*pos, end - *pos + 1);
-      *pos = end + 1;
-      return true;
-    }
-    *pos = after;
-  }
-  return false;
-}
 }  // namespace
 
 std::string FileName(uint32_t codePoint) {
@@ -68,30 +35,60 @@ bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths
                      std::string* error) {
   paths->clear();
   *boxSize = kDefaultBox;
-  size_t pos = 0;
-  std::string tag;
-  if (NextTag(svgText, "svg", &pos, &tag)) {
-    std::string viewBox;
-    double x, y, w, h;
-    if (Attribute(tag, "viewBox", &viewBox) &&
-        std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0 && w < 1e6 &&
-        h < 1e6)
-      *boxSize = w > h ? w : h;
-  }
-  pos = 0;
-  while (NextTag(svgText, "path", &pos, &tag)) {
-    std::string d;
-    if (!Attribute(tag, "d", &d)) {
-      *error = "a path without a \"d\" attribute";
-      return false;
+  QXmlStreamReader xml(QByteArray::fromRawData(svgText.data(), static_cast<qsizetype>(svgText.size())));
+  // KanjiVG declares its kvg: prefix only in the document type's attribute defaults, which the reader
+  // does not apply: names are taken as they are written.
+  xml.setNamespaceProcessing(false);
+  bool sawSvg = false;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    if (xml.qualifiedName() == u"svg" && !sawSvg) {
+      sawSvg = true;
+      double x, y, w, h;
+      const std::string viewBox = attributes.value(QLatin1String("viewBox")).toString().toStdString();
+      if (std::sscanf(viewBox.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0 && w < 1e6 &&
+          h < 1e6)
+        *boxSize = w > h ? w : h;
+    } else if (xml.qualifiedName() == u"path") {
+      if (!attributes.hasAttribute(QLatin1String("d"))) {
+        *error = "a path without a \"d\" attribute";
+        return false;
+      }
+      paths->push_back(attributes.value(QLatin1String("d")).toString().toStdString());
     }
-    paths->push_back(d);
+  }
+  if (xml.hasError()) {
+    *error = "not well-formed XML at line " + std::to_string(xml.lineNumber()) + ": " +
+             xml.errorString().toStdString();
+    return false;
   }
   if (paths->empty()) {
     *error = "no stroke paths";
     return false;
   }
   return true;
+}
+
+int ReadCharacterFile(const std::string& dir, uint32_t codePoint, CharacterPaths* character, std::string* error) {
+  const std::string path = dir + "/" + FileName(codePoint);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open " + path;
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    *error = "cannot read " + path;
+    return 1;
+  }
+  std::string why;
+  if (!ReadStrokePaths(text.str(), &character->paths, &character->boxSize, &why)) {
+    *error = path + ": " + why;
+    return 2;
+  }
+  return 0;
 }
 
 namespace {
@@ -144,11 +141,12 @@ std::unique_ptr<Stroke_TileTopper> EmptyFace(const Options& options) {
 
 // In a line of print each character's box starts where the one before it ends. Kana leave the edges
 // of their boxes empty, so the boxes of a combined face overlap by a quarter (no ink meets: the widest
-// kana ends before the small ones begin), and part of the empty edge at both ends of the line is cut
-// off: a twentieth of a box at the start, more at the end, where a small kana leaves its box emptier.
+// kana ends before the small ones begin). The line keeps the empty edge of its first box and cuts a
+// twentieth of a box off its end, where a small kana leaves its box emptier: the ink then keeps about
+// a twelfth of the face from either edge, as a single kana's does, and never touches the tile's frame.
 constexpr double kAdvance = 0.75;
-constexpr double kLineStartCut = 0.05;
-constexpr double kLineEndCut = 0.15;
+constexpr double kLineStartCut = 0.0;
+constexpr double kLineEndCut = 0.05;
 }  // namespace
 
 Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,

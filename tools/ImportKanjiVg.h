@@ -23,7 +23,8 @@ std::string FileName(uint32_t codePoint);
 bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints);
 
 // The "d" attributes of the file's path elements in document order, and the size of its view box
-// (109 when the file names none). False with *error set when there is no path or the text is damaged.
+// (109 when the file names none). The text is read as XML, so a path in a comment or a CDATA section
+// is no stroke. False with *error set when there is no path or the text is not well-formed XML.
 bool ReadStrokePaths(const std::string& svgText, std::vector<std::string>* paths, double* boxSize,
                      std::string* error);
 
@@ -32,6 +33,11 @@ struct CharacterPaths {
   std::vector<std::string> paths;
   double boxSize = 109;
 };
+
+// Reads one character's KanjiVG file from dir (its name made from the code point alone, so that no
+// text can reach outside dir): 0; 1 when the file cannot be read, 2 when it is not a character's SVG
+// file, with *error naming the file and the fault.
+int ReadCharacterFile(const std::string& dir, uint32_t codePoint, CharacterPaths* character, std::string* error);
 
 // A stroke face of options.size pixels: every path becomes strokes in its stored order and direction,
 // curves flattened to within a quarter pixel. Null with *error set on bad path data.

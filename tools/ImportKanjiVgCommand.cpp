@@ -3,9 +3,7 @@
 // source format; with --combine each argument is one face of its characters side by side.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,21 +25,10 @@ int Usage() {
 // The stroke paths of one character from its file in dir: 0, or after a message on standard error the
 // exit status, 1 when the file cannot be read and 2 when it is not a character's SVG file.
 int ReadCharacter(const std::string& dir, uint32_t c, kanjivg::CharacterPaths* character) {
-  // The file name is made from the code point alone, so no argument can reach outside DIR.
-  const std::string path = dir + "/" + kanjivg::FileName(c);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tessora-tool import-kanjivg: cannot open %s\n", path.c_str());
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string why;
-  if (!kanjivg::ReadStrokePaths(text.str(), &character->paths, &character->boxSize, &why)) {
-    std::fprintf(stderr, "tessora-tool import-kanjivg: %s: %s\n", path.c_str(), why.c_str());
-    return 2;
-  }
-  return 0;
+  const int status = kanjivg::ReadCharacterFile(dir, c, character, &why);
+  if (status != 0) std::fprintf(stderr, "tessora-tool import-kanjivg: %s\n", why.c_str());
+  return status;
 }
 
 int RunImport(const std::vector<std::string>& args) {

@@ -36,7 +36,7 @@ int Usage() {
 
 int RunLevels(const std::vector<std::string>& args) {
   if (args.size() != 1 && args.size() != 4) return Usage();
-  const std::string path = LevelDefaultsPath(args[0]);
+  const std::string path = LevelDefaultsPath(sidefile::TileSetNameFor(args[0], ".DLE"));
   if (args.size() == 1) {
     std::printf("{\"entries\": %s}\n", EntriesJson(path).c_str());
     return 0;

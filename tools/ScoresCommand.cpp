@@ -56,7 +56,7 @@ int RunScores(const std::vector<std::string>& args) {
     records.push_back(r);
   }
 
-  LoadScoreFile(args[0]);
+  LoadScoreFile(sidefile::TileSetNameFor(args[0], ".SC"));
   ScoreTable* table = CurrentScoreTable();
   if (table == nullptr) {
     std::fprintf(stderr, "tessora-tool: out of memory\n");

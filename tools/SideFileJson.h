@@ -12,6 +12,14 @@
 
 namespace sidefile {
 
+// The TileSet a side file belongs to, from the name a user gave: the TileSet's own name as it is, or
+// the side file's name ("Hira.SC" for the ending ".SC"), which then loses that ending.
+inline std::string TileSetNameFor(const std::string& given, const std::string& ending) {
+  if (given.size() > ending.size() && given.compare(given.size() - ending.size(), ending.size(), ending) == 0)
+    return given.substr(0, given.size() - ending.size());
+  return given;
+}
+
 // Names are bytes; shown as the game shows them: as UTF-8 when they are, else as Windows-1252.
 inline std::string AsUtf8(const std::string& s) { return plat::DisplayText(s.data(), static_cast<int>(s.size())); }
 

@@ -29,11 +29,14 @@ TileTopper* FailFace(std::string* error, const std::string& text) {
   return nullptr;
 }
 
-// Checks that an object has exactly the given keys, so that a misspelt key is not silently ignored.
-bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, std::string* error) {
+// Checks that an object has exactly the given keys (and perhaps the optional ones), so that a misspelt
+// key is not silently ignored.
+bool HasOnlyKeys(const json& object, std::initializer_list<const char*> keys, std::string* error,
+                 std::initializer_list<const char*> optional = {}) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool known = false;
     for (const char* key : keys) known = known || it.key() == key;
+    for (const char* key : optional) known = known || it.key() == key;
     if (!known) return Fail(error, "unknown key \"" + it.key() + "\"");
   }
   for (const char* key : keys)
@@ -149,7 +152,7 @@ bool StaysOnTheFace(const Stroke& stroke, int64_t width, int64_t height, std::st
 }
 
 TileTopper* StrokeFace(const json& face, std::string* error) {
-  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error)) return nullptr;
+  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error, {"sound"})) return nullptr;
   int64_t styleKey, height, width;
   if (!Integer(face["styleKey"], INT32_MIN, INT32_MAX, "styleKey", &styleKey, error) ||
       !Integer(face["height"], 1, INT16_MAX, "height", &height, error) ||
@@ -159,6 +162,17 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
   if (!strokes.is_array()) return FailFace(error, "\"strokes\" must be a list");
   if (static_cast<int64_t>(strokes.size()) > kMaxCount) return FailFace(error, "more than 32767 strokes");
   auto out = std::make_unique<Stroke_TileTopper>();
+  if (face.contains("sound")) {
+    // The name of a sound file of the play folder, without ".wav": it reaches no other folder.
+    const json& sound = face["sound"];
+    const std::string name = sound.is_string() ? sound.get<std::string>() : "";
+    bool plain = !name.empty() && name.size() <= 100;
+    for (char c : name)
+      plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+    if (!plain)
+      return FailFace(error, "\"sound\" must be a name of 1 to 100 letters, digits, _ and -");
+    out->SetSoundName(name);
+  }
   out->SetStyleKey(static_cast<int32_t>(styleKey));
   out->SetSize(static_cast<int32_t>(height), static_cast<int32_t>(width));
   for (size_t i = 0; i < strokes.size(); ++i) {
@@ -234,16 +248,20 @@ TileTopper* FaceFromJson(const json& face, std::string* error) {
 
 bool TileSetFromJson(const json& src, TileSet* tileSet, std::string* error) {
   if (!src.is_object()) return Fail(error, "the source must be a JSON object");
-  if (!HasOnlyKeys(src, {"about", "soundOnClick", "groups"}, error)) return false;
+  if (!HasOnlyKeys(src, {"about", "soundOnClick", "groups"}, error, {"rowPairs"})) return false;
   if (!src["about"].is_string()) return Fail(error, "\"about\" must be a text");
   const std::string about = src["about"].get<std::string>();
   if (about.find('\0') != std::string::npos) return Fail(error, "\"about\" holds a NUL character");
   if (!src["soundOnClick"].is_boolean()) return Fail(error, "\"soundOnClick\" must be true or false");
+  const bool rowPairs = src.contains("rowPairs") && src["rowPairs"].is_boolean() && src["rowPairs"].get<bool>();
+  if (src.contains("rowPairs") && !src["rowPairs"].is_boolean())
+    return Fail(error, "\"rowPairs\" must be true or false");
   const json& groups = src["groups"];
   if (!groups.is_array()) return Fail(error, "\"groups\" must be a list");
   if (static_cast<int64_t>(groups.size()) > kMaxCount) return Fail(error, "more than 32767 groups");
   if (tileSet->SetAboutText(about.c_str()) != 0) return Fail(error, "no memory for the about text");
-  tileSet->SetFlags(src["soundOnClick"].get<bool>() ? TileSet::kFlagSoundOnClick : 0);
+  tileSet->SetFlags((src["soundOnClick"].get<bool>() ? TileSet::kFlagSoundOnClick : 0) |
+                    (rowPairs ? TileSet::kFlagRowPairs : 0));
   for (size_t g = 0; g < groups.size(); ++g) {
     const std::string where = "group " + std::to_string(g + 1);
     const json& sides = groups[g];

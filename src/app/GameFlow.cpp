@@ -5,9 +5,13 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "app/GamePause.h"
 #include "app/MainWindow.h"
+#include "app/MistakeFeedback.h"
+#include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
 #include "app/WritingCommand.h"
+#include "app/ZoomOptions.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
 #include "board/PlayObservers.h"
@@ -31,8 +35,9 @@ const char kDefaultTileSet[] = "HiraDemo.til";
 constexpr int32_t kTilesPerScreen = 30;
 constexpr int kFeedbackRoom = 514;
 
-// Whether the Game in play practises weak pairs rather than a level.
-bool practiceInPlay = false;
+// What the Game in play deals: a level, or chosen pairs to practise or to review.
+enum class DealtPairs { kLevel, kPractice, kReview };
+DealtPairs dealtInPlay = DealtPairs::kLevel;
 
 // Notes that the Game in play is over, for the click that finished it.
 class FinishWatcher final : public PlayObserver {
@@ -53,7 +58,9 @@ class FinishWatcher final : public PlayObserver {
   bool finished_ = false;
 };
 FinishWatcher finishWatcher;
-// The Game's observers: the learning record's counter, then the finish watcher.
+// What the player sees of a mistake.
+MistakeFeedback mistakeFeedback;
+// The Game's observers: the learning record's counter, the finish watcher, the mistake feedback.
 PlayObservers gameObservers;
 
 void GoIdle(plat::WindowId window) {
@@ -61,33 +68,35 @@ void GoIdle(plat::WindowId window) {
   plat::SetWindowText(window, kAppTitle);
 }
 
-// "Tessora -- ``NAME'' -- Level N" (or "-- Practice" for a practice Game), with a final ".til" cut
-// off the name.
-std::string GameTitle(const char* tileSetFileName, int32_t level, bool practice) {
+// "Tessora -- ``NAME'' -- Level N" (or "-- Practice", "-- Review" for those Games), with a final
+// ".til" cut off the name.
+std::string GameTitle(const char* tileSetFileName, int32_t level, DealtPairs dealt) {
   std::string title = std::string(kAppTitle) + " -- ``" + tileSetFileName;
   title = CutTilEnding(title);
   char levelText[32];
   std::snprintf(levelText, sizeof levelText, "Level %d", level);
   title += "'' -- ";
-  title += practice ? "Practice" : levelText;
+  title += dealt == DealtPairs::kPractice ? "Practice" : dealt == DealtPairs::kReview ? "Review" : levelText;
   if (title.size() > 511) title.resize(511);
   return title;
 }
 
-// A practice Game is not scored: the score file holds levels only. It ends with its own box.
-void FinishPractice(plat::WindowId window) {
+// A practice or review Game is not scored: the score file holds levels only. It ends with its own box.
+void FinishUnscored(plat::WindowId window) {
   char text[128];
-  std::snprintf(text, sizeof text, "You completed the practice in %d seconds.\n",
-                static_cast<int>(currentGame->seconds));
+  std::snprintf(text, sizeof text, "You completed the %s in %d seconds.\n",
+                dealtInPlay == DealtPairs::kReview ? "review" : "practice", static_cast<int>(currentGame->seconds));
   plat::ShowMessageBox(window, text, kAppTitle, plat::kBoxOk);
   ShowStartButton(window);
 }
 
+int StartGameOf(plat::WindowId window, const std::vector<PairKey>* pairs, DealtPairs dealt);
+
 // Gives the feedback, records the Game and offers more, for the click or double click that finished it.
 void FinishGame(plat::WindowId window) {
   AppRecordKeeper().Save();
-  if (practiceInPlay) {
-    FinishPractice(window);
+  if (dealtInPlay != DealtPairs::kLevel) {
+    FinishUnscored(window);
     return;
   }
   std::string text;
@@ -118,14 +127,18 @@ void LeaveUnfinishedGame() {
   if (currentGame != nullptr && !currentGame->IsFinished()) AppRecordKeeper().Save();
 }
 
+void EndMistakeFlash() { mistakeFeedback.EndFlash(); }
+
 void EndCurrentGame() {
+  mistakeFeedback.Reset(nullptr, plat::kNoWindow, false);
   if (currentGame != nullptr) {
     LeaveUnfinishedGame();
     AppRecordKeeper().Stop();
+    ForgetPausedGame();
     delete currentGame;
     currentGame = nullptr;
   }
-  practiceInPlay = false;
+  dealtInPlay = DealtPairs::kLevel;
 }
 
 int NewGameCommand(plat::WindowId window, int command) {
@@ -157,23 +170,33 @@ int NewGameCommand(plat::WindowId window, int command) {
   return started;
 }
 
-int StartGame(plat::WindowId window) { return StartDealtGame(window, nullptr); }
+int StartGame(plat::WindowId window) { return StartGameOf(window, nullptr, DealtPairs::kLevel); }
 
 int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) {
+  return StartGameOf(window, practice, practice != nullptr ? DealtPairs::kPractice : DealtPairs::kLevel);
+}
+
+int StartReviewGame(plat::WindowId window, const std::vector<PairKey>& pairs) {
+  return StartGameOf(window, &pairs, DealtPairs::kReview);
+}
+
+namespace {
+int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, DealtPairs dealt) {
   if (currentTileSet == nullptr || gameChoices.loadedTileSet == nullptr) {
     GoIdle(window);
     return 0;
   }
   currentTileSet->LinkPartners(true);
   currentGame = new Game();
-  practiceInPlay = practice != nullptr;
+  dealtInPlay = practice != nullptr ? dealt : DealtPairs::kLevel;
   // Counting starts before the deal, so that the first Screen counts as shown.
-  std::string retention;
-  plat::ReadProfileString("Defaults", "Retention", "90", &retention, 16, kSettingsFile);
-  AppRecordKeeper().SetRetention(RetentionFromSetting(retention));
+  AppRecordKeeper().SetRetention(RetentionSetting());
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   finishWatcher.TakeFinished();
-  gameObservers.Reset({currentGame->Observer(), &finishWatcher});
+  // The mistakes show on the board and in the clock unless the settings turn that off.
+  currentGame->showMistakes = MistakeFeedbackWanted();
+  mistakeFeedback.Reset(currentGame, window, currentGame->showMistakes);
+  gameObservers.Reset({currentGame->Observer(), &finishWatcher, &mistakeFeedback});
   currentGame->SetObserver(&gameObservers);
   if (practice == nullptr) {
     currentGame->TakeLevel(*currentTileSet, gameChoices.level);
@@ -196,6 +219,8 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   RemoveStartButton();
   currentGame->AttachWindow(window);
   currentGame->DealAll(FreshSeed(), kTilesPerScreen);
+  // Every tile stands on the board: a Game too large for the chosen zoom is played at a smaller one.
+  FitZoomToGame(window);
 
   plat::MenuId menu = plat::GetMenu(window);
   if (menu != 0) {
@@ -209,13 +234,14 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
   char caption[64];
   std::snprintf(caption, sizeof caption, "\nof level %d", gameChoices.level);
   if (practice == nullptr) currentGame->SetCaption(caption);
-  const std::string title = GameTitle(gameChoices.tileSetFileName, gameChoices.level, practice != nullptr);
+  const std::string title = GameTitle(gameChoices.tileSetFileName, gameChoices.level, dealtInPlay);
   plat::SetWindowText(window, plat::DisplayText(title.c_str(), static_cast<int>(title.size())));
   plat::InvalidateRect(window, nullptr, true);
   currentGame->StartClock();
   if (practice == nullptr) LoadScoreFile(gameChoices.tileSetFileName);
   return 0;
 }
+}  // namespace
 
 void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y) {
   currentGame->LeftClick(x, y);
@@ -239,6 +265,8 @@ int OfferHigherLevel(plat::WindowId window) {
   int autoLevel = 0;
   AccessLevelDefault(gameChoices.playerName, gameChoices.tileSetFileName, 0, &autoLevel, kLevelLookupOnly);
   if (autoLevel != 1) return 0;
+  // At the TileSet's last level there is no higher one to point the player to.
+  if (currentTileSet != nullptr && gameChoices.level >= currentTileSet->RowCount()) return 0;
   const char* question = (currentTileSet == nullptr || currentTileSet->HasStrokeFaces())
                              ? "Would you like to play with MORE characters/symbols?"
                              : "Would you like to play on a higher level with MORE vocabulary?";

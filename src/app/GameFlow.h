@@ -15,10 +15,14 @@ int StartGame(plat::WindowId window);
 // Starts a Game as StartGame does, but of the given pairs when `practice` is set: a practice Game,
 // titled "Tessora -- ``NAME'' -- Practice", whose time goes into no score file.
 int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice);
+// Starts a Game of the given pairs as a practice Game is, titled "Tessora -- ``NAME'' -- Review".
+int StartReviewGame(plat::WindowId window, const std::vector<PairKey>& pairs);
 // Writes the learning record of a Game the player leaves before its end (New Game, Exit, closing).
 void LeaveUnfinishedGame();
 // Destroys the current Game, if any, writing its learning record first when it was not finished.
 void EndCurrentGame();
+// Ends the flash of a mistake's tiles (the main window's kMistakeFlashTimer).
+void EndMistakeFlash();
 // A left click on the board: passes it to the Game, and when this click finished the Game, gives the
 // feedback, records and saves the score and may offer a higher level.
 void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y);

@@ -1,11 +1,16 @@
 #include "app/Instructions.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/AppState.h"
+#include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
+#include "windows/InstructionsWin.h"
+#include "windows/RtfText.h"
 
 namespace {
 
@@ -29,7 +34,44 @@ void ErrorBox(plat::WindowId owner, const char* format, long code) {
   Box(owner, text, nullptr);
 }
 
+// The instructions are a few kilobytes; a file far larger is not ours to show.
+constexpr uint64_t kMaxShownBytes = 4 << 20;
+
+// The copy a viewer was started on: it stays while the viewer may still read it, and goes when the
+// program ends, so that no copy is left in the play folder.
+std::string copyForViewer;
+plat::WindowId lastOwnWindow = plat::kNoWindow;
+
+void RemoveCopyForViewer() {
+  if (!copyForViewer.empty()) std::remove(copyForViewer.c_str());
+  copyForViewer.clear();
+}
+
+void KeepCopyUntilExit(const std::string& path) {
+  static bool registered = false;
+  if (!registered) registered = std::atexit(&RemoveCopyForViewer) == 0;
+  if (!copyForViewer.empty() && copyForViewer != path) std::remove(copyForViewer.c_str());
+  copyForViewer = path;
+}
+
+// No viewer could show the document: the program's own window shows its text, and the copy made for
+// a viewer goes.
+void ShowInOwnWindow(plat::WindowId mainWindow, const char* document, const std::string& copyPath) {
+  std::remove(copyPath.c_str());
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(document, &bytes, kMaxShownBytes)) {
+    Box(mainWindow, "Instructions file is missing.", nullptr);
+    return;
+  }
+  const std::string text = RtfToText(std::string(bytes.begin(), bytes.end()));
+  lastOwnWindow = ShowInstructionsWindow(mainWindow, text);
+  if (lastOwnWindow == plat::kNoWindow)
+    Box(mainWindow, "Warning! Low memory! Save and exit program!", nullptr);
+}
+
 }  // namespace
+
+plat::WindowId LastInstructionsWindow() { return lastOwnWindow; }
 
 void AddTrailingBackslash(std::string* directory) {
   if (!directory->empty() && directory->back() != kDirSeparator) directory->push_back(kDirSeparator);
@@ -68,6 +110,11 @@ void ShowInstructions(plat::WindowId mainWindow) {
   std::string program;
   const int found = plat::FindProgramForDocument(fullPath, &program);
   const std::string viewer = "\"" + program;
+  if (found <= kLaunchErrorLimit && !showDiagnostics) {
+    // No application claims the document: the program shows it itself.
+    ShowInOwnWindow(mainWindow, document, fullPath);
+    return;
+  }
   if (found <= kLaunchErrorLimit) {
     ErrorBox(mainWindow, "Error %ld attempting to display instructions file.", found);
     Box(mainWindow, viewer, "Error classification:");
@@ -90,7 +137,13 @@ void ShowInstructions(plat::WindowId mainWindow) {
   // The command line is only shown: the program is started without a shell, with the document as
   // one separate argument, so no character of a path can change what runs.
   const int started = plat::StartProgram(program, {fullPath});
-  if (started > kLaunchErrorLimit) return;
-  ErrorBox(mainWindow, "Error %ld attempting to open instructions file.", started);
-  Box(mainWindow, commandLine, "Command line failed:");
+  if (started > kLaunchErrorLimit) {
+    KeepCopyUntilExit(fullPath);
+    return;
+  }
+  if (showDiagnostics) {
+    ErrorBox(mainWindow, "Error %ld attempting to open instructions file.", started);
+    Box(mainWindow, commandLine, "Command line failed:");
+  }
+  ShowInOwnWindow(mainWindow, document, fullPath);
 }

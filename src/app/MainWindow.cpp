@@ -8,6 +8,9 @@
 #include "app/BoardKeys.h"
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
+#include "app/MistakeFeedback.h"
+#include "app/ProgressCommand.h"
+#include "app/ReviewDueCommand.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "app/WritingCommand.h"
@@ -23,6 +26,7 @@ const char* const kMainWindowClass = "TessoraWndClass";
 
 namespace {
 constexpr int32_t kStartButtonWidth = 270;
+constexpr plat::WParam kGameMenuPosition = 1;
 constexpr int32_t kStartButtonHeight = 30;
 const char kStartButtonText[] = "To start a new game click here";
 
@@ -55,6 +59,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdPractise:
       PractiseCommand(window);
+      break;
+    case kCmdReviewDue:
+      ReviewDueCommand(window);
+      break;
+    case kCmdProgress:
+      ShowProgress(window);
       break;
     case kCmdWriteSymbols:
       ShowWriting(window, nullptr);
@@ -128,12 +138,24 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);
     case plat::kMsgDestroy:
+      SaveChosenZoom(window);
       // Exit and closing the window leave the Game in play: its learning record is written now.
       LeaveUnfinishedGame();
       plat::PostQuit(0);
       return 0;
     case plat::kMsgSize:
       ShowStartButton(window);
+      // A resized or maximized window lays the board out again, at a zoom under which it fits.
+      FitZoomToGame(window);
+      return 0;
+    case plat::kMsgTimer:
+      if (wParam == kZoomSaveTimer) {
+        SaveChosenZoom(window);
+      } else if (wParam == kMistakeFlashTimer) {
+        EndMistakeFlash();
+      } else {
+        return plat::DefaultHandler(window, message, wParam, lParam);
+      }
       return 0;
     case plat::kMsgPaint: {
       plat::Rect paintRect;
@@ -143,6 +165,10 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     }
     case plat::kMsgCommand:
       HandleCommand(window, wParam);
+      return 0;
+    case plat::kMsgInitMenu:
+      // The Game menu's count of due pairs; reading the record for it is kept to that menu.
+      if (wParam == kGameMenuPosition) RefreshReviewDueItem(window);
       return 0;
     case plat::kMsgLButtonDown:
       if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));

@@ -1,10 +1,8 @@
 #include "app/Startup.h"
 
-#include <cstdio>
-#include <string>
-
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/RememberedChoices.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
 #include "platform/Dialog.h"
@@ -16,14 +14,7 @@ constexpr int32_t kMinWidth = 640;
 constexpr int32_t kMinHeight = 440;
 
 void ReadSettings() {
-  std::string value;
-  plat::ReadProfileString("Defaults", "TileSetForDemo", "HiraDemo.til", &value, 263, kSettingsFile);
-  // Only the file-name part counts: TileSets and the side files made beside them stay in the play folder.
-  const size_t slash = value.rfind('/');
-  if (slash != std::string::npos) value.erase(0, slash + 1);
-  std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s", value.c_str());
-  plat::ReadProfileString("Defaults", "PlayerName", "", &value, 62, kSettingsFile);
-  std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s", value.c_str());
+  ReadRememberedChoices();
   gameChoices.loadedTileSet = nullptr;
   gameChoices.level = 5;
   gameChoices.newGameDialog = plat::kNoWindow;
@@ -33,7 +24,7 @@ void ReadSettings() {
 plat::WindowId StartTessora() {
   ReadSettings();
   if (plat::AnotherInstanceRunning())
-    plat::ShowMessageBox(plat::kNoWindow, "'Mozell' is already running.", "Tessora",
+    plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", "Tessora",
                          plat::kBoxTaskModal | plat::kBoxIconWarning);
   // Every process has its own class registry here, so the class is registered even when another
   // copy of the program runs.
@@ -47,6 +38,8 @@ plat::WindowId StartTessora() {
   plat::Rect outer;
   if (plat::GetWindowRect(mainWindow, &outer) && (outer.Width() < kMinWidth || outer.Height() < kMinHeight))
     plat::MoveWindow(mainWindow, 0, 12, kMinWidth, kMinHeight, true);
+  // The player may resize the window, down to the size it starts with at the least.
+  plat::SetMinimumWindowSize(mainWindow, kMinWidth, kMinHeight);
   plat::ShowWindow(mainWindow, true);
   plat::UpdateWindow(mainWindow);
   SetNoSound(mainWindow);

@@ -1,14 +1,19 @@
 #include "app/WeakSymbolsCommand.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/GameFlow.h"
+#include "app/GamePause.h"
+#include "app/RecordTileSet.h"
+#include "app/ReviewSettings.h"
 #include "app/WritingCommand.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
+#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
@@ -27,28 +32,46 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
     plat::SetActiveWindow(gameChoices.newGameDialog);
     return 0;
   }
+  // The open window borrows the TileSet that another view could replace.
+  if (plat::IsWindow(lastWindow)) {
+    plat::SetActiveWindow(lastWindow);
+    return 0;
+  }
+  const RecordView view = ViewOfRecord();
   std::vector<PairCounts> weak;
-  if (currentTileSet != nullptr)
-    weak = WeakPairs(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                     *currentTileSet);
+  bool played = false;
+  if (view.tileSet != nullptr) {
+    const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
+    weak = WeakPairs(record, *view.tileSet, Fsrs(RetentionSetting()), RecordNow());
+    played = std::any_of(record.pairs.begin(), record.pairs.end(),
+                         [](const PairCounts& counts) { return counts.shown > 0 || !counts.schedule.IsNew(); });
+  }
   if (weak.empty()) {
-    plat::ShowMessageBox(mainWindow, "No games played yet with this TileSet.", "Tessora", plat::kBoxOk);
+    plat::ShowMessageBox(mainWindow,
+                         played ? "No weak symbols with this TileSet: you remember every pair you have played."
+                                : "No games played yet with this TileSet.",
+                         "Tessora", plat::kBoxOk);
     return 0;
   }
   auto* window = new (std::nothrow) WeakSymbolsWindow(
-      mainWindow, currentTileSet, std::move(weak), [mainWindow](const std::vector<PairKey>& pairs) {
+      mainWindow, view.tileSet, std::move(weak), [mainWindow](const std::vector<PairKey>& pairs) {
         pendingPractice = pairs;
         plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
       });
   if (window == nullptr) return 0;
-  if (currentTileSet->HasStrokeFaces())
-    window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) { WriteTheseLater(mainWindow, pairs); });
+  if (view.tileSet->HasStrokeFaces())
+    window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) {
+      // The writing window works on the current TileSet: the one shown becomes it.
+      AdoptRecordTileSet();
+      WriteTheseLater(mainWindow, pairs);
+    });
   // Once its window exists the window owns the object; one that never got a window is released here.
-  if (!window->Build(gameChoices.playerName, gameChoices.tileSetFileName)) {
+  if (!window->Build(view.playerName, view.tileSetFileName)) {
     delete window;
     return 0;
   }
   lastWindow = window->Window();
+  PauseGameWhileOpen(window);
   return 0;
 }
 
@@ -57,8 +80,11 @@ plat::WindowId LastWeakSymbolsWindow() { return lastWindow; }
 int PractiseCommand(plat::WindowId mainWindow) {
   std::vector<PairKey> pairs;
   pairs.swap(pendingPractice);
-  if (pairs.size() < kMinPracticePairs || currentTileSet == nullptr) return 0;
+  if (pairs.size() < kMinPracticePairs) return 0;
   if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) return 0;
+  // The window may have shown the TileSet the settings name, with none current.
+  AdoptRecordTileSet();
+  if (currentTileSet == nullptr) return 0;
   EndCurrentGame();
   plat::InvalidateRect(mainWindow, nullptr, true);
   return StartDealtGame(mainWindow, &pairs);

@@ -56,7 +56,7 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
   dueOnly.screenPairs = 0;
   for (const PairKey& pair : ReviewDuePairs(reviews, now, dueOnly)) add(pair);
   for (const WeakReview& weak : WeakReviews(reviews, Fsrs(retention), now)) add(weak.pair);
-  for (const PairCounts& counts : WeakPairs(player, tileSet)) add(counts.pair);
+  for (const PairCounts& counts : MostMissedPairs(player, tileSet)) add(counts.pair);
   for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
   if (order.empty())
     for (const PairKey& pair : writable) add(pair);

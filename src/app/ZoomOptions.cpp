@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/AppState.h"
 #include "board/Screen.h"
 #include "game/Game.h"
+#include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
@@ -15,14 +17,41 @@ namespace {
 constexpr int kSmallest = kZoomSteps[0];
 constexpr int kLargest = kZoomSteps[sizeof kZoomSteps / sizeof kZoomSteps[0] - 1];
 
-// Whether every Screen still to be played keeps all its tiles on the board at the window's present zoom.
-bool GameFitsTheBoard(plat::WindowId window) {
+// The zoom the player chose (the View menu's commands, or the setting at start-up); a Game that
+// would not fit under it is played at a smaller one.
+int chosenZoom = kSmallest;
+// A chosen zoom not yet written to the settings file: the file is written once the zooming stops.
+bool zoomUnsaved = false;
+// Laying out again resizes nothing, but zooming sends size messages: no second fit while one runs.
+bool fitting = false;
+
+// The height of the clock's line at the bottom of the board, which a zoomed board keeps free of tiles.
+int32_t ClockLineHeight(plat::WindowId window) {
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
+  plat::Size size;
+  if (!dc || !dc->TextExtent("0", 1, &size)) return 0;
+  return size.height;
+}
+
+// Whether every Screen still to be played keeps all its tiles on the board at `percent`, asked without
+// zooming the window. Above 100 % the tiles also keep clear of the clock's line.
+bool GameFitsTheBoard(plat::WindowId window, int percent) {
   if (currentGame == nullptr || currentGame->IsFinished()) return true;
+  const int32_t reserved = percent > kSmallest ? ClockLineHeight(window) : 0;
   for (int32_t i = currentGame->CurrentScreenIndex(); i >= 0 && i < currentGame->screens.Count(); ++i) {
     const Screen* screen = currentGame->screens.At(i);
-    if (screen != nullptr && !screen->IsSolved() && !screen->RemainingFit(window)) return false;
+    if (screen != nullptr && !screen->IsSolved() && !screen->RemainingFit(window, percent, reserved))
+      return false;
   }
   return true;
+}
+
+// The largest step up to `most` at which the Game fits; the smallest step when none does.
+int LargestFittingZoom(plat::WindowId window, int most) {
+  int best = kSmallest;
+  for (int step : kZoomSteps)
+    if (step <= most && GameFitsTheBoard(window, step)) best = step;
+  return best;
 }
 
 void GreyItem(plat::MenuId menu, int command, bool grey) {
@@ -36,13 +65,16 @@ void GreyItem(plat::MenuId menu, int command, bool grey) {
 int ReadZoomSetting() {
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, kSettingsFile);
+  chosenZoom = kSmallest;
+  zoomUnsaved = false;
   if (value.empty()) return kSmallest;
   errno = 0;
   char* end = nullptr;
   const long percent = std::strtol(value.c_str(), &end, 10);
   if (errno != 0 || end == value.c_str() || *end != '\0' || percent < kSmallest || percent > kLargest)
     return kSmallest;
-  return static_cast<int>(percent);
+  chosenZoom = static_cast<int>(percent);
+  return chosenZoom;
 }
 
 int NextZoom(int current, bool up) {
@@ -76,14 +108,27 @@ void ZoomCommand(plat::WindowId window, int command) {
   const int current = plat::GetWindowZoom(window);
   const int percent = command == kCmdActualSize ? kSmallest : NextZoom(current, command == kCmdZoomIn);
   if (percent == current) return;
-  if (percent > current) {
-    // A Game in play keeps every tile on the board: a zoom under which some would run off its
-    // bottom is refused, and the player zooms in once fewer tiles are left.
-    plat::SetWindowZoom(window, percent);
-    const bool fits = GameFitsTheBoard(window);
-    plat::SetWindowZoom(window, current);
-    if (!fits) return;
-  }
+  // A Game in play keeps every tile on the board: a zoom under which some would run off its bottom
+  // is refused, and the player zooms in once fewer tiles are left.
+  if (percent > current && !GameFitsTheBoard(window, percent)) return;
+  chosenZoom = percent;
   ApplyZoom(window, percent);
-  plat::WriteProfileString("Defaults", "Zoom", std::to_string(percent).c_str(), kSettingsFile);
+  // Each step would rewrite the settings file and wait for the disk: it is written once the steps stop.
+  zoomUnsaved = true;
+  plat::SetWindowTimer(window, kZoomSaveTimer, kZoomSaveDelayMs);
+}
+
+void SaveChosenZoom(plat::WindowId window) {
+  plat::KillWindowTimer(window, kZoomSaveTimer);
+  if (!zoomUnsaved) return;
+  zoomUnsaved = false;
+  plat::WriteProfileString("Defaults", "Zoom", std::to_string(chosenZoom).c_str(), kSettingsFile);
+}
+
+void FitZoomToGame(plat::WindowId window) {
+  if (fitting || currentGame == nullptr || currentGame->IsFinished()) return;
+  fitting = true;
+  // At the same zoom too: on another client area the tiles take their places again.
+  ApplyZoom(window, LargestFittingZoom(window, chosenZoom));
+  fitting = false;
 }

@@ -15,6 +15,9 @@ class PlayObserver {
   virtual void PairMatched(const Tile& selected, const Tile& clicked) = 0;
   // A mistake: `clicked` neither matched nor shared the style of `selected`.
   virtual void Mistake(const Tile& selected, const Tile& clicked) = 0;
+  // The mistake just told was the first click of a double click on `clicked`, a request to see its
+  // strokes rather than a pick: it no longer counts.
+  virtual void MistakeWithdrawn(const Tile& /*selected*/, const Tile& /*clicked*/) {}
   // A hint was asked on `tile`.
   virtual void HintAsked(const Tile& tile) = 0;
   // The click just taken solved the last Screen: the Game is over. Told once per Game.

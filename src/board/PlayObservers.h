@@ -23,6 +23,10 @@ class PlayObservers final : public PlayObserver {
     for (PlayObserver* o : observers_)
       if (o != nullptr) o->Mistake(selected, clicked);
   }
+  void MistakeWithdrawn(const Tile& selected, const Tile& clicked) override {
+    for (PlayObserver* o : observers_)
+      if (o != nullptr) o->MistakeWithdrawn(selected, clicked);
+  }
   void HintAsked(const Tile& tile) override {
     for (PlayObserver* o : observers_)
       if (o != nullptr) o->HintAsked(tile);

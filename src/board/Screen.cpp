@@ -120,7 +120,10 @@ int Screen::PlaceTiles(const GridLayout& grid) {
 }
 
 int Screen::GridFor(plat::WindowId window, int32_t count, GridLayout* grid) const {
-  plat::Rect client = plat::GetClientRect(window);
+  return GridFor(window, plat::GetClientRect(window), count, grid);
+}
+
+int Screen::GridFor(plat::WindowId window, const plat::Rect& client, int32_t count, GridLayout* grid) const {
   int32_t cellWidth = 0;
   int32_t cellHeight = 0;
   {
@@ -163,12 +166,21 @@ int Screen::LayOutRemaining(plat::WindowId window) {
 }
 
 int Screen::RemainingFit(plat::WindowId window) const {
+  return RemainingFit(window, plat::GetWindowZoom(window));
+}
+
+int Screen::RemainingFit(plat::WindowId window, int percent, int32_t reservedBottom) const {
   if (window == plat::kNoWindow || !plat::IsWindow(window)) return 0;
   int32_t live = 0;
   ForEachLiveTile(tiles_, [&live](const Tile*) { ++live; });
   if (live == 0) return 1;
+  // The client area the window would have at that zoom; the tiles keep their logical size.
+  const plat::Size size = plat::ClientSizeAtZoom(window, percent);
+  const int32_t height = size.height - std::max<int32_t>(reservedBottom, 0);
+  if (height <= 0) return 0;
   GridLayout grid;
-  if (GridFor(window, live, &grid) != 0 || grid.cellHeight <= 0) return 0;
+  if (GridFor(window, plat::Rect{0, 0, size.width, height}, live, &grid) != 0 || grid.cellHeight <= 0)
+    return 0;
   const int64_t columns = ColumnsOf(grid);
   if (columns < 1) return 0;
   const int64_t rows = (live + columns - 1) / columns;

@@ -58,6 +58,9 @@ class Screen {
   int LayOutRemaining(plat::WindowId window);
   // Whether the tiles still in play fit in whole rows on the window's present client area: 1 or 0.
   int RemainingFit(plat::WindowId window) const;
+  // The same for the client area the window would have at `percent` zoom, less `reservedBottom`
+  // pixels at its bottom (kept free for the clock); the window is not touched.
+  int RemainingFit(plat::WindowId window, int percent, int32_t reservedBottom = 0) const;
   int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
   static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
                                 int32_t cellHeight, int32_t tileCount, int32_t divisor);
@@ -91,9 +94,14 @@ class Screen {
   int PlaceTiles(const GridLayout& grid);
   // The grid for `count` tiles on the window's client area with the cell all listed tiles need.
   int GridFor(plat::WindowId window, int32_t count, GridLayout* grid) const;
+  // The same on a given client area (its logical size at some zoom); the window gives the measure.
+  int GridFor(plat::WindowId window, const plat::Rect& client, int32_t count, GridLayout* grid) const;
   // Slides neighbours into the gap, along the row or the column through the click point.
   void CloseGap(const plat::Rect& gap, int32_t x, int32_t y);
   void RecordMissed(Tile* tile);
+  // Takes back the mistake of the last click, when that click was the first of a double click on
+  // `tile`: the count, the Tiles it put on the list of missed ones, and what the observer counted.
+  void WithdrawWrongPick(const Tile* tile);
   bool SpeaksSounds() const;
   PlayObserver* Observer() const;
 
@@ -102,6 +110,15 @@ class Screen {
   PtrVector<Tile> missed_;
   int32_t mistakes_ = 0;
   Tile* lastClicked_ = nullptr;
+  // The mistake the last click made, while no other click came since; the Tiles it newly listed as
+  // missed are remembered so that a withdrawal takes only those off again.
+  struct WrongPick {
+    Tile* selected = nullptr;
+    Tile* clicked = nullptr;
+    bool listedSelected = false;
+    bool listedClicked = false;
+  };
+  WrongPick lastWrongPick_;
   const char* matchSound_ = nullptr;
   // The face last drawn stroke by stroke, and the message loop's idle count when it ended: a double
   // click on that face handled before the loop next went idle came while it was drawing.

@@ -132,15 +132,17 @@ int Screen::LeftClick(int32_t x, int32_t y) {
   Tile* r = TileAt(x, y);
   Tile* s = SelectedTile();
   const plat::WindowId window = BoardWindow();
+  lastWrongPick_ = WrongPick{};
 
   if (SpeaksSounds()) {
     if (r == nullptr) {
       lastClicked_ = nullptr;
       return 0;
     }
-    // No sound for a click that will be a mistake or that only deselects.
+    // No sound for a click that will be a mistake or that only deselects. A face that names no
+    // sound (a bitmap, a stroke face without one) plays nothing.
     TileTopper* face = r->Face();
-    if (face != nullptr && face->TypeCode() == kTypeCodeText && r != s &&
+    if (face != nullptr && r != s &&
         (s == nullptr || r->IsPartnerOf(s) || r->IsSameStyleAs(s)))
       face->PlaySound();
   }
@@ -181,14 +183,29 @@ int Screen::LeftClick(int32_t x, int32_t y) {
   }
   ++mistakes_;
   if (PlayObserver* observer = Observer()) observer->Mistake(*s, *r);
+  lastWrongPick_.selected = s;
+  lastWrongPick_.clicked = r;
+  lastWrongPick_.listedSelected = !missed_.Contains(s);
+  lastWrongPick_.listedClicked = !missed_.Contains(r);
   RecordMissed(s);
   RecordMissed(r);
   lastClicked_ = r;
   return 0;
 }
 
+void Screen::WithdrawWrongPick(const Tile* tile) {
+  const WrongPick pick = lastWrongPick_;
+  lastWrongPick_ = WrongPick{};
+  if (pick.clicked == nullptr || pick.clicked != tile) return;
+  if (mistakes_ > 0) --mistakes_;
+  if (pick.listedSelected) missed_.RemoveAt(missed_.IndexOf(pick.selected));
+  if (pick.listedClicked) missed_.RemoveAt(missed_.IndexOf(pick.clicked));
+  if (PlayObserver* observer = Observer()) observer->MistakeWithdrawn(*pick.selected, *pick.clicked);
+}
+
 int Screen::RightClick(int32_t x, int32_t y) {
   Tile* r = TileAt(x, y);
+  lastWrongPick_ = WrongPick{};
   if (r == nullptr) return 0;
   const plat::WindowId window = BoardWindow();
   if (window == plat::kNoWindow) return kClickNoWindowOrFace;
@@ -203,7 +220,7 @@ int Screen::RightClick(int32_t x, int32_t y) {
   plat::InvalidateRect(window, &rect, false);
   plat::UpdateWindow(window);
   TileTopper* shown = r->Face();
-  if (SpeaksSounds() && shown != nullptr && shown->TypeCode() == kTypeCodeText) shown->PlaySound();
+  if (SpeaksSounds() && shown != nullptr) shown->PlaySound();
   Delay(kHintMs);
 
   r->SetFace(own);
@@ -219,6 +236,8 @@ int Screen::DoubleClick(int32_t x, int32_t y) {
   if (window == plat::kNoWindow) return kClickNoWindowOrFace;
   // The first press of a double click arrived as a left click; any other tile takes it as one.
   if (r != lastClicked_) return LeftClick(x, y);
+  // That press asked for the strokes, not for a pick: a mistake it made is taken back.
+  WithdrawWrongPick(r);
 
   r->SetSelected(false);
   // Double clicks (and D presses) that came while this face was drawing would each draw it again, one

@@ -17,6 +17,7 @@ Tile* Tile::Clone() const {
   copy->rect_ = rect_;
   copy->selected_ = selected_;
   copy->removed_ = removed_;
+  copy->family_ = family_;
   return copy;
 }
 

@@ -14,6 +14,9 @@ class TileTopper;
 // every channel from the tile's white, black, grey and selection colours and from the board's green.
 constexpr plat::Color kFocusFrameColor = plat::Rgb(224, 96, 32);
 constexpr int32_t kFocusFrameWidth = 2;
+// The frame a tile of a wrong pick shows for a moment.
+constexpr plat::Color kMistakeFrameColor = plat::Rgb(220, 0, 0);
+constexpr int32_t kMistakeFrameWidth = 4;
 
 // One clickable tile showing a face that it borrows from the TileSet. Fields stand in their
 // record order; a removed tile keeps its place in every list but is no longer drawn, hit or counted.
@@ -34,6 +37,10 @@ class Tile {
   // Used when missed pairs are dealt again: copies come back live.
   void SetRemoved(bool removed) { removed_ = removed ? 1 : 0; }
   void SetSelected(bool selected) { selected_ = selected ? 1 : 0; }
+  // The family the tile's pair belongs to (1 and up; 0 for none): the Game deals the pairs of one family
+  // onto one Screen. Copies keep it.
+  int32_t Family() const { return family_; }
+  void SetFamily(int32_t family) { family_ = family; }
   // Set while the keyboard focus is shown on this tile (BoardFocus); copies never take it.
   bool IsFocused() const { return focused_ != 0; }
   void SetFocused(bool focused) { focused_ = focused ? 1 : 0; }
@@ -60,6 +67,8 @@ class Tile {
   // The normal drawing with the selection marking and the focus frame; returns the face's drawing
   // status.
   int Draw(plat::DrawContext* dc);
+  // Draws the mistake frame over the tile as it stands (inside its edge); nothing for a removed tile.
+  void DrawMistakeFrame(plat::DrawContext* dc) const;
   // The same drawing without the selection marking, using the face's animated drawing.
   virtual int DrawAnimated(plat::DrawContext* dc);
 
@@ -73,6 +82,7 @@ class Tile {
   uint8_t selected_ = 0;
   uint8_t removed_ = 0;
   uint8_t focused_ = 0;
+  int32_t family_ = 0;
 };
 
 // Whether a's cell comes before b's reading the board: the upper row first, then from the left.

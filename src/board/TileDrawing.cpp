@@ -67,6 +67,24 @@ int Tile::Draw(plat::DrawContext* dc) {
   return status;
 }
 
+namespace {
+// A frame `w` pixels wide just inside the tile's selection line and shadow.
+void DrawInnerFrame(plat::DrawContext* dc, const plat::Rect& rect, plat::Color color, int32_t w) {
+  const plat::Rect inner{rect.left + 1, rect.top + 1, rect.right - 2, rect.bottom - 2};
+  if (inner.Width() < 2 * w || inner.Height() < 2 * w) return;
+  plat::Brush brush;
+  brush.color = color;
+  dc->FillRect({inner.left, inner.top, inner.right, inner.top + w}, brush);
+  dc->FillRect({inner.left, inner.bottom - w, inner.right, inner.bottom}, brush);
+  dc->FillRect({inner.left, inner.top + w, inner.left + w, inner.bottom - w}, brush);
+  dc->FillRect({inner.right - w, inner.top + w, inner.right, inner.bottom - w}, brush);
+}
+}  // namespace
+
+void Tile::DrawMistakeFrame(plat::DrawContext* dc) const {
+  if (!removed_) DrawInnerFrame(dc, rect_, kMistakeFrameColor, kMistakeFrameWidth);
+}
+
 // Inside the selection line (top and left) and the shadow (right and bottom), over the face's edge.
 void Tile::DrawFocusFrame(plat::DrawContext* dc) const {
   const plat::Rect inner{rect_.left + 1, rect_.top + 1, rect_.right - 2, rect_.bottom - 2};

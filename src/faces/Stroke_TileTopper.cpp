@@ -13,6 +13,7 @@
 #include "base/BinaryIO.h"
 #include "base/Arena.h"
 #include "base/Utilities.h"
+#include "platform/System.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -182,12 +183,18 @@ int Stroke_TileTopper::AddStroke(Stroke* stroke) {
   return strokes_.Append(stroke);
 }
 
+int Stroke_TileTopper::PlaySound() {
+  if (soundName_.empty()) return 2;
+  return plat::PlaySoundAsync(soundName_.c_str()) ? 0 : 1;
+}
+
 TileTopper* Stroke_TileTopper::SmartCopy() const {
   Stroke_TileTopper* copy = new (std::nothrow) Stroke_TileTopper();
   if (copy == nullptr) return nullptr;
   copy->styleKey_ = styleKey_;
   copy->height_ = height_;
   copy->width_ = width_;
+  copy->soundName_ = soundName_;
   for (int32_t i = 0; i < strokes_.Count(); ++i) {
     const Stroke* from = strokes_.At(i);
     Stroke* to = new (std::nothrow) Stroke();

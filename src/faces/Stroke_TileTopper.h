@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "faces/Stroke.h"
 #include "faces/TileTopper.h"
@@ -39,6 +40,9 @@ class Stroke_TileTopper final : public TileTopper {
   int DrawAnimated(plat::DrawContext* dc, const plat::Rect& rect) override;
   int Alike(const TileTopper* other) const override;  // same kind and styleKey
   int32_t ElementCount() const override;              // 1 + per stroke (steps + 1)
+  // Plays the sound the face names (a file name without ".wav", looked for as a text face's is); 2
+  // when it names none, 1 when the sound cannot be played, else 0.
+  int PlaySound() override;
 
   virtual PtrVector<Stroke>& Strokes();
   const PtrVector<Stroke>& Strokes() const { return strokes_; }
@@ -49,6 +53,10 @@ class Stroke_TileTopper final : public TileTopper {
   int32_t Height() const { return height_; }
   int32_t Width() const { return width_; }
   void SetStyleKey(int32_t key) { styleKey_ = key; }
+  // The sound the face speaks when it is clicked in a TileSet that speaks ("" for none). The face
+  // record does not hold it: the TileSet keeps the names of its faces' sounds after its groups.
+  const std::string& SoundName() const { return soundName_; }
+  void SetSoundName(const std::string& name) { soundName_ = name; }
   void SetSize(int32_t height, int32_t width) {
     height_ = height;
     width_ = width;
@@ -73,4 +81,5 @@ class Stroke_TileTopper final : public TileTopper {
   int32_t styleKey_ = 0;
   int32_t height_ = 20;
   int32_t width_ = 20;
+  std::string soundName_;
 };

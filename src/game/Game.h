@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "board/BoardFocus.h"
@@ -93,9 +95,13 @@ class Game : public ScreenContext {
   // Clock.
   int StartClock();
   int StopClock();
+  // Stops the time from counting until the matching EndPause (pauses nest); the clock's ticks meanwhile
+  // show the time the pause began with. 0.
   int BeginPause();
   int EndPause();
   int ShowTime(uint32_t now, const char* prefix);
+  // The clock's text for `elapsed` seconds after `prefix` (none when null).
+  std::string TimeText(uint32_t elapsed, const char* prefix) const;
   int OnTimer(plat::WindowId window, uint32_t message, uint32_t timerIdentifier, uint32_t tick);
 
   // Public record fields, in their documented order (the window and the sound flag are the
@@ -109,8 +115,12 @@ class Game : public ScreenContext {
   uint32_t seconds = 0;
   char* soundFile = nullptr;
   char* caption = nullptr;
+  // The clock's text also counts the mistakes ("12 seconds, 2 mistakes"), in the singular for one.
+  bool showMistakes = false;
 
  private:
+  // The width of the clock's text last drawn with the mistakes, so that a shorter one covers it.
+  int32_t shownTimeWidth_ = 0;
   // After a click on `screen` that returned `status`: when the click solved it, ends the Game or
   // pauses with the message and brings on the next Screen. Returns the status the click reports.
   int AfterClick(Screen* screen, int status);
@@ -124,6 +134,7 @@ class Game : public ScreenContext {
   void NoteFinished();
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
+  int32_t pauseDepth_ = 0;
   BoardFocus focus_;
   int32_t shownScreenIndex_ = -1;  // the last Screen the observer was told about
   bool finishedNoted_ = false;

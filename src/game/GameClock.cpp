@@ -34,33 +34,62 @@ int Game::StopClock() {
 }
 
 int Game::BeginPause() {
-  pauseTick = plat::TickCount();
+  // Pauses nest: only the outermost one moves the start.
+  if (pauseDepth_++ == 0) pauseTick = plat::TickCount();
   return 0;
 }
 
 int Game::EndPause() {
+  if (pauseDepth_ == 0 || --pauseDepth_ > 0) return 0;
   startTick += TickDifference(plat::TickCount(), pauseTick);
   return 0;
 }
 
+std::string Game::TimeText(uint32_t elapsed, const char* prefix) const {
+  char text[kTimeTextSize];
+  const unsigned long secondCount = static_cast<unsigned long>(elapsed);
+  if (!showMistakes) {
+    std::snprintf(text, sizeof text, "%s%lu seconds", prefix != nullptr ? prefix : "", secondCount);
+    return text;
+  }
+  const long mistakeCount = static_cast<long>(TotalMistakes());
+  std::snprintf(text, sizeof text, "%s%lu %s, %ld %s", prefix != nullptr ? prefix : "", secondCount,
+                secondCount == 1 ? "second" : "seconds", mistakeCount, mistakeCount == 1 ? "mistake" : "mistakes");
+  return text;
+}
+
 int Game::ShowTime(uint32_t now, const char* prefix) {
   seconds = (now - startTick) / 1000u;
-  char text[kTimeTextSize];
-  std::snprintf(text, sizeof text, "%s%lu seconds", prefix != nullptr ? prefix : "",
-                static_cast<unsigned long>(seconds));
+  const std::string text = TimeText(seconds, prefix);
   std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
   if (!dc) return 0;
   dc->SetTextColor(kTimeText);
   dc->SetBackgroundOpaque(true);
   dc->SetBackgroundColor(kTimeBackground);
   plat::Rect client = plat::GetClientRect(window);
-  dc->DrawText(text, -1, &client, plat::kTextSingleLine | plat::kTextBottom | plat::kTextRight);
+  constexpr uint32_t kFormat = plat::kTextSingleLine | plat::kTextBottom | plat::kTextRight;
+  if (showMistakes) {
+    // The count can get shorter (a withdrawn mistake): what the longer text covered goes first.
+    plat::Rect area = client;
+    dc->DrawText(text.c_str(), -1, &area, kFormat | plat::kTextCalcRect);
+    const int32_t width = area.Width();
+    if (width < shownTimeWidth_) {
+      plat::Brush background;
+      background.color = kTimeBackground;
+      dc->FillRect({client.right - shownTimeWidth_, client.bottom - area.Height(), client.right - width,
+                    client.bottom},
+                   background);
+    }
+    shownTimeWidth_ = width;
+  }
+  dc->DrawText(text.c_str(), -1, &client, kFormat);
   return 0;
 }
 
 int Game::OnTimer(plat::WindowId /*window*/, uint32_t /*message*/, uint32_t /*timerIdentifier*/,
                   uint32_t tick) {
-  ShowTime(tick, nullptr);
+  // A tick during a pause shows the time as the pause found it.
+  ShowTime(pauseDepth_ > 0 ? pauseTick : tick, nullptr);
   return 0;
 }
 

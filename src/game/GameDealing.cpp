@@ -1,4 +1,7 @@
+#include <map>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "board/Screen.h"
 #include "board/Tile.h"
@@ -8,7 +11,8 @@
 #include "tileset/TileSet.h"
 
 namespace {
-// The units are mixed by at least this many swap attempts, or seven per unit when that is more.
+// The units are mixed by at least this many swap attempts, or seven per unit when that is more (a
+// family of pairs counts as one unit).
 constexpr int32_t kMinimumSwaps = 500;
 constexpr int32_t kSwapsPerUnit = 7;
 }  // namespace
@@ -25,8 +29,14 @@ int32_t Game::FitTileCount(int32_t limit, int32_t cellHeight, int32_t cellWidth,
 int Game::TakeLevel(const TileSet& tileSet, int32_t level) {
   if (tileSet.SpeaksOnClick()) speakSounds = true;
   PtrVector<TileTopper> faces;
-  const int status = tileSet.DealLevel(level, &faces);
+  std::vector<int32_t> unitGroups;
+  const int status = tileSet.DealLevel(level, &faces, tileSet.PairsByRow() ? &unitGroups : nullptr);
+  const int32_t first = tiles.Count();
   const int taken = TakeFaces(faces);
+  // In a TileSet of row pairs each group is a family, whose pairs are dealt onto one Screen.
+  for (size_t unit = 0; unit < unitGroups.size(); ++unit)
+    for (int32_t k = 0; k < 2; ++k)
+      if (Tile* tile = tiles.At(first + static_cast<int32_t>(2 * unit) + k)) tile->SetFamily(unitGroups[unit] + 1);
   return status != 0 ? status : taken;
 }
 
@@ -59,35 +69,56 @@ int Game::Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source) {
 
   const int32_t units = work.Count() / 2;
   if (units == 0) return kDealNothingToDeal;
-  const int32_t swaps = kSwapsPerUnit * units < kMinimumSwaps ? kMinimumSwaps : kSwapsPerUnit * units;
+  // The units to shuffle: a pair alone, or all the pairs of one family, in the order they first come.
+  std::vector<std::vector<int32_t>> bundles;
+  std::map<int32_t, size_t> familyBundle;
+  for (int32_t u = 0; u < units; ++u) {
+    const int32_t family = work.At(2 * u) != nullptr ? work.At(2 * u)->Family() : 0;
+    if (family == 0) {
+      bundles.push_back({u});
+      continue;
+    }
+    const auto found = familyBundle.emplace(family, bundles.size());
+    if (found.second) bundles.emplace_back();
+    bundles[found.first->second].push_back(u);
+  }
+  const int32_t count = static_cast<int32_t>(bundles.size());
+  const int32_t swaps = kSwapsPerUnit * count < kMinimumSwaps ? kMinimumSwaps : kSwapsPerUnit * count;
   if (seed != 0) SeedRandom(static_cast<uint32_t>(seed));
   for (int32_t i = 0; i < swaps; ++i) {
     // Both draws are made even when they turn out equal, so the sequence stays the same.
-    int32_t a = (NextRandom() % units) * 2;
-    int32_t b = (NextRandom() % units) * 2;
-    if (a != b) {
-      work.Swap(a, b);
-      work.Swap(a + 1, b + 1);
-    }
+    int32_t a = NextRandom() % count;
+    int32_t b = NextRandom() % count;
+    if (a != b) std::swap(bundles[static_cast<size_t>(a)], bundles[static_cast<size_t>(b)]);
   }
 
   const int32_t fit = FitTileCount(limit, kFitCellHeight, kFitCellWidth, plat::GetClientRect(window));
   const int32_t perScreen = (fit / 2) * 2;
   if (perScreen < 2) return kDealNothingToDeal;
-  const int32_t screenCount = (work.Count() + perScreen - 1) / perScreen;
+  // The Tiles of each Screen: a family that does not fit the room left begins a fresh Screen, and
+  // only a family larger than a whole Screen goes on over two.
+  std::vector<std::vector<Tile*>> loads;
+  for (const std::vector<int32_t>& bundle : bundles) {
+    const size_t size = 2 * bundle.size();
+    if (loads.empty() || (!loads.back().empty() && loads.back().size() + size > static_cast<size_t>(perScreen)))
+      loads.emplace_back();
+    for (int32_t u : bundle) {
+      if (loads.back().size() + 2 > static_cast<size_t>(perScreen)) loads.emplace_back();
+      loads.back().push_back(work.At(2 * u));
+      loads.back().push_back(work.At(2 * u + 1));
+    }
+  }
 
-  int32_t next = 0;
-  for (int32_t s = 0; s < screenCount; ++s) {
+  for (const std::vector<Tile*>& load : loads) {
     Screen* screen = new (std::nothrow) Screen();
     if (screen == nullptr) return kDealOutOfMemory;
     if (screens.Append(screen) != 0) {
       // A Screen that cannot be listed would belong to nobody; its Tiles stay undealt.
       delete screen;
-      next += perScreen;
       continue;
     }
     screen->SetMatchSound(soundFile);
-    for (int32_t k = 0; k < perScreen && next < work.Count(); ++k) screen->AddTile(work.At(next++));
+    for (Tile* tile : load) screen->AddTile(tile);
     screen->ShuffleAndLayOut(window);
     screen->SetContext(this);
   }

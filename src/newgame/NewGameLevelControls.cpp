@@ -70,13 +70,14 @@ void NewGameDialog::SaveLevelChoice() {
 }
 
 void NewGameDialog::ClampLevel() {
-  const int32_t groups = setup_->loadedTileSet != nullptr ? setup_->loadedTileSet->GroupCount() : 0;
-  if (setup_->level >= groups) setup_->level = groups;
+  // A level is a number of rows, and every row of every group may be dealt.
+  const int32_t rows = setup_->loadedTileSet != nullptr ? setup_->loadedTileSet->RowCount() : 0;
+  if (setup_->level >= rows) setup_->level = rows;
   if (setup_->level <= 0) setup_->level = 1;
 }
 
 void NewGameDialog::ShowLevelControls() {
-  const int32_t highest = setup_->loadedTileSet != nullptr ? setup_->loadedTileSet->GroupCount() : 1;
+  const int32_t highest = setup_->loadedTileSet != nullptr ? setup_->loadedTileSet->RowCount() : 1;
   // A level of 0 is left alone here; the level box's handler raises it to 1 when there is a TileSet.
   if (setup_->level > highest || setup_->level < 0) setup_->level = highest;
   const plat::WindowId slider = Control(kNewGameSlider);

@@ -1,4 +1,4 @@
-// The sample of the chosen level: the first two faces of the group that the level adds, drawn straight
+// The sample of the chosen level: the two faces of the row that the level adds last, drawn straight
 // into the dialog below the level controls once the dialog is on the screen.
 
 #include <memory>
@@ -26,7 +26,9 @@ void NewGameDialog::PostRefreshSample() {
 
 void NewGameDialog::DrawLevelSample(bool animated) {
   const TileSet* tileSet = setup_->loadedTileSet;
-  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(setup_->level - 1) : nullptr;
+  // The pair of the level's last row: with one face a side, the first face of each side of its group.
+  TileTopper* first = tileSet != nullptr ? tileSet->FaceOfRow(setup_->level - 1, 0) : nullptr;
+  TileTopper* second = tileSet != nullptr ? tileSet->FaceOfRow(setup_->level - 1, 1) : nullptr;
   const plat::Rect area = plat::MapDialogRect(
       dialog_, DialogUnits(kNewGameSampleLeft, kNewGameSampleTop, kNewGameSampleRight, kNewGameSampleBottom));
   const plat::Rect upper = plat::MapDialogRect(
@@ -38,7 +40,7 @@ void NewGameDialog::DrawLevelSample(bool animated) {
   std::unique_ptr<plat::DrawContext> dc = plat::GetDC(dialog_);
   if (!dc) return;
   dc->FillRect(area, plat::Brush{plat::DialogFaceColor(), false});
-  if (group == nullptr) return;
+  if (first == nullptr && second == nullptr) return;
   // Each face draws only inside its half of the sample.
   const auto draw = [&](TileTopper* face, const plat::Rect& place) {
     if (face == nullptr) return;
@@ -48,8 +50,8 @@ void NewGameDialog::DrawLevelSample(bool animated) {
     else
       face->Draw(dc.get(), place);
   };
-  draw(group->FaceAt(0), upper);
-  draw(group->FaceAt(1), lower);
+  draw(first, upper);
+  draw(second, lower);
 }
 
 void NewGameDialog::SampleDoubleClicked(int32_t x, int32_t y) {
@@ -58,8 +60,7 @@ void NewGameDialog::SampleDoubleClicked(int32_t x, int32_t y) {
   if (!area.Contains(x, y)) return;
   DrawLevelSample(true);
   const TileSet* tileSet = setup_->loadedTileSet;
-  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(setup_->level - 1) : nullptr;
-  TileTopper* second = group != nullptr ? group->FaceAt(1) : nullptr;
+  TileTopper* second = tileSet != nullptr ? tileSet->FaceOfRow(setup_->level - 1, 1) : nullptr;
   if (second != nullptr) second->PlaySound();
   PostRefreshSample();
 }

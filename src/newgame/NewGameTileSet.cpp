@@ -89,9 +89,9 @@ int NewGameDialog::LoadChosenTileSet() {
     }
   }
   ReadNameBox(kNameCharactersKept);
-  const int32_t groups = setup_->loadedTileSet != nullptr ? setup_->loadedTileSet->GroupCount() : 1;
+  const int32_t rows = setup_->loadedTileSet != nullptr ? setup_->loadedTileSet->RowCount() : 1;
   setup_->level = AccessLevelDefault(setup_->playerName, setup_->tileSetFileName,
-                                     std::min<int32_t>(groups, kDefaultLevel), nullptr, kLevelLookupOnly);
+                                     std::min<int32_t>(rows, kDefaultLevel), nullptr, kLevelLookupOnly);
   SaveLevelChoice();
   return status;
 }

@@ -90,7 +90,13 @@ void AttachMenu(WindowRecord& record, const MenuTemplate& menuTemplate) {
       });
       continue;
     }
-    AddItems(record.menuBar->addMenu(ToQt(top.text)), top.items, id, menu);
+    QMenu* drop = record.menuBar->addMenu(ToQt(top.text));
+    // The window may bring its items up to date before they show (a count in an item's text).
+    const WParam position = static_cast<WParam>(record.menuBar->actions().size() - 1);
+    QObject::connect(drop, &QMenu::aboutToShow, [id, position]() {
+      if (MenuRecord* live = FindMenu(id)) SendMessage(live->window, kMsgInitMenu, position, 0);
+    });
+    AddItems(drop, top.items, id, menu);
   }
 }
 
@@ -124,6 +130,22 @@ bool SetMenuItemState(MenuId menu, int command, uint32_t state) {
   it->second = state;
   ShowState(record->actions[command], state);
   return true;
+}
+
+bool SetMenuItemText(MenuId menu, int command, const std::string& text) {
+  MenuRecord* record = FindMenu(menu);
+  if (record == nullptr) return false;
+  auto it = record->actions.find(command);
+  if (it == record->actions.end()) return false;
+  it->second->setText(detail::ToQt(text));
+  return true;
+}
+
+std::string MenuItemText(MenuId menu, int command) {
+  MenuRecord* record = FindMenu(menu);
+  if (record == nullptr) return "";
+  auto it = record->actions.find(command);
+  return it == record->actions.end() ? "" : detail::FromQt(it->second->text());
 }
 
 bool TriggerMenuCommand(MenuId menu, int command) {

@@ -36,6 +36,11 @@ constexpr uint32_t kMenuStateGrayed = 0x0003;
 bool GetMenuItemState(MenuId menu, int command, uint32_t* state);
 bool SetMenuItemState(MenuId menu, int command, uint32_t state);
 
+// The text of the item with that command number ("&" marks the access key); false / "" when there is
+// no such item.
+bool SetMenuItemText(MenuId menu, int command, const std::string& text);
+std::string MenuItemText(MenuId menu, int command);
+
 // Tests: chooses the item as a user would. Its command is posted to the window, as a menu's command
 // is, and arrives when messages are next handled (ProcessPendingMessages); false for unknown or
 // greyed items.

@@ -128,6 +128,11 @@ void FillBlankSurface(WindowRecord& record);
 
 // Remembers widget pixels that a window context drew, to be shown by ShowDrawing.
 void QueueShow(WindowRecord& record, const QRect& widgetArea);
+// Hands what the window system's connection holds to the display server, and reads what the server
+// sent into the toolkit's own queue, without delivering any of it to a window. Under X11 a repaint
+// reaches the server by itself; a Wayland client sends its requests (a new picture among them) and
+// reads its input only when the loop wakes, which a thread that waits without the loop never does.
+void ServiceDisplayConnection();
 
 // Called by the client widget and the frame when Qt reports a change.
 void SyncClientSize(WindowRecord& record);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "platform/Internal.h"
+#include "platform/QtWidgetRecord.h"
 
 namespace plat {
 
@@ -118,10 +120,18 @@ void SetTickSource(std::function<uint32_t()> source) { tickSource = std::move(so
 
 void YieldProcessor() {
   ShowDrawing();  // a wait shows what window contexts drew before it
+  // The display server keeps getting what was sent and its input keeps being read (not handled)
+  // while the thread waits.
+  detail::ServiceDisplayConnection();
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int64_t TimeInSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::string LocalDateAndTime(int64_t seconds) {
+  const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+  return local.toString(QStringLiteral("yyyy-MM-dd 'at' HH:mm")).toStdString();
+}
 
 bool IsKeyDown(int key) {
   if (key < 0 || key > 255) return false;

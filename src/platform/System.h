@@ -27,6 +27,8 @@ void YieldProcessor();
 
 // Seconds since 1970 (the standard library clock).
 int64_t TimeInSeconds();
+// A moment (UTC seconds since 1970) as the user's clock shows it: "2026-12-29 at 15:00".
+std::string LocalDateAndTime(int64_t seconds);
 
 // Key state: true while the key is held down. Codes: kKeyShift, kKeyControl, 'A' to 'Z'.
 constexpr int kKeyShift = 0x10;
@@ -95,9 +97,10 @@ std::vector<std::string> ListFilesEndingWith(const std::string& ending);
 // `name` holds a directory part.
 bool FindFileIgnoringCase(const std::string& name, std::string* found);
 
-// Launching. The program that opens a document (found without a shell: the desktop's opener on PATH).
-// Returns a value above 32 on success with the program's path in *program, else an error code
-// (31: no program is associated, 2: the document is missing).
+// Launching. The program that opens a document (found without a shell: the desktop's opener on PATH,
+// when the desktop names an application for the document's type). Returns a value above 32 on success
+// with the program's path in *program, else an error code (31: no program is associated or no
+// application claims the type, 2: the document is missing).
 int FindProgramForDocument(const std::string& document, std::string* program);
 // Starts a program with separate arguments, without a shell, and does not wait. Above 32 on success,
 // else an error code (2: not found).

@@ -29,6 +29,32 @@ constexpr int kLaunchOk = 33;
 constexpr int kLaunchFileNotFound = 2;
 constexpr int kLaunchNoAssociation = 31;
 
+// The first line a helper program writes, or "" when it does not run or fails within its time.
+QString FirstLineOf(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start(program, arguments, QIODevice::ReadOnly);
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return QString();
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return QString();
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Whether the desktop names an application for the document's type: xdg-open itself only finds out
+// when it runs, and then only says so on its error output.
+bool ApplicationClaims(const std::string& document) {
+  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (query.isEmpty()) return true;  // nothing to ask: let xdg-open try
+  const QString type =
+      FirstLineOf(query, {QStringLiteral("query"), QStringLiteral("filetype"), QString::fromStdString(document)});
+  if (type.isEmpty()) return false;
+  return !FirstLineOf(query, {QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
+}
+
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether `name` ends with `ending` (from `from` on) without regard to the letter case of A to Z.
@@ -183,7 +209,7 @@ int FindProgramForDocument(const std::string& document, std::string* program) {
   if (findProgramObserver) return findProgramObserver(document, program);
   if (!FileExists(document)) return kLaunchFileNotFound;
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (opener.isEmpty()) return kLaunchNoAssociation;
+  if (opener.isEmpty() || !ApplicationClaims(document)) return kLaunchNoAssociation;
   if (program != nullptr) *program = opener.toStdString();
   return kLaunchOk;
 }

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -215,6 +217,21 @@ void DragTrackbar(WindowId track, int position) {
     SendMouse(slider, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
   }
   SendMouse(slider, QEvent::MouseButtonRelease, QPoint(target, start.y()), Qt::LeftButton, Qt::NoButton);
+}
+
+std::vector<std::string> OpenBarMenu(WindowId window, int index) {
+  std::vector<std::string> texts;
+  const detail::WindowRecord* record = detail::FindRecord(window);
+  if (record == nullptr || record->menuBar == nullptr) return texts;
+  const QList<QAction*> menus = record->menuBar->actions();
+  if (index < 0 || index >= menus.size() || menus[index]->menu() == nullptr) return texts;
+  QMenu* menu = menus[index]->menu();
+  menu->popup(record->menuBar->mapToGlobal(QPoint(0, record->menuBar->height())));
+  QApplication::processEvents();
+  for (QAction* action : menu->actions()) texts.push_back(detail::FromQt(action->text()));
+  menu->hide();
+  QApplication::processEvents();
+  return texts;
 }
 
 bool AnswerOpenMessageBox(int answer) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -37,6 +38,10 @@ void SelectListEntry(WindowId list, int index);
 void ClickScrollArrow(WindowId bar, bool up);
 // Moves a trackbar's thumb as a drag would: thumb-track notifications, then end-track.
 void DragTrackbar(WindowId track, int position);
+
+// Opens menu number `index` of the window's bar as a click on it would, then closes it; the texts of
+// its items as they showed ("" for a separator).
+std::vector<std::string> OpenBarMenu(WindowId window, int index);
 
 // Answers the message box that is open (shown by ShowMessageBox without a responder) by pressing the
 // button with that answer (kIdOk ...); false when no box is open.

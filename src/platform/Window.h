@@ -42,6 +42,7 @@ enum : uint32_t {
   kMsgTimer = 0x0113,    // wParam: timer id
   kMsgHScroll = 0x0114,  // wParam: code low 16 bits, position high 16 bits; lParam: control WindowId
   kMsgVScroll = 0x0115,  // likewise
+  kMsgInitMenu = 0x0116,  // just before a menu of the bar opens (its items may change); wParam: its position
   kMsgCtlColorEdit = 0x0133,  // wParam: ControlColors*; lParam: control WindowId; nonzero result applies them
   kMsgMouseMove = 0x0200,    // wParam: kMouseLeftHeld while the left button is down; lParam as below
   kMsgLButtonDown = 0x0201,  // lParam: x low 16 bits, y high 16 bits (client coordinates)
@@ -159,6 +160,9 @@ Rect GetClientRect(WindowId window);
 // Outer rectangle in screen coordinates; false when the window is gone.
 bool GetWindowRect(WindowId window, Rect* out);
 bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+// The smallest outer size a top-level window with a thick frame can be given, by the user or by
+// MoveWindow; false when the window is gone or not such a window.
+bool SetMinimumWindowSize(WindowId window, int32_t width, int32_t height);
 Point ClientToScreen(WindowId window, Point p);
 void SetTopmost(WindowId window);
 
@@ -200,6 +204,9 @@ void ShowDrawing();
 // message and a full repaint follow a change).
 void SetWindowZoom(WindowId window, int percent);
 int GetWindowZoom(WindowId window);
+// The client area's logical size that the window would have at `percent`, as GetClientRect would
+// give it then; nothing changes. An empty size for a window that is gone, minimised or not top-level.
+Size ClientSizeAtZoom(WindowId window, int percent);
 
 // Timers that deliver kMsgTimer with wParam = id every `ms` (from the loop, also inside nested loops);
 // setting an existing id restarts it. They end with their window.

@@ -142,6 +142,15 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
   return true;
 }
 
+bool SetMinimumWindowSize(WindowId window, int32_t width, int32_t height) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame || !record->topLevel || !(record->style & kStyleThickFrame))
+    return false;
+  const QMargins m = record->frameMargins;
+  record->frame->setMinimumSize(std::max(width - m.left() - m.right(), 1), std::max(height - m.top() - m.bottom(), 1));
+  return true;
+}
+
 Point ClientToScreen(WindowId window, Point p) {
   WindowRecord* record = FindRecord(window);
   if (record == nullptr || !record->client) return p;

@@ -53,6 +53,10 @@ QRegion TakeInvalid(WindowRecord& record) {
       }
     }
   }
+  // An erased part shows the background whether or not the paint draws on it: the screen must not
+  // keep what was there before (after a zoom, pieces of the larger tiles).
+  if (record.erase && record.windowClass->info.hasBackground && record.client)
+    for (const QRect& r : region) record.client->update(ShownLogical(record, r));
   record.invalid = QRegion();
   record.erase = false;
   return region;
@@ -235,8 +239,11 @@ void UpdateWindow(WindowId window) {
   detail::PaintWindowNow(*record);
   record = FindRecord(window);
   // repaint() puts the picture on the screen before returning, also when the thread blocks next.
-  if (record != nullptr && record->client && record->client->isVisible())
+  if (record != nullptr && record->client && record->client->isVisible()) {
     record->client->repaint(detail::ShownLogical(*record, touched));
+    // The program may block right after: the picture must be on its way to the display now.
+    detail::ServiceDisplayConnection();
+  }
 }
 
 std::unique_ptr<DrawContext> BeginPaint(WindowId window, Rect* paintRect) {

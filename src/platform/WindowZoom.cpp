@@ -71,6 +71,13 @@ void ShowOnReturnToLoop() {
 
 }  // namespace
 
+void ServiceDisplayConnection() {
+  if (QCoreApplication::instance() == nullptr) return;
+  // The toolkit's platform plugins service their connection when the event dispatcher says that the
+  // loop woke; saying it here delivers no event to any object but the plugin's own.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) Q_EMIT dispatcher->awake();
+}
+
 void QueueShow(WindowRecord& record, const QRect& widgetArea) {
   if (widgetArea.isEmpty()) return;
   if (record.unshown.isEmpty()) Unshown().push_back(record.id);
@@ -91,6 +98,7 @@ void ShowDrawing() {
     // repaint() puts the picture on the screen before returning, also when the thread blocks next.
     if (!area.isEmpty() && record->client && record->client->isVisible()) record->client->repaint(area);
   }
+  if (!windows.empty()) detail::ServiceDisplayConnection();
 }
 
 void SetWindowZoom(WindowId window, int percent) {
@@ -98,6 +106,15 @@ void SetWindowZoom(WindowId window, int percent) {
   if (record == nullptr || !record->topLevel || percent <= 0 || percent == record->zoom) return;
   record->zoom = percent;
   detail::SyncClientSize(*record);
+}
+
+Size ClientSizeAtZoom(WindowId window, int percent) {
+  const WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->topLevel || !record->client || record->minimized || percent <= 0)
+    return Size{};
+  const QSize size = record->client->size();
+  return Size{static_cast<int32_t>(static_cast<int64_t>(size.width()) * 100 / percent),
+              static_cast<int32_t>(static_cast<int64_t>(size.height()) * 100 / percent)};
 }
 
 int GetWindowZoom(WindowId window) {

@@ -65,6 +65,21 @@ void PlayerRecord::Add(const PlayerRecord& run) {
     if (!more.schedule.IsNew() && counts.schedule.lastReview <= more.schedule.lastReview)
       counts.schedule = more.schedule;
   }
+  for (const ReviewDay& more : run.days) {
+    auto at = std::lower_bound(days.begin(), days.end(), more.day,
+                               [](const ReviewDay& d, int64_t day) { return d.day < day; });
+    if (at == days.end() || at->day != more.day) at = days.insert(at, ReviewDay{more.day, 0, 0});
+    CountMore(&at->reviews, more.reviews);
+    at->learned = more.learned;
+  }
+  KeepRecentDays(&days);
+}
+
+void KeepRecentDays(std::vector<ReviewDay>* days) {
+  if (days->empty()) return;
+  const int64_t first = days->back().day - kReviewDaysKept + 1;
+  days->erase(days->begin(), std::find_if(days->begin(), days->end(),
+                                          [first](const ReviewDay& d) { return d.day >= first; }));
 }
 
 size_t PlayerRecord::IndexOf(const PairKey& pair) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "record/Fsrs.h"
@@ -42,23 +43,41 @@ struct PairCounts {
 void CountOne(int32_t* count);
 void CountMore(int32_t* count, int32_t n);
 
+// One day of a player's reviews, for the Progress window's plot.
+struct ReviewDay {
+  int64_t day = 0;      // UTC days since 1970
+  int32_t reviews = 0;  // pairs graded that day
+  int32_t learned = 0;  // learned pairs (stability of 21 days or more) after the day's last review
+};
+// The days a record keeps: the last 30, counted back from its latest.
+constexpr int64_t kReviewDaysKept = 30;
+
 // The record of one player, the name kept as first written.
 struct PlayerRecord {
+  PlayerRecord() = default;
+  PlayerRecord(std::string playerName, std::vector<PairCounts> playerPairs, std::vector<ReviewDay> playerDays = {})
+      : name(std::move(playerName)), pairs(std::move(playerPairs)), days(std::move(playerDays)) {}
+
   std::string name;
   std::vector<PairCounts> pairs;  // ordered by group, then row
+  std::vector<ReviewDay> days;    // the days with reviews, oldest first, within kReviewDaysKept
 
   // The counts of a pair, made empty when the player has none yet.
   PairCounts& For(const PairKey& pair);
   const PairCounts* Find(const PairKey& pair) const;
   // Adds the counts of `run` (what one run of the program counted since the record was read) to
   // these: counts and confusions summed, and the schedule of every pair `run` reviewed taken from it
-  // unless these hold a later review.
+  // unless these hold a later review; the reviews of each day summed, its learned pairs taken from
+  // `run`.
   void Add(const PlayerRecord& run);
 
  private:
   // Where the pair's counts are, or would go to keep the order.
   size_t IndexOf(const PairKey& pair) const;
 };
+
+// Drops the days before the last kReviewDaysKept (counted back from the latest) of days ordered by day.
+void KeepRecentDays(std::vector<ReviewDay>* days);
 
 // Every player's record for one TileSet, in the order the players were first added. Finding a player
 // walks the list: callers that look up many names (the reader) keep their own index.

@@ -6,10 +6,12 @@
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
 #include "record/RecordClock.h"
+#include "record/ReviewDays.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
 void PlayCounter::Reset(const TileSet* tileSet, PlayerRecord* player, PlayerRecord* run) {
+  lastMistake_ = LastMistake{};
   rows_.clear();
   sameText_.clear();
   live_.clear();
@@ -90,8 +92,10 @@ void PlayCounter::Count(const PairKey& pair, Change change) {
 void PlayCounter::Grade(const PairKey& pair, ::Grade grade) {
   if (!graded_.insert(pair).second) return;
   PairCounts& counts = player_->For(pair);
-  counts.schedule = fsrs_.Review(counts.schedule, grade, RecordNow());
+  const int64_t now = RecordNow();
+  counts.schedule = fsrs_.Review(counts.schedule, grade, now);
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
+  NoteReview(player_, run_, now);
 }
 
 void PlayCounter::ScreenShown(const Screen& screen) {
@@ -140,16 +144,32 @@ void PlayCounter::PairMatched(const Tile& selected, const Tile& clicked) {
 }
 
 void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
+  lastMistake_ = LastMistake{};
   if (player_ == nullptr) return;
   PairKey first, second;
   const bool hasFirst = PairInPlay(selected, &first);
   const bool hasSecond = PairInPlay(clicked, &second);
   const bool distinct = hasFirst && hasSecond && !(first == second);
+  // What a withdrawal of this mistake takes back.
+  lastMistake_.selected = &selected;
+  lastMistake_.clicked = &clicked;
+  lastMistake_.first = first;
+  lastMistake_.second = second;
+  lastMistake_.hasFirst = hasFirst;
+  lastMistake_.hasSecond = hasSecond;
+  const auto noteGrade = [&](const PairKey& pair, Ungraded* out) {
+    if (graded_.count(pair) != 0) return;
+    out->graded = true;
+    out->pair = pair;
+    out->before = player_->For(pair).schedule;
+    if (run_ != nullptr) out->runBefore = run_->For(pair).schedule;
+  };
   if (hasFirst) {
     Count(first, [&](PairCounts& counts) {
       CountOne(&counts.missed);
       if (distinct) counts.AddConfusion(second);
     });
+    noteGrade(first, &lastMistake_.gradedFirst);
     Grade(first, ::Grade::Again);
   }
   if (hasSecond && distinct) {
@@ -157,7 +177,35 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
       CountOne(&counts.missed);
       counts.AddConfusion(first);
     });
+    noteGrade(second, &lastMistake_.gradedSecond);
     Grade(second, ::Grade::Again);
+  }
+}
+
+void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
+  const LastMistake last = lastMistake_;
+  lastMistake_ = LastMistake{};
+  if (player_ == nullptr || last.selected != &selected || last.clicked != &clicked) return;
+  const auto takeBack = [&](const PairKey& pair, const PairKey* confusedWith) {
+    Count(pair, [&](PairCounts& counts) {
+      if (counts.missed > 0) --counts.missed;
+      if (confusedWith == nullptr) return;
+      for (auto it = counts.confusedWith.begin(); it != counts.confusedWith.end(); ++it) {
+        if (!(it->pair == *confusedWith)) continue;
+        if (--it->count <= 0) counts.confusedWith.erase(it);
+        return;
+      }
+    });
+  };
+  const bool distinct = last.hasFirst && last.hasSecond && !(last.first == last.second);
+  if (last.hasFirst) takeBack(last.first, distinct ? &last.second : nullptr);
+  if (distinct) takeBack(last.second, &last.first);
+  // A grade this mistake gave is undone: the pair is graded again at its next outcome.
+  for (const Ungraded& ungraded : {last.gradedFirst, last.gradedSecond}) {
+    if (!ungraded.graded) continue;
+    graded_.erase(ungraded.pair);
+    player_->For(ungraded.pair).schedule = ungraded.before;
+    if (run_ != nullptr) run_->For(ungraded.pair).schedule = ungraded.runBefore;
   }
 }
 

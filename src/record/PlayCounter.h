@@ -39,6 +39,8 @@ class PlayCounter final : public PlayObserver {
   void ScreenShown(const Screen& screen) override;
   void PairMatched(const Tile& selected, const Tile& clicked) override;
   void Mistake(const Tile& selected, const Tile& clicked) override;
+  // Takes back what Mistake counted for the same two Tiles.
+  void MistakeWithdrawn(const Tile& selected, const Tile& clicked) override;
   void HintAsked(const Tile& tile) override;
 
  private:
@@ -61,6 +63,22 @@ class PlayCounter final : public PlayObserver {
   std::unordered_map<const TileTopper*, std::vector<const TileTopper*>> sameText_;
   std::unordered_map<const TileTopper*, int32_t> live_;  // faces on live Tiles of the Screen in play
   std::set<PairKey> graded_;
+  // The last mistake, while a withdrawal may still take it back: its pairs, and the schedules it
+  // replaced by grading a pair for the first time.
+  struct Ungraded {
+    bool graded = false;
+    PairKey pair;
+    ReviewState before;
+    ReviewState runBefore;
+  };
+  struct LastMistake {
+    const Tile* selected = nullptr;
+    const Tile* clicked = nullptr;
+    PairKey first, second;
+    bool hasFirst = false, hasSecond = false;
+    Ungraded gradedFirst, gradedSecond;
+  };
+  LastMistake lastMistake_;
   const TileSet* tileSet_ = nullptr;
   PlayerRecord* player_ = nullptr;
   PlayerRecord* run_ = nullptr;

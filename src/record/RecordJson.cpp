@@ -150,7 +150,7 @@ class RecordBuilder {
 
   bool whole = true;  // nothing was left out or changed so far
 
-  void AddPlayer(std::string name, std::vector<PairCounts> pairs) {
+  void AddPlayer(std::string name, std::vector<PairCounts> pairs, std::vector<ReviewDay> days) {
     const std::string key = FoldedName(name);
     if (!names_.emplace(key, out_->players.size()).second) {
       whole = false;  // a repeated player: the first stays
@@ -163,7 +163,15 @@ class RecordBuilder {
                             [](const PairCounts& a, const PairCounts& b) { return a.pair == b.pair; });
     if (last != pairs.end()) whole = false;
     pairs.erase(last, pairs.end());
-    out_->players.push_back(PlayerRecord{std::move(name), std::move(pairs)});
+    // Days likewise: by day, the first of repeats, the last kReviewDaysKept.
+    std::stable_sort(days.begin(), days.end(), [](const ReviewDay& a, const ReviewDay& b) { return a.day < b.day; });
+    auto lastDay = std::unique(days.begin(), days.end(),
+                               [](const ReviewDay& a, const ReviewDay& b) { return a.day == b.day; });
+    const size_t read = days.size();
+    days.erase(lastDay, days.end());
+    KeepRecentDays(&days);
+    if (days.size() != read) whole = false;
+    out_->players.push_back(PlayerRecord{std::move(name), std::move(pairs), std::move(days)});
   }
 
  private:
@@ -224,6 +232,11 @@ class RecordSax final : public nlohmann::json_sax<Json> {
       stack_.push_back(kPairs);
     } else if (top == kPair && key_ == "confusedWith") {
       stack_.push_back(kConfusions);
+    } else if (top == kPlayer && key_ == "days") {
+      stack_.push_back(kDays);
+    } else if (top == kDays) {
+      triple_.clear();
+      stack_.push_back(kDay);
     } else if (top == kConfusions) {
       triple_.clear();
       stack_.push_back(kConfusion);
@@ -242,11 +255,12 @@ class RecordSax final : public nlohmann::json_sax<Json> {
   }
 
  private:
-  enum Frame : uint8_t { kNone, kRoot, kPlayers, kPlayer, kPairs, kPair, kConfusions, kConfusion, kSkip };
+  enum Frame : uint8_t { kNone, kRoot, kPlayers, kPlayer, kPairs, kPair, kConfusions, kConfusion, kDays, kDay, kSkip };
 
   struct PlayerFields {
     Scalar name, nameBytes;
     std::vector<PairCounts> pairs;
+    std::vector<ReviewDay> days;
   };
 
   Frame Top() const { return stack_.empty() ? kNone : stack_.back(); }
@@ -266,7 +280,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
   void Unexpected(Frame top) {
     if (top == kSkip) return;
     if (top == kRoot && key_ != "players") return;
-    if (top == kPlayer && key_ != "name" && key_ != "nameBytes" && key_ != "pairs") return;
+    if (top == kPlayer && key_ != "name" && key_ != "nameBytes" && key_ != "pairs" && key_ != "days") return;
     if (top == kPair && key_ != "confusedWith" && pair_.Field(key_) == nullptr) return;
     builder_->whole = false;
     if (top == kPair) {
@@ -286,6 +300,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
         else Unexpected(kPair);
         break;
       case kConfusion:
+      case kDay:
         if (triple_.size() < 4) triple_.push_back(std::move(value));
         break;
       case kSkip:
@@ -301,6 +316,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
     const Frame top = Top();
     if (!stack_.empty()) stack_.pop_back();
     if (top == kConfusion) EndConfusion();
+    if (top == kDay) EndDay();
     if (top == kPair) EndPair();
     if (top == kPlayer) EndPlayer();
     return true;
@@ -323,6 +339,23 @@ class RecordSax final : public nlohmann::json_sax<Json> {
       return;
     }
     pair_.confusedWith.push_back(confusion);
+  }
+
+  // ["2026-12-26", reviews, learned]
+  void EndDay() {
+    ReviewDay day;
+    bool changed = false;
+    int64_t start = 0;
+    if (triple_.size() != 3 || triple_[0].kind != Scalar::kString ||
+        !ParseIsoUtc(triple_[0].text + "T00:00:00Z", &start)) {
+      builder_->whole = false;
+      return;
+    }
+    day.day = start / 86400;
+    day.reviews = CountFrom(triple_[1], &changed);
+    day.learned = CountFrom(triple_[2], &changed);
+    if (changed) builder_->whole = false;
+    player_.days.push_back(day);
   }
 
   void EndPair() {
@@ -350,7 +383,7 @@ class RecordSax final : public nlohmann::json_sax<Json> {
     std::string bytes = std::move(player_.name.text);
     if (player_.nameBytes.kind == Scalar::kString && !FromHex(player_.nameBytes.text, &bytes))
       builder_->whole = false;
-    builder_->AddPlayer(std::move(bytes), std::move(player_.pairs));
+    builder_->AddPlayer(std::move(bytes), std::move(player_.pairs), std::move(player_.days));
   }
 
   RecordBuilder* builder_;
@@ -517,7 +550,17 @@ std::string WriteLearningRecord(const LearningRecord& record) {
     out += ", \"pairs\": [";
     for (size_t i = 0; i < player.pairs.size(); ++i)
       out += (i > 0 ? ",\n    " : "\n    ") + PairCountsJson(player.pairs[i]);
-    out += player.pairs.empty() ? "]}" : "\n  ]}";
+    out += player.pairs.empty() ? "]" : "\n  ]";
+    if (!player.days.empty()) {
+      out += ", \"days\": [";
+      for (size_t i = 0; i < player.days.size(); ++i) {
+        const ReviewDay& day = player.days[i];
+        out += (i > 0 ? ", [" : "[") + JsonQuoted(IsoUtc(day.day * 86400).substr(0, 10)) + ", " +
+               std::to_string(day.reviews) + ", " + std::to_string(day.learned) + "]";
+      }
+      out += "]";
+    }
+    out += "}";
   }
   out += record.players.empty() ? "]}\n" : "\n]}\n";
   return out;

@@ -13,7 +13,8 @@
 //        "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0, "lastForgotten": false}, ...]}, ...]}
 // A pair's schedule fields are written only once it has been reviewed; a pair without them is new
 // (older files have none). "lastForgotten" tells whether the last review was forgotten. A name that is not UTF-8 is written with "?" for its odd
-// bytes and kept exactly in "nameBytes" (hex).
+// bytes and kept exactly in "nameBytes" (hex). "days" (written only when there are any) holds the
+// player's last 30 days with reviews: the UTC date, the reviews graded and the learned pairs after them.
 
 // Reads `text` into the empty `out`, keeping every player read whole. Within a player, pairs without
 // a group and row are left out, counts that are no whole numbers from 0 read as 0, a schedule that is

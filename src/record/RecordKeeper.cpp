@@ -9,6 +9,7 @@
 #include "platform/Dialog.h"
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
+#include "record/ReviewDays.h"
 #include "base/PlayerNames.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
@@ -84,6 +85,7 @@ int RecordKeeper::Save() {
     // The file's record now, with what other copies of the program saved meanwhile.
     player_ = saved;
     run_.pairs.clear();
+    run_.days.clear();
   }
   Told(path_, status, error);
   return status;
@@ -111,6 +113,7 @@ int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& ti
     PairCounts& counts = player_.For(pair);
     counts.schedule = fsrs.Review(counts.schedule, grade, now);
     run_.For(pair).schedule = counts.schedule;
+    NoteReview(&player_, &run_, now);
     return Save();
   }
   // Another record than the one in play: graded as the file holds it, under its lock.
@@ -118,8 +121,10 @@ int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& ti
   const int status = UpdateRecordFile(
       path,
       [&](LearningRecord* record) {
-        PairCounts& counts = record->FindOrAdd(playerName).For(pair);
+        PlayerRecord& player = record->FindOrAdd(playerName);
+        PairCounts& counts = player.For(pair);
         counts.schedule = fsrs.Review(counts.schedule, grade, now);
+        NoteReview(&player, nullptr, now);
       },
       &error);
   Told(path, status, error);

@@ -1,17 +1,29 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "record/Fsrs.h"
 #include "record/LearningRecord.h"
 
 class TileSet;
 
-// The pairs of the TileSet that the player has been shown, worst first: by (missed + hinted) / shown
-// falling, then by missed + hinted falling, then in TileSet order. Pairs the TileSet no longer has are
-// left out.
-std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet);
+// The player's weak pairs of the TileSet at `now` (Fsrs::IsWeak: predicted recall below the retention,
+// or the last review forgotten), lowest predicted recall first, equal ones in TileSet order. A pair
+// never missed nor hinted that is not due is not weak, whatever its recall; a pair recalled since and
+// not due any more has left. Pairs the TileSet lacks are left out, and so are confusions with them or
+// of a pair with itself (the record keeps them all).
+std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const Fsrs& fsrs,
+                                  int64_t now);
 
-// The pairs a practice Game deals: the first (weakest) pairs with a miss or a hint, at most this many.
+// Every pair of the TileSet that the player has been shown, by their counts alone: worst first by
+// (missed + hinted) / shown falling, then by missed + hinted falling, then in TileSet order (for the
+// writing trainer's order, which also reaches pairs that were never graded).
+std::vector<PairCounts> MostMissedPairs(const PlayerRecord& player, const TileSet& tileSet);
+
+// The pairs a practice Game deals: each weak pair in order, followed by the pairs it was confused with
+// (most often first), so that the confusion can come up again and be overcome; each pair once, at
+// most this many.
 constexpr size_t kMaxPracticePairs = 15;
 // A practice Game needs at least this many pairs.
 constexpr size_t kMinPracticePairs = 2;

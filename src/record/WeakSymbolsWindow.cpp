@@ -1,16 +1,20 @@
 #include "record/WeakSymbolsWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "base/TilNames.h"
+#include "base/Utilities.h"
 #include "board/Tile.h"
 #include "platform/Controls.h"
 #include "platform/System.h"
+#include "record/Fsrs.h"
+#include "record/RecordClock.h"
 #include "record/WeakPairs.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
-#include "base/Utilities.h"
 
 namespace {
 constexpr int32_t kMaxWidth = 640;
@@ -26,6 +30,16 @@ constexpr int32_t kButtonGap = 12;
 constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
 constexpr uint32_t kHeaderFormat = plat::kTextWordBreak | plat::kTextNoPrefix;
+
+// When a pair is due, from `now`: "due now", "due later today", "due tomorrow", "due in 5 days"
+// (days as the schedule counts them, UTC).
+std::string DueText(int64_t due, int64_t now) {
+  if (due <= now) return "due now";
+  const int64_t days = Fsrs::DaysBetween(now, due);
+  if (days == 0) return "due later today";
+  if (days == 1) return "due tomorrow";
+  return "due in " + std::to_string(days) + " days";
+}
 }  // namespace
 
 WeakSymbolsWindow::WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet,
@@ -79,15 +93,20 @@ int32_t WeakSymbolsWindow::MeasureHeader(int32_t width, int32_t most) const {
   return std::clamp(area.Height(), 0, most);
 }
 
+std::string WeakSymbolsHeading(const std::string& playerName, const std::string& tileSetFileName) {
+  const std::string who = playerName.empty() ? "you" : "player \"" + playerName + "\"";
+  return "Weak Symbols for " + who + "\r\nof TileSet \"" + CutTilEnding(tileSetFileName) + "\", lowest recall first:";
+}
+
 bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& tileSetName) {
   const plat::Size full = plat::FullScreenClientSize();
   const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
   if (Create(owner_, rect) != 0 || !plat::IsWindow(Window())) return false;
   const plat::WindowId window = Window();
   plat::SetWindowText(window, "Your Weak Symbols");
+  now_ = RecordNow();
 
-  const std::string name = playerName.empty() ? "(when player didn't give name)" : playerName;
-  header_ = "Weak Symbols for player \"" + name + "\"\r\nof TileSet \"" + tileSetName + "\", worst first:";
+  header_ = WeakSymbolsHeading(playerName, tileSetName);
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t writeWidth = onWrite_ ? kWriteWidth + kButtonGap : 0;
@@ -127,6 +146,17 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   return true;
 }
 
+std::string WeakSymbolsWindow::RowText(const PairCounts& counts) const {
+  Confusion confusion;
+  const bool confused = counts.MostConfused(&confusion);
+  char text[200];
+  const int recall = static_cast<int>(std::lround(100 * Fsrs().Retrievability(counts.schedule, now_)));
+  std::snprintf(text, sizeof text, "recall %d%%, %s\r\nmissed %d, hinted %d%s%s", recall,
+                DueText(counts.schedule.due, now_).c_str(), counts.missed, counts.hinted, confused ? "\r\n" : "",
+                confused ? kConfusedText : "");
+  return text;
+}
+
 plat::Rect WeakSymbolsWindow::RowRect(int32_t index) const {
   const int32_t shown = index - topRow_;
   if (shown < 0 || shown >= visibleRows_ || index >= static_cast<int32_t>(rows_.size())) return plat::Rect{};
@@ -156,13 +186,10 @@ void WeakSymbolsWindow::PaintRow(plat::DrawContext* dc, const PairCounts& counts
     textRight = row.right - 2 * cellWidth_ - kMargin;
     DrawPair(dc, confusion.pair, textRight + kMargin, row.top);
   }
-  char text[160];
-  std::snprintf(text, sizeof text, "shown %d, matched %d\r\nmissed %d, hinted %d%s%s", counts.shown,
-                counts.matched, counts.missed, counts.hinted, confused ? "\r\n" : "",
-                confused ? kConfusedText : "");
+  const std::string text = RowText(counts);
   dc->SetTextColor(plat::Rgb(0, 0, 0));
   dc->SetBackgroundOpaque(false);
-  DrawTextVCentred(dc, text, -1, plat::Rect{textLeft, row.top, textRight, row.bottom},
+  DrawTextVCentred(dc, text.c_str(), -1, plat::Rect{textLeft, row.top, textRight, row.bottom},
                    confused ? plat::kTextRight : plat::kTextLeft);
 }
 

@@ -24,11 +24,16 @@ constexpr int kWeakScrollBar = 130;
 // Receives the pairs to practise, weakest first, when the player presses "&Practise These".
 using PractiseHandler = std::function<void(const std::vector<PairKey>& pairs)>;
 
-// "Your Weak Symbols": the pairs a player misses, worst first, each as its two faces at tile size with
-// its counts and the pair it is most often confused with; an OK button, and "&Practise These", which
-// hands the weakest pairs to the handler and closes the window. Like the scores window it is a pop-up
+// "Your Weak Symbols": the player's weak pairs, lowest predicted recall first, each as its two faces at
+// tile size with its recall, when it is due, its counts and the pair it is most often confused with; an
+// OK button, and "&Practise These", which hands the weak pairs with the pairs they were confused with to
+// the handler and closes the window. Like the scores window it is a pop-up
 // that disables its owner while it is open. It borrows the TileSet's faces, so the TileSet must
 // outlive it (the owner stays disabled meanwhile).
+// The window's heading: the named player, or "you" for a player without a name, and the TileSet's name
+// without its ".til".
+std::string WeakSymbolsHeading(const std::string& playerName, const std::string& tileSetFileName);
+
 class WeakSymbolsWindow : public ChildWin {
  public:
   WeakSymbolsWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairCounts> rows,
@@ -52,6 +57,9 @@ class WeakSymbolsWindow : public ChildWin {
   int32_t TopRow() const { return topRow_; }
   // Where row `index` (counted from the first row of the record) shows, while it is in view.
   plat::Rect RowRect(int32_t index) const;
+  // The text beside a row's faces: its predicted recall as a percentage, when it is due, its misses
+  // and hints, and "most often confused with" when it has a confusion.
+  std::string RowText(const PairCounts& counts) const;
 
  private:
   void MeasureCells();
@@ -79,4 +87,5 @@ class WeakSymbolsWindow : public ChildWin {
   int32_t listBottom_ = 0;
   int32_t visibleRows_ = 1;
   int32_t topRow_ = 0;
+  int64_t now_ = 0;  // the record clock when the window was built: the rows' recall and due are of then
 };

@@ -63,7 +63,7 @@ const plat::DialogTemplate& AboutBoxTemplate() {
                           130, 10, kVisibleChild | plat::kStyleTabStop | plat::kButtonPush, 0});
     AddLines(b, 58,
              {
-                 "A game for learning the kana by matching tiles.",
+                 "Learn the kana and kanji by matching tiles.",
                  "",
                  "Copyright (C) the Tessora developers.",
                  "",
@@ -94,7 +94,10 @@ const plat::DialogTemplate& IntellectualPropertyBoxTemplate() {
                  "version 3 or (at your option) any later version.",
                  "",
                  "Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0",
-                 "Stroke faces derived from it are shared alike",
+                 "Kanji meanings: KANJIDIC2, (c) the Electronic",
+                 "Dictionary Research and Development Group",
+                 "(EDRDG), CC BY-SA 3.0.",
+                 "The TileSets derived from them are shared alike",
                  "under the same licence.",
                  "",
                  "The tile sounds and the icon were made for Tessora",

@@ -19,6 +19,8 @@ const plat::MenuTemplate& MainMenuTemplate() {
            {{"&New Game...", kCmdNewGame, {}},
             {"&Your Best Scores...", kCmdBestScores, {}},
             {"Your &Weak Symbols...", kCmdWeakSymbols, {}},
+            {"Review &Due...", kCmdReviewDue, {}},
+            {"Your &Progress...", kCmdProgress, {}},
             {"W&rite the Symbols...", kCmdWriteSymbols, {}}}},
           {"&Sound",
            0,

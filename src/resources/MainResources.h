@@ -11,6 +11,8 @@ enum MainCommand : int {
   kCmdBestScores = 1232,
   kCmdWeakSymbols = 1234,
   kCmdPractise = 1236,  // posted by "&Practise These" of the weak symbols window
+  kCmdReviewDue = 1238,
+  kCmdProgress = 1240,
   kCmdWriteSymbols = 1244,
   kCmdWriteThese = 1246,  // posted by "W&rite These" of the weak symbols window
   kCmdNoSound = 1408,

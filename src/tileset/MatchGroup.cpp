@@ -129,6 +129,19 @@ int MatchGroup::LinkSides() {
   return 0;
 }
 
+int MatchGroup::LinkRows() {
+  if (SideAt(0) == nullptr || SideAt(1) == nullptr) return kLinkNoSide;
+  for (int32_t row = 0; row < RowCount(); ++row) {
+    TileTopper* a = FaceOfRow(row, 0);
+    TileTopper* b = FaceOfRow(row, 1);
+    if (a == nullptr || b == nullptr) return kLinkNoFace;
+    // The row's side-0 face names the row, as the group's address names a group.
+    a->LinkInGroup(a, 0);
+    b->LinkInGroup(a, 1);
+  }
+  return 0;
+}
+
 int MatchGroup::FirstPair(TileTopper** first0, TileTopper** first1) const {
   *first0 = nullptr;
   *first1 = nullptr;

@@ -62,6 +62,9 @@ class MatchGroup {
   // Makes every face of side 0 and every face of side 1 partners of each other (no duplicates); 0, 1, or
   // for a missing face 4 (8 or 16 when a partner list cannot grow), with the pairs before it linked.
   int LinkSides();
+  // Row by row: face k of side 0 and face k of side 1 are partners of each other and of no other
+  // face of the group. The statuses of LinkSides (4 for a missing face, with the rows before it linked).
+  int LinkRows();
   // The first face of side 0 and of side 1; 0, 1 or 2 (see above). Outputs are null on failure.
   int FirstPair(TileTopper** first0, TileTopper** first1) const;
   // Appends the faces of rows n - 1 down to 0 (side 1 before side 0) to `faces`, each to become one

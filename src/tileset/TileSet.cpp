@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/BinaryIO.h"
+#include "faces/Stroke_TileTopper.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -105,6 +108,89 @@ int TileSet::ReadFrom(plat::ByteSource& file) {
       return kReadNoMemory;
     }
   }
+  // The bit that announces the sound names describes the file, not the TileSet.
+  if ((flags_ & kFlagSoundNames) == 0) return 0;
+  flags_ &= ~kFlagSoundNames;
+  return ReadSoundNames(file);
+}
+
+namespace {
+// After the groups a TileSet may name the sounds of its stroke faces, when its flags say so: the
+// marker, a count, then for each the face's flat index and the name's length and bytes. Readers that
+// know no such block stop before it, as they always have at the groups' end.
+constexpr int32_t kSoundNamesMarker = 0x53444E53;  // "SNDS"
+constexpr int32_t kLongestSoundName = 100;
+
+// A sound is a file of the play folder: its name reaches no other folder.
+bool IsSoundName(const std::string& name) {
+  if (name.empty() || name.size() > static_cast<size_t>(kLongestSoundName)) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+}  // namespace
+
+int TileSet::ReadSoundNames(plat::ByteSource& file) {
+  int32_t marker;
+  if (!bio::ReadI32(file, &marker) || marker != kSoundNamesMarker) return kReadError;
+  // Every face by its flat index, looked up once.
+  std::vector<TileTopper*> faces;
+  for (int32_t g = 0; g < groups_.Count(); ++g)
+    for (int32_t i = 0; i < groups_.At(g)->FaceCount(); ++i) faces.push_back(groups_.At(g)->FaceAt(i));
+  int32_t count;
+  if (!bio::ReadI32(file, &count) || count < 0 || static_cast<size_t>(count) > faces.size()) return kReadError;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t index;
+    int16_t length;
+    if (!bio::ReadI32(file, &index) || !bio::ReadI16(file, &length)) return kReadError;
+    if (length <= 0 || length > kLongestSoundName) return kReadError;
+    std::string name(static_cast<size_t>(length), '\0');
+    if (file.Read(&name[0], name.size()) != name.size() || !IsSoundName(name)) return kReadError;
+    TileTopper* face = index >= 0 && static_cast<size_t>(index) < faces.size() ? faces[static_cast<size_t>(index)] : nullptr;
+    if (face == nullptr || face->TypeCode() != kTypeCodeStroke) return kReadError;
+    static_cast<Stroke_TileTopper*>(face)->SetSoundName(name);
+  }
+  return 0;
+}
+
+bool TileSet::NamesSounds() const {
+  for (int32_t g = 0; g < groups_.Count(); ++g) {
+    const MatchGroup* group = groups_.At(g);
+    for (int32_t i = 0; group != nullptr && i < group->FaceCount(); ++i) {
+      const TileTopper* face = group->FaceAt(i);
+      if (face != nullptr && face->TypeCode() == kTypeCodeStroke &&
+          !static_cast<const Stroke_TileTopper*>(face)->SoundName().empty())
+        return true;
+    }
+  }
+  return false;
+}
+
+int TileSet::WriteSoundNames(plat::ByteSink& file) const {
+  std::vector<const TileTopper*> all;
+  for (int32_t g = 0; g < groups_.Count(); ++g)
+    for (int32_t i = 0; i < groups_.At(g)->FaceCount(); ++i) all.push_back(groups_.At(g)->FaceAt(i));
+  const int32_t faces = static_cast<int32_t>(all.size());
+  int32_t count = 0;
+  for (int32_t i = 0; i < faces; ++i) {
+    const TileTopper* face = all[static_cast<size_t>(i)];
+    if (face != nullptr && face->TypeCode() == kTypeCodeStroke &&
+        !static_cast<const Stroke_TileTopper*>(face)->SoundName().empty())
+      ++count;
+  }
+  if (count == 0) return 0;
+  if (!bio::WriteI32(file, kSoundNamesMarker) || !bio::WriteI32(file, count)) return kWriteFailed;
+  for (int32_t i = 0; i < faces; ++i) {
+    const TileTopper* face = all[static_cast<size_t>(i)];
+    if (face == nullptr || face->TypeCode() != kTypeCodeStroke) continue;
+    const std::string& name = static_cast<const Stroke_TileTopper*>(face)->SoundName();
+    if (name.empty()) continue;
+    if (!IsSoundName(name)) return kWriteFailed;
+    if (!bio::WriteI32(file, i) || !bio::WriteI16(file, static_cast<int32_t>(name.size())) ||
+        !bio::WriteBytes(file, name.data(), name.size()))
+      return kWriteFailed;
+  }
   return 0;
 }
 
@@ -120,8 +206,9 @@ int TileSet::WriteTo(plat::ByteSink& file) const {
   const char* about = aboutText_ != nullptr ? aboutText_ : "";
   size_t aboutLength = std::strlen(about);
   if (groups_.Count() > kMaxStoredCount || aboutLength > INT32_MAX) return kWriteFailed;
+  const int32_t flags = (flags_ & ~kFlagSoundNames) | (NamesSounds() ? kFlagSoundNames : 0);
   bool ok = bio::WriteI16(file, -1) && bio::WriteI16(file, 0) &&
-            bio::WriteI32(file, flags_) && bio::WriteI32(file, 0) &&
+            bio::WriteI32(file, flags) && bio::WriteI32(file, 0) &&
             bio::WriteI32(file, 0) && bio::WriteU32(file, static_cast<uint32_t>(aboutLength)) &&
             bio::WriteBytes(file, about, aboutLength) && bio::WriteI16(file, groups_.Count());
   if (!ok) return kWriteFailed;
@@ -129,7 +216,7 @@ int TileSet::WriteTo(plat::ByteSink& file) const {
     const MatchGroup* group = groups_.At(g);
     if (group == nullptr || group->WriteTo(file) != 0) return kWriteFailed;
   }
-  return 0;
+  return WriteSoundNames(file);
 }
 
 int32_t TileSet::FaceCount() const {
@@ -180,17 +267,42 @@ int TileSet::HasStrokeFaces() const {
   return 0;
 }
 
-int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces) const {
+int32_t TileSet::RowCount() const {
+  int32_t rows = 0;
+  for (int32_t g = 0; g < groups_.Count(); ++g)
+    if (groups_.At(g) != nullptr) rows += groups_.At(g)->RowCount();
+  return rows;
+}
+
+TileTopper* TileSet::FaceOfRow(int32_t index, int32_t side) const {
+  if (index < 0) return nullptr;
+  for (int32_t g = 0; g < groups_.Count(); ++g) {
+    const MatchGroup* group = groups_.At(g);
+    if (group == nullptr) return nullptr;
+    if (index < group->RowCount()) return group->FaceOfRow(index, side);
+    index -= group->RowCount();
+  }
+  return nullptr;
+}
+
+int TileSet::DealLevel(int32_t level, PtrVector<TileTopper>* faces, std::vector<int32_t>* unitGroups) const {
   int32_t rows = level;
   for (int32_t g = 0; g < groups_.Count(); ++g) {
     const MatchGroup* group = groups_.At(g);
     if (group == nullptr) return 0;
+    const int32_t before = faces->Count();
+    // Notes the group of the pairs the group just dealt and passes its status on.
+    auto noted = [&](int status) {
+      if (unitGroups != nullptr)
+        for (int32_t k = before; k + 1 < faces->Count(); k += 2) unitGroups->push_back(g);
+      return status;
+    };
     if (rows >= 0) {
       int32_t n = group->RowCount();
-      if (rows <= n) return group->DealRows(rows, faces);
-      if (group->DealRows(n, faces) != 0) return kDealGroupFailed;
+      if (rows <= n) return noted(group->DealRows(rows, faces));
+      if (noted(group->DealRows(n, faces)) != 0) return kDealGroupFailed;
       rows -= n;
-    } else if (group->DealRows(-1, faces) != 0) {
+    } else if (noted(group->DealRows(-1, faces)) != 0) {
       return kDealGroupFailed;
     }
   }

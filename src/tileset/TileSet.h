@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "faces/TileTopper.h"
 #include "platform/ByteIO.h"
@@ -16,6 +17,12 @@ class TileSet {
  public:
   // The flag bit that makes tiles speak their text when clicked.
   static constexpr int32_t kFlagSoundOnClick = 2;
+  // The flag bit that pairs each group row by row: face k of side 0 matches face k of side 1 only,
+  // and a group's rows are dealt onto one Screen. A group is then a family of look-alike pairs.
+  static constexpr int32_t kFlagRowPairs = 4;
+  // The flag bit of the file that says the names of the stroke faces' sounds follow the groups; the
+  // reader takes it off the TileSet's flags once it has read them, and the writer sets it as needed.
+  static constexpr int32_t kFlagSoundNames = 8;
 
   // ReadFrom statuses.
   static constexpr int kReadNoMemory = 1;
@@ -41,12 +48,18 @@ class TileSet {
   // Reads a TileSet (short or extended form) from the start of the source; 0, 1, 2 or 4. After a
   // failure the TileSet keeps every group read completely before it, and the header read so far.
   int ReadFrom(plat::ByteSource& file);
-  // Writes the extended form: marker -1, flags, reserved 0, about text, groups; 0 or 2.
+  // Writes the extended form: marker -1, flags, reserved 0, about text, groups, and the names of the
+  // stroke faces' sounds when there are any; 0 or 2.
   int WriteTo(plat::ByteSink& file) const;
 
   int32_t GroupCount() const { return groups_.Count(); }
   MatchGroup* GroupAt(int32_t index) const { return groups_.At(index); }
   int32_t FaceCount() const;
+  // The rows of all groups: the highest level, since a level is a number of rows.
+  int32_t RowCount() const;
+  // Face `side` of the row at `index` counted over every group's rows from 0 (the last row of level
+  // index + 1), or null.
+  TileTopper* FaceOfRow(int32_t index, int32_t side) const;
   // Flat index over every group's flat indexes in order; null outside 0 .. FaceCount() - 1.
   TileTopper* FaceAt(int32_t index) const;
   const char* AboutText() const { return aboutText_; }
@@ -59,17 +72,27 @@ class TileSet {
 
   // 1 when any face is a stroke face.
   int HasStrokeFaces() const;
-  // Links each group's sides, and with crossGroups the faces equal to another group's first pair;
+  // Links each group's sides (row by row with kFlagRowPairs), and with crossGroups the faces equal to
+  // another group's first pair (with kFlagRowPairs: to any of its rows' pairs);
   // may be called again without creating duplicates. 0, 1, 4, 8, 16 or 64. Takes time linear in the
   // faces (faces are grouped by content first), however many share one text.
   int LinkPartners(bool crossGroups);
   // Appends the faces of the first `level` rows (negative: every row) to `faces`, each to become one
   // Tile, group by group as MatchGroup::DealRows gives them. 0, 1, 2, 8 or 32.
-  int DealLevel(int32_t level, PtrVector<TileTopper>* faces) const;
+  // With unitGroups, also the index of the group of each dealt pair of faces, in the same order.
+  int DealLevel(int32_t level, PtrVector<TileTopper>* faces, std::vector<int32_t>* unitGroups = nullptr) const;
   // Whether a match speaks the faces' sounds (kFlagSoundOnClick).
   bool SpeaksOnClick() const { return (flags_ & kFlagSoundOnClick) != 0; }
+  // Whether each group's rows are pairs of their own that belong together (kFlagRowPairs).
+  bool PairsByRow() const { return (flags_ & kFlagRowPairs) != 0; }
 
  private:
+  // The block of the stroke faces' sound names after the groups: read when the flags announce it (0,
+  // or 2 for a missing or damaged block), written when a face names a sound (0 or 2).
+  int ReadSoundNames(plat::ByteSource& file);
+  int WriteSoundNames(plat::ByteSink& file) const;
+  // Whether any stroke face names a sound.
+  bool NamesSounds() const;
   int LinkAcrossGroupsByContent();
   int LinkAcrossGroupsFaceByFace();
   // Destroys a group in place when it lives in the arena, else deletes it.

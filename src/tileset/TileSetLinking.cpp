@@ -13,6 +13,18 @@ void LinkBothWays(TileTopper* a, TileTopper* b) {
   if (a->HasPartner(b) == 0) a->AddPartner(b);
   if (b->HasPartner(a) == 0) b->AddPartner(a);
 }
+// The pairs that link a group to the others: its first pair, or with byRow the pair of every row (a
+// group without rows still has its missing first pair looked for).
+int32_t LinkedRows(const MatchGroup& group, bool byRow) {
+  return byRow && group.RowCount() > 1 ? group.RowCount() : 1;
+}
+
+int PairOfRow(const MatchGroup& group, int32_t row, bool byRow, TileTopper** a, TileTopper** b) {
+  if (!byRow || row == 0) return group.FirstPair(a, b);
+  *a = group.FaceOfRow(row, 0);
+  *b = group.FaceOfRow(row, 1);
+  return *a != nullptr && *b != nullptr ? 0 : 1;
+}
 }  // namespace
 
 int TileSet::LinkPartners(bool crossGroups) {
@@ -20,7 +32,7 @@ int TileSet::LinkPartners(bool crossGroups) {
   for (int32_t g = 0; g < groups_.Count(); ++g) {
     MatchGroup* group = groups_.At(g);
     if (group == nullptr) return kLinkNoGroupOrPair;
-    int status = group->LinkSides();
+    int status = PairsByRow() ? group->LinkRows() : group->LinkSides();
     if (status != 0) return status;
     for (int32_t i = 0; i < group->FaceCount() && !faceMissing; ++i)
       faceMissing = group->FaceAt(i) == nullptr;
@@ -49,11 +61,13 @@ int TileSet::LinkAcrossGroupsByContent() {
     }
   }
   for (int32_t g = groups_.Count() - 1; g >= 0; --g) {
-    TileTopper* a = nullptr;
-    TileTopper* b = nullptr;
-    if (groups_.At(g)->FirstPair(&a, &b) != 0) return kLinkNoGroupOrPair;
-    if (b->ContentClass() != nullptr) a->MatchContentClass(b->ContentClass());
-    if (a->ContentClass() != nullptr) b->MatchContentClass(a->ContentClass());
+    for (int32_t row = LinkedRows(*groups_.At(g), PairsByRow()) - 1; row >= 0; --row) {
+      TileTopper* a = nullptr;
+      TileTopper* b = nullptr;
+      if (PairOfRow(*groups_.At(g), row, PairsByRow(), &a, &b) != 0) return kLinkNoGroupOrPair;
+      if (b->ContentClass() != nullptr) a->MatchContentClass(b->ContentClass());
+      if (a->ContentClass() != nullptr) b->MatchContentClass(a->ContentClass());
+    }
   }
   return 0;
 }
@@ -61,9 +75,10 @@ int TileSet::LinkAcrossGroupsByContent() {
 // The same walk face by face, for a TileSet with a missing face: the walk stops where it meets it.
 int TileSet::LinkAcrossGroupsFaceByFace() {
   for (int32_t g = groups_.Count() - 1; g >= 0; --g) {
+    for (int32_t row = LinkedRows(*groups_.At(g), PairsByRow()) - 1; row >= 0; --row) {
     TileTopper* a = nullptr;
     TileTopper* b = nullptr;
-    if (groups_.At(g)->FirstPair(&a, &b) != 0) return kLinkNoGroupOrPair;
+    if (PairOfRow(*groups_.At(g), row, PairsByRow(), &a, &b) != 0) return kLinkNoGroupOrPair;
     for (int32_t h = groups_.Count() - 1; h >= 0; --h) {
       const MatchGroup* other = groups_.At(h);
       if (other == nullptr) return kLinkCrossMissing;
@@ -73,6 +88,7 @@ int TileSet::LinkAcrossGroupsFaceByFace() {
         if (face->SameContent(a) != 0) LinkBothWays(face, b);
         if (face->SameContent(b) != 0) LinkBothWays(face, a);
       }
+    }
     }
   }
   return 0;

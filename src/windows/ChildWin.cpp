@@ -91,9 +91,12 @@ void ChildWin::DisableOwner(plat::WindowId owner, plat::WindowId window) {
 }
 
 void ChildWin::EnableOwner() {
-  if (disabledOwner_ != plat::kNoWindow && plat::IsWindow(disabledOwner_))
-    plat::EnableWindow(disabledOwner_, true);
+  if (disabledOwner_ == plat::kNoWindow) return;
+  if (plat::IsWindow(disabledOwner_)) plat::EnableWindow(disabledOwner_, true);
   disabledOwner_ = plat::kNoWindow;
+  std::function<void()> handler;
+  handler.swap(ownerEnabled_);
+  if (handler) handler();
 }
 
 plat::Result ChildWin::PaintGrey(plat::WindowId hwnd) {

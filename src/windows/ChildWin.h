@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
@@ -44,6 +45,9 @@ class ChildWin {
   int Create(plat::WindowId parent, const plat::Rect& rect);
 
   plat::WindowId Window() const { return window_; }
+
+  // Called once, when the owner that the window disabled is enabled again (on every way it closes).
+  void OnOwnerEnabled(std::function<void()> handler) { ownerEnabled_ = std::move(handler); }
   plat::WindowId Parent() const { return parent_; }
 
   // The window procedure of the shared class: the only way from the window system into the objects.
@@ -67,4 +71,5 @@ class ChildWin {
 
  private:
   plat::WindowId disabledOwner_ = plat::kNoWindow;
+  std::function<void()> ownerEnabled_;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,9 @@ TEST_F(AboutBoxTest, EveryLineOfBothBoxesFitsItsPlaceInTheDialogFont) {
 
   std::unique_ptr<plat::DrawContext> dc =
       plat::CreateMemoryContext(10, 10);  // the system font, as dialogs use
-  bool attributed = false;
+  // Both sources of the shipped TileSets are named with their licence.
+  std::set<std::string> credits = {"Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0",
+                                   "Kanji meanings: KANJIDIC2, (c) the Electronic", "(EDRDG), CC BY-SA 3.0."};
   for (const plat::DialogTemplate* box : {&AboutBoxTemplate(), &IntellectualPropertyBoxTemplate()}) {
     int lastTop = -8;
     for (const plat::DialogControl& control : box->controls) {
@@ -148,8 +151,8 @@ TEST_F(AboutBoxTest, EveryLineOfBothBoxesFitsItsPlaceInTheDialogFont) {
       EXPECT_GE(control.y, lastTop + 8) << control.text << " overlaps the line above";
       EXPECT_LE(control.y + control.cy, 194) << control.text << " runs into the OK button";
       lastTop = control.y;
-      attributed = attributed || control.text == "Stroke data: KanjiVG, (c) Ulrich Apel, CC BY-SA 3.0";
+      credits.erase(control.text);
     }
   }
-  EXPECT_TRUE(attributed);
+  EXPECT_TRUE(credits.empty()) << *credits.begin();
 }

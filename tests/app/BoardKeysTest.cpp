@@ -32,6 +32,7 @@
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "base/Utilities.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ class BoardKeysTest : public ::testing::Test {
     plat::SetTickSource([] { return ticks; });
     SetDelayHook(&Wait);
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
-      if (box.text != "'Mozell' is already running.") boxes_.push_back(box.text);
+      if (box.text != "'Tessora' is already running.") boxes_.push_back(box.text);
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
     plat::SetDialogShownHook(
@@ -132,7 +133,7 @@ class BoardKeysTest : public ::testing::Test {
     plat::SetTickSource(nullptr);
     SetSeedClock(nullptr);
     EXPECT_EQ(chdir(oldDir_), 0);
-    std::system(("rm -rf " + dir_).c_str());
+    RemoveTree(dir_);
   }
 
   static void Press(int key) {

@@ -1,19 +1,26 @@
 // The program from start-up to scores, in-process and offscreen, through the real main window and the
 // real "Game Start" dialog: clicks go through the window system, message boxes to a responder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
+#include "app/MainWindow.h"
+#include "app/MistakeFeedback.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
+#include "app/ZoomOptions.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "game/Game.h"
@@ -21,6 +28,7 @@
 #include "platform/ByteIO.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/DrawContext.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/TestDriver.h"
@@ -34,10 +42,22 @@
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 #include "base/Utilities.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 uint32_t fakeTicks = 100000;
+
+// Runs the loop until the condition holds or `ms` milliseconds of real time have passed.
+template <typename Condition>
+bool WaitFor(Condition condition, uint32_t ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    plat::test::RunLoopFor(20);
+  }
+  return true;
+}
 void SkipWait(uint32_t ms) { fakeTicks += ms; }
 
 class GameFlowTest : public ::testing::Test {
@@ -59,7 +79,10 @@ class GameFlowTest : public ::testing::Test {
     SetDelayHook(&SkipWait);
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
       // Other test programs running at the same time count as another copy of the program.
-      if (box.text == "'Mozell' is already running.") return plat::kIdOk;
+      if (box.text == "'Tessora' is already running.") {
+        ++alreadyRunningBoxes_;
+        return plat::kIdOk;
+      }
       boxes_.push_back(box);
       if (box.text.rfind("Would you like", 0) == 0) return acceptOffer_ ? plat::kIdYes : plat::kIdNo;
       return plat::kIdOk;
@@ -80,7 +103,7 @@ class GameFlowTest : public ::testing::Test {
     SetDelayHook(nullptr);
     plat::SetTickSource(nullptr);
     EXPECT_EQ(chdir(oldDir_), 0);
-    std::system(("rm -rf " + dir_).c_str());
+    RemoveTree(dir_);
   }
 
   static void PressStart(plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 1)); }
@@ -140,7 +163,22 @@ class GameFlowTest : public ::testing::Test {
   int dialogsShown_ = 0;
   bool gameWhileDialogOpen_ = false;
   bool acceptOffer_ = false;
+  int alreadyRunningBoxes_ = 0;
 };
+
+// A second copy of the program names itself when it finds the first one's lock taken.
+TEST_F(GameFlowTest, ASecondCopySaysTessoraIsAlreadyRunning) {
+  const std::string lock = dir_ + "/instance.lock";
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  setenv("TESSORA_INSTANCE_LOCK", lock.c_str(), 1);
+  onDialog_ = &PressCancel;
+  Start();
+  unsetenv("TESSORA_INSTANCE_LOCK");
+  ::close(held);
+  EXPECT_EQ(alreadyRunningBoxes_, 1);
+}
 
 TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   Start();
@@ -178,6 +216,18 @@ TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   plat::test::Click(mainWindow, 5, 5);
   plat::ProcessPendingMessages();
   EXPECT_EQ(boxes_.size(), shown);
+}
+
+// At the last level the dialog's up arrow can go no higher, so there is nothing to offer.
+TEST_F(GameFlowTest, NoHigherLevelIsOfferedAtTheLastLevel) {
+  ASSERT_EQ(AccessLevelDefault("Ann", "Letters.til", 4, nullptr, kLevelLookUpAndFillIn), 4);
+  Start();
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Level 4");
+  SolveScreen();
+  ASSERT_TRUE(currentGame != nullptr && currentGame->IsFinished());
+  ASSERT_FALSE(boxes_.empty());
+  for (const plat::MessageBoxInfo& box : boxes_) EXPECT_EQ(box.text.rfind("Would you like", 0), std::string::npos);
+  EXPECT_NE(startButton, plat::kNoWindow) << "the start button is shown as after a declined offer";
 }
 
 TEST_F(GameFlowTest, AcceptingTheOfferReopensTheDialogAfterEndingTheGame) {
@@ -288,9 +338,17 @@ TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
   plat::test::PressShortcut(mainWindow, "Ctrl++");
   plat::ProcessPendingMessages();
   ASSERT_EQ(plat::GetWindowZoom(mainWindow), 150);
+  // The settings file is not rewritten for each step, only once the zooming stops.
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
-  EXPECT_EQ(value, "150");
+  EXPECT_EQ(value, "") << "written at a step";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
+        return value == "150";
+      },
+      kZoomSaveDelayMs + 2000))
+      << value;
 
   // The logical board shrinks by the zoom; each tile keeps its logical size, so on the device it is
   // 1.5 times as large.
@@ -351,11 +409,32 @@ TEST_F(GameFlowTest, ZoomInStopsWhereTheTilesInPlayWouldRunOffTheBoard) {
   EXPECT_GT(zoom, 100);
   EXPECT_LT(zoom, 400) << "six tiles cannot all stand on an 800 x 600 window at 400 %";
   const plat::Rect client = plat::GetClientRect(mainWindow);
+  plat::Size line;
+  {
+    std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+    ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
+  }
   for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
     const plat::Rect r = screen->Tiles().At(i)->GetRect();
-    EXPECT_LE(r.bottom, client.bottom) << "tile " << i;
+    EXPECT_LE(r.bottom, client.bottom - line.height) << "tile " << i << " clear of the clock's line";
     EXPECT_LE(r.right, client.right) << "tile " << i;
   }
+  // Zoom In is refused there without touching the window: no zoom there and back, which would wipe
+  // the board's picture and send two size messages.
+  plat::test::RunLoopFor(20);
+  const plat::Rect first = screen->Tiles().At(0)->GetRect();
+  const double scale = plat::test::SurfaceScale(mainWindow);
+  const auto centre = [&] {
+    return plat::test::SurfaceDevicePixel(mainWindow, static_cast<int32_t>((first.left + first.right) / 2 * scale),
+                                          static_cast<int32_t>((first.top + first.bottom) / 2 * scale));
+  };
+  const plat::Color before = centre();
+  ASSERT_NE(before, kBoardGreen);
+  ZoomCommand(mainWindow, kCmdZoomIn);
+  EXPECT_EQ(plat::GetWindowZoom(mainWindow), zoom);
+  EXPECT_EQ(centre(), before) << "the picture stays";
+  // The zoom reached is kept when the window goes, before its saving timer ran.
+  plat::DestroyWindow(mainWindow);
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
   EXPECT_EQ(value, std::to_string(zoom));
@@ -372,6 +451,106 @@ TEST_F(GameFlowTest, TheZoomSettingIsReadAtStartUp) {
     EXPECT_EQ(plat::GetWindowZoom(mainWindow), c.second) << c.first;
     plat::DestroyWindow(mainWindow);
     plat::ProcessPendingMessages();
+  }
+}
+
+// A saved zoom under which a Game's tiles would not all stand on the board deals the Game at the
+// largest zoom that fits, and keeps the setting; resizing the window lays the board out again, at a
+// zoom that fits the new size.
+TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain) {
+  ASSERT_TRUE(plat::CopyFileReplacing(BuildDir() + "/play/Hiragana.til", "Hiragana.til"));
+  plat::WriteProfileString("Defaults", "TileSetForDemo", "Hiragana.til", "TESSORA.INI");
+  plat::WriteProfileString("Defaults", "Zoom", "200", "TESSORA.INI");
+  int autoLevel = 0;
+  ASSERT_EQ(AccessLevelDefault("Ann", "Hiragana.til", 20, &autoLevel, kLevelStore), 20);
+  Start();
+  ASSERT_NE(currentGame, nullptr);
+  const auto everyTileOnTheBoard = [&](const char* when) {
+    plat::Rect client = plat::GetClientRect(mainWindow);
+    // Above 100 % the clock's line stays free of tiles too.
+    if (plat::GetWindowZoom(mainWindow) > 100) {
+      plat::Size line;
+      std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+      ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
+      client.bottom -= line.height;
+    }
+    int tiles = 0;
+    for (int32_t s = currentGame->CurrentScreenIndex(); s < currentGame->screens.Count(); ++s) {
+      const Screen* screen = currentGame->screens.At(s);
+      for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
+        const plat::Rect r = screen->Tiles().At(i)->GetRect();
+        ++tiles;
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                    r.bottom <= client.bottom)
+            << when << ": tile " << i << " of Screen " << s << " at " << r.left << "," << r.top << " on "
+            << client.right << " x " << client.bottom;
+      }
+    }
+    EXPECT_GT(tiles, 20) << when;
+  };
+  const int dealtAt = plat::GetWindowZoom(mainWindow);
+  EXPECT_GE(dealtAt, 100);
+  EXPECT_LT(dealtAt, 200) << "the Game does not fit at 200 %";
+  everyTileOnTheBoard("dealt");
+  std::string value;
+  plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
+  EXPECT_EQ(value, "200") << "the setting stays the player's choice";
+
+  plat::Rect outer;
+  ASSERT_TRUE(plat::GetWindowRect(mainWindow, &outer));
+  plat::MoveWindow(mainWindow, outer.left, outer.top, 640, 440, true);
+  plat::ProcessPendingMessages();
+  EXPECT_LE(plat::GetWindowZoom(mainWindow), dealtAt);
+  everyTileOnTheBoard("smaller");
+  // The window gets no smaller than it may start.
+  plat::MoveWindow(mainWindow, outer.left, outer.top, 200, 120, true);
+  plat::ProcessPendingMessages();
+  plat::Rect least;
+  ASSERT_TRUE(plat::GetWindowRect(mainWindow, &least));
+  EXPECT_GE(least.Width(), 640);
+  EXPECT_GE(least.Height(), 440);
+  everyTileOnTheBoard("at the least");
+  // Sizes between: the board is laid out again at each, and the tiles keep clear of the clock.
+  for (int32_t height = 440; height <= outer.Height(); height += 8) {
+    plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), height, true);
+    plat::ProcessPendingMessages();
+    everyTileOnTheBoard(("height " + std::to_string(height)).c_str());
+  }
+  plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), outer.Height(), true);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
+  everyTileOnTheBoard("larger again");
+}
+
+// A wrong pick shows: both tiles wear the mistake frame for a moment, then look as before, and the
+// clock counts the mistake. "ShowMistakes=0" in the settings shows nothing of it, as before.
+TEST_F(GameFlowTest, AWrongPickFlashesItsTilesUnlessTheSettingsSayNot) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    if (!shown) plat::WriteProfileString("Defaults", "ShowMistakes", "0", "TESSORA.INI");
+    Start();
+    ASSERT_NE(currentGame, nullptr);
+    plat::test::RunLoopFor(20);
+    const Tile* a = Find("a");
+    const Tile* i = Find("I");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(i, nullptr);
+    // The frame's colour on the tile's left edge, just inside the selection line.
+    const auto framed = [&](const Tile* tile) {
+      const plat::Rect r = tile->GetRect();
+      return plat::test::SurfacePixel(mainWindow, r.left + 2, (r.top + r.bottom) / 2) == kMistakeFrameColor;
+    };
+    ClickTile(a);
+    ClickTile(i);
+    ASSERT_EQ(currentGame->TotalMistakes(), 1);
+    EXPECT_EQ(framed(a), shown);
+    EXPECT_EQ(framed(i), shown);
+    EXPECT_EQ(currentGame->showMistakes, shown);
+    EXPECT_EQ(currentGame->TimeText(12, nullptr), shown ? "12 seconds, 1 mistake" : "12 seconds");
+    EXPECT_TRUE(WaitFor([&] { return !framed(a) && !framed(i); }, kMistakeFlashMs + 2000))
+        << "the flash ends";
+    EXPECT_TRUE(a->IsSelected()) << "the selection stays on the first tile";
+    CloseTessora();
   }
 }
 

@@ -10,9 +10,12 @@
 #include "app/AppState.h"
 #include "app/Instructions.h"
 #include "support/TestWindows.h"
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
+#include "platform/TestDriver.h"
 #include "platform/Window.h"
+#include "windows/InstructionsWin.h"
 
 namespace fs = std::filesystem;
 
@@ -157,21 +160,54 @@ TEST_F(InstructionsTest, CopyThatCannotBeMadeIsReported) {
   EXPECT_TRUE(starts_.empty());
 }
 
-TEST_F(InstructionsTest, NoAssociationShowsErrorClassificationAndFailedStart) {
+// With diagnostics on, a failed launch still shows every box, and then the program's own window.
+TEST_F(InstructionsTest, NoAssociationWithDiagnosticsShowsErrorClassificationAndFailedStart) {
   WriteFile(dir_ / "ReadMe.doc", "readme");
   association_ = 31;
+  showDiagnostics = true;
   ShowInstructions(mainWindow_);
-  ASSERT_EQ(boxes_.size(), 4u);
-  EXPECT_EQ(boxes_[0].text, "Error 31 attempting to display instructions file.");
-  EXPECT_EQ(boxes_[1].text, "\"");
-  EXPECT_EQ(boxes_[2].text, "Error 2 attempting to open instructions file.");
+  std::vector<plat::MessageBoxInfo> errors;
+  for (const auto& box : boxes_)
+    if (box.defaultCaption || box.caption == "Error classification:" || box.caption == "Command line failed:")
+      errors.push_back(box);
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[0].text, "Error 31 attempting to display instructions file.");
+  EXPECT_EQ(errors[1].text, "\"");
+  EXPECT_EQ(errors[2].text, "Error 2 attempting to open instructions file.");
   const std::string copy = (fs::current_path() / "_ReadMe.doc").string();
-  EXPECT_EQ(boxes_[3].text, " " + copy);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"(default)", "Error classification:", "(default)",
-                                                  "Command line failed:"}));
+  EXPECT_EQ(errors[3].text, " " + copy);
+  EXPECT_EQ(errors[1].caption, "Error classification:");
+  EXPECT_EQ(errors[3].caption, "Command line failed:");
   for (const auto& box : boxes_) {
     EXPECT_EQ(box.owner, mainWindow_);
     EXPECT_EQ(box.flags & 0xF, plat::kBoxOk);
+  }
+  EXPECT_TRUE(plat::IsWindow(LastInstructionsWindow()));
+  plat::DestroyWindow(LastInstructionsWindow());
+}
+
+// Without a viewer (none claims the document, or the one found does not start) the program's own
+// window shows the document's text, no box comes up, and no copy is left in the play folder.
+TEST_F(InstructionsTest, WithoutAViewerTheOwnWindowShowsTheTextAndNoCopyStays) {
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\info{\\title Hidden}}{\\b Tessora\\par}"
+      "Click a tile \\endash  then its partner.\\par Caf\\'e9\\par}";
+  for (const auto& [association, start] : {std::pair{31, 33}, std::pair{42, 5}}) {
+    SCOPED_TRACE(association);
+    association_ = association;
+    startResult_ = start;
+    boxes_.clear();
+    WriteFile(dir_ / "Instructions.doc", rtf);
+    ShowInstructions(mainWindow_);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "_Instructions.doc"));
+    const plat::WindowId window = LastInstructionsWindow();
+    ASSERT_TRUE(plat::IsWindow(window));
+    const plat::WindowId text = plat::GetControl(window, kInstructionsText);
+    EXPECT_EQ(plat::GetWindowText(text), "Tessora\n\nClick a tile \u2013 then its partner.\n\nCaf\u00e9");
+    plat::test::PressButton(plat::GetControl(window, kInstructionsClose));
+    plat::ProcessPendingMessages();
+    EXPECT_FALSE(plat::IsWindow(window));
   }
 }
 
@@ -192,12 +228,43 @@ TEST_F(InstructionsTest, DiagnosticsShowFiveBoxesOnSuccess) {
   EXPECT_EQ(starts_.size(), 1u);
 }
 
-TEST_F(InstructionsTest, ProgramThatDoesNotStartShowsItsCommandLine) {
+TEST_F(InstructionsTest, ProgramThatDoesNotStartShowsItsCommandLineWithDiagnostics) {
   WriteFile(dir_ / "Instructions.doc", "doc");
   startResult_ = 5;
+  showDiagnostics = true;
   ShowInstructions(mainWindow_);
-  ASSERT_EQ(boxes_.size(), 2u);
-  EXPECT_EQ(boxes_[0].text, "Error 5 attempting to open instructions file.");
-  EXPECT_EQ(boxes_[1].caption, "Command line failed:");
-  EXPECT_EQ(boxes_[1].text, std::string(kViewer) + " " + (fs::current_path() / "_Instructions.doc").string());
+  ASSERT_EQ(boxes_.size(), 7u);
+  EXPECT_EQ(boxes_[5].text, "Error 5 attempting to open instructions file.");
+  EXPECT_EQ(boxes_[6].caption, "Command line failed:");
+  EXPECT_EQ(boxes_[6].text, std::string(kViewer) + " " + (fs::current_path() / "_Instructions.doc").string());
+  EXPECT_TRUE(plat::IsWindow(LastInstructionsWindow()));
+  plat::DestroyWindow(LastInstructionsWindow());
+}
+
+// The copy a viewer was started on goes when the program ends.
+TEST(InstructionsCopy, TheViewersCopyIsRemovedAtExit) {
+  char pattern[] = "/tmp/tessora-instructions-exit-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  WriteFile(dir / "Instructions.doc", "doc");
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string command = "cd '" + dir.string() + "' && TESSORA_INSTRUCTIONS_CHILD=1 '" + self +
+                              "' --gtest_filter=InstructionsCopy.ChildStartsAViewer >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::exists(dir / "Instructions.doc"));
+  EXPECT_FALSE(fs::exists(dir / "_Instructions.doc"));
+  fs::remove_all(dir);
+}
+
+TEST(InstructionsCopy, ChildStartsAViewer) {
+  if (std::getenv("TESSORA_INSTRUCTIONS_CHILD") == nullptr) GTEST_SKIP() << "runs only inside the exit test";
+  plat::SetFindProgramObserver([](const std::string&, std::string* program) {
+    *program = "/bin/true";
+    return 42;
+  });
+  plat::SetStartObserver([](const std::string&, const std::vector<std::string>&) { return 33; });
+  const plat::WindowId window = MakeMainWindow();
+  ShowInstructions(window);
+  EXPECT_TRUE(fs::exists("_Instructions.doc")) << "the viewer reads the copy";
+  plat::DestroyWindow(window);
 }

@@ -52,7 +52,7 @@ class PracticeGameTest : public WorkDirTest {
     plat::SetTickSource([] { return fakeClock; });
     SetDelayHook(&PassAtOnce);
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
-      if (box.text != "'Mozell' is already running.") texts_.push_back(box.text);
+      if (box.text != "'Tessora' is already running.") texts_.push_back(box.text);
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
     plat::SetDialogShownHook([this](plat::WindowId dialog) {
@@ -116,7 +116,7 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
   WriteText("Letters.stats.json",
             R"({"players": [{"name": "Bob", "pairs": [{"group": 3, "row": 0, "shown": 1, "missed": 1}]},
       {"name": "ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0},
-                                {"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1}]}]})");
+                                {"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1, "stability": 2, "difficulty": 5, "lastReview": "2026-01-01T00:00:00Z", "due": "2026-01-03T00:00:00Z", "reps": 1, "lapses": 0}]}]})");
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
   ASSERT_NE(currentGame, nullptr);
@@ -141,7 +141,7 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
       Stored("Ann", 0),
       R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})");
 
-  // The practice deals the three pairs with a miss or a hint and is played as any Game.
+  // The practice deals the three weak pairs: u's, long unreviewed, then a's and i's, just forgotten.
   EXPECT_FALSE(plat::IsWindow(weak));
   EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
   ASSERT_NE(currentGame, nullptr);
@@ -179,6 +179,65 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
   LoadScoreFile("Letters.til");
   ASSERT_NE(FindOrAddPlayer("Ann"), nullptr);
   EXPECT_EQ(FindOrAddPlayer("Ann")->LevelCount(), 0);
+}
+
+// Start-up ends in a cancelled New Game dialog: the record the settings name is shown all the same,
+// without a Game that would count a Screen as shown, and its practice starts from that TileSet.
+TEST_F(PracticeGameTest, AfterACancelledStartTheWindowShowsTheRememberedRecord) {
+  const std::string stored =
+      R"({"players": [{"name": "ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 1, "stability": 2, "difficulty": 5, "lastReview": "2026-01-01T00:00:00Z", "due": "2026-01-03T00:00:00Z", "reps": 1, "lapses": 0},
+                                             {"group": 2, "row": 0, "shown": 2, "matched": 2, "hinted": 1, "stability": 2, "difficulty": 5, "lastReview": "2026-01-01T00:00:00Z", "due": "2026-01-03T00:00:00Z", "reps": 1, "lapses": 0}]}]})";
+  WriteText("Letters.stats.json", stored);
+  startGame_ = false;
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(currentGame, nullptr);
+  ASSERT_EQ(currentTileSet, nullptr);
+
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  plat::ProcessPendingMessages();
+  EXPECT_TRUE(texts_.empty()) << texts_.front();
+  const plat::WindowId weak = LastWeakSymbolsWindow();
+  ASSERT_TRUE(plat::IsWindow(weak));
+  EXPECT_EQ(currentGame, nullptr);
+  plat::test::PressButton(plat::GetControl(weak, kWeakOkButton));
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(Text("Letters.stats.json"), stored) << "nothing was counted or written";
+
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::IsWindow(LastWeakSymbolsWindow()));
+  plat::test::PressButton(plat::GetControl(LastWeakSymbolsWindow(), kWeakPractiseButton));
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Practice");
+  EXPECT_EQ(currentGame->tiles.Count(), 4);
+}
+
+// The Game's time stands still while the window covers the board (4 s of play, a minute of reading).
+TEST_F(PracticeGameTest, TheClockPausesWhileTheWindowIsOpen) {
+  WriteText("Letters.stats.json",
+            R"({"players": [{"name": "Ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "missed": 1, "stability": 2, "difficulty": 5, "lastReview": "2026-01-01T00:00:00Z", "due": "2026-01-03T00:00:00Z", "reps": 1, "lapses": 0}]}]})");
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  auto tick = [] { GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount()); };
+  fakeClock += 4000;
+  tick();
+  ASSERT_EQ(currentGame->seconds, 4u);
+
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  plat::ProcessPendingMessages();
+  const plat::WindowId weak = LastWeakSymbolsWindow();
+  ASSERT_TRUE(plat::IsWindow(weak));
+  fakeClock += 64000;
+  tick();
+  EXPECT_EQ(currentGame->seconds, 4u);
+  plat::test::PressButton(plat::GetControl(weak, kWeakOkButton));
+  plat::ProcessPendingMessages();
+  fakeClock += 1000;
+  tick();
+  EXPECT_EQ(currentGame->seconds, 5u);
 }
 
 TEST_F(PracticeGameTest, WithNothingRecordedTheCommandShowsABox) {

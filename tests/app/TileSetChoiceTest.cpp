@@ -55,7 +55,7 @@ class TileSetChoiceTest : public ::testing::Test {
 
     plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
       // Other test programs running at the same time count as another copy of the program.
-      if (box.text != "'Mozell' is already running.") boxes_.push_back(box.text);
+      if (box.text != "'Tessora' is already running.") boxes_.push_back(box.text);
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
     plat::SetDialogShownHook([this](plat::WindowId dialog) {

@@ -201,7 +201,13 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
     PairCounts counts;
     counts.pair = PairKey{group, 0};
     counts.shown = 2;
-    counts.missed = group;  // group 4 missed more: first
+    counts.missed = group;
+    // Both weak, group 4 the longer unreviewed: first.
+    counts.schedule.stability = 2;
+    counts.schedule.difficulty = 5;
+    counts.schedule.reps = 2;
+    counts.schedule.lastReview = RecordNow() - (group + 1) * 86400;
+    counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
     ann.pairs.push_back(counts);
   }
   ASSERT_EQ(SaveRecordFile(StatsFilePath("Hiragana.til"), ann), kRecordOk);

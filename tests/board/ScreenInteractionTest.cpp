@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
+#include "board/PlayObserver.h"
 
 using boardtest::BoardWindow;
 using boardtest::Cell;
@@ -221,6 +223,59 @@ TEST_F(ScreenInteraction, DoubleClickAnimatesTheLastClickedTileAndLeavesItUnsele
   EXPECT_EQ(faces_[0]->animatedDraws, 1);
   EXPECT_FALSE(a->IsSelected());
   EXPECT_EQ(screen_.SelectedTile(), nullptr);
+}
+
+// What the Screen tells its observer, in order.
+class PlayLog final : public PlayObserver {
+ public:
+  void ScreenShown(const Screen&) override {}
+  void PairMatched(const Tile&, const Tile&) override {}
+  void Mistake(const Tile& s, const Tile& c) override { events.push_back({"mistake", &s, &c}); }
+  void MistakeWithdrawn(const Tile& s, const Tile& c) override { events.push_back({"withdrawn", &s, &c}); }
+  void HintAsked(const Tile&) override {}
+  struct Event {
+    std::string what;
+    const Tile* selected;
+    const Tile* clicked;
+    bool operator==(const Event& o) const {
+      return what == o.what && selected == o.selected && clicked == o.clicked;
+    }
+  };
+  std::vector<Event> events;
+};
+
+// A double click on another tile than the selected one asks for its strokes: the wrong pick its first
+// press made is taken back (the count, the tiles it listed as missed, the observer's count), and the
+// selection stays. An earlier, real mistake stays counted.
+TEST_F(ScreenInteraction, ADoubleClickOnASecondTileTakesBackTheWrongPickOfItsFirstPress) {
+  PlayLog log;
+  game_.SetObserver(&log);
+  Tile* a = Put(0, 0, 1);
+  Tile* b = Put(1, 0, 2);
+  Tile* c = Put(2, 0, 3);
+  window_.ClickAt(a);
+  window_.ClickAt(c);  // a real mistake
+  window_.DoubleClickAt(b);
+  game_.SetObserver(nullptr);
+
+  EXPECT_EQ(faces_[1]->animatedDraws, 1) << "the strokes are drawn";
+  EXPECT_EQ(screen_.MistakeCount(), 1);
+  ASSERT_EQ(screen_.MissedTiles().Count(), 2);
+  EXPECT_EQ(screen_.MissedTiles().At(0), a) << "listed by the real mistake, so it stays";
+  EXPECT_EQ(screen_.MissedTiles().At(1), c);
+  EXPECT_EQ(screen_.SelectedTile(), a);
+  EXPECT_FALSE(b->IsSelected());
+  const std::vector<PlayLog::Event> expected = {
+      {"mistake", a, c}, {"mistake", a, b}, {"withdrawn", a, b}};
+  EXPECT_EQ(log.events, expected);
+
+  // A click on b that stands alone stays a mistake, and a double click on it later withdraws only
+  // the pick of its own first press.
+  window_.ClickAt(b);
+  EXPECT_EQ(screen_.MistakeCount(), 2);
+  window_.DoubleClickAt(b);
+  EXPECT_EQ(screen_.MistakeCount(), 2);
+  EXPECT_EQ(screen_.MissedTiles().Count(), 3);
 }
 
 TEST_F(ScreenInteraction, DoubleClickOnATileThatSlidIntoTheGapIsALeftClick) {

@@ -211,4 +211,31 @@ TEST_F(TileDrawing, SpokenSoundsFollowSelectionMatchAndStyleButNotMistakes) {
   EXPECT_EQ(screen_.MistakeCount(), 1);
 }
 
+// A stroke face that names a sound speaks it as a text face does (KanaPairs: あ and ア both say a);
+// one that names none stays silent.
+TEST_F(TileDrawing, StrokeFacesSpeakTheSoundTheyName) {
+  game_.speakSounds = true;
+  auto stroke = [](int32_t styleKey, const char* sound) {
+    auto face = std::make_unique<Stroke_TileTopper>();
+    face->SetStyleKey(styleKey);
+    face->SetSize(40, 40);
+    face->SetSoundName(sound);
+    return face;
+  };
+  auto hira = stroke(1, "a");
+  auto kata = stroke(2, "a");
+  auto silent = stroke(1, "");
+  boardtest::Pair(hira.get(), kata.get());
+  Tile* tHira = Put(hira.get(), 0, 0);
+  Tile* tKata = Put(kata.get(), 1, 0);
+  Tile* tSilent = Put(silent.get(), 2, 0);
+  boardtest::SoundLog sounds;
+  window_.ClickAt(tSilent);
+  EXPECT_TRUE(sounds.names.empty());
+  window_.ClickAt(tHira);  // alike: takes the selection
+  window_.ClickAt(tKata);  // the match
+  EXPECT_EQ(sounds.names, (std::vector<std::string>{"a", "a"}));
+  EXPECT_TRUE(tHira->IsRemoved());
+}
+
 }  // namespace

@@ -146,8 +146,8 @@ testing::AssertionResult SameStrokes(const Kana& kana, const std::vector<Line>& 
 }
 }  // namespace
 
-bool KanaStrokeData::Present() const {
-  return access((dir_ + "/" + kanjivg::FileName(0x3042)).c_str(), R_OK) == 0;
+bool KanaStrokeData::Present(uint32_t probe) const {
+  return access((dir_ + "/" + kanjivg::FileName(probe)).c_str(), R_OK) == 0;
 }
 
 testing::AssertionResult KanaStrokeData::Draws(const Stroke_TileTopper& face,
@@ -178,6 +178,12 @@ testing::AssertionResult KanaStrokeData::Draws(const Stroke_TileTopper& face,
     if (!same) return testing::AssertionFailure() << "kana " << k + 1 << ", " << same.message();
     if (at.left < 0 || at.top < 0 || at.right >= face.Width() || at.bottom >= face.Height())
       return testing::AssertionFailure() << "kana " << k + 1 << " reaches outside the face";
+    // The kana of a combined face keep clear of the face's edges, where the tile's frame is drawn.
+    const double margin = codePoints.size() > 1 ? face.Width() / 16.0 : 0;
+    if (at.left < margin || at.top < margin || at.right >= face.Width() - margin ||
+        at.bottom >= face.Height() - margin)
+      return testing::AssertionFailure() << "kana " << k + 1 << " comes within " << margin
+                                         << " pixels of the face's edge";
     if (codePoints.size() == 1) {
       const double boxScale = face.Width() / kana.box;
       if (std::fabs(at.scale / boxScale - 1) > 0.02 || std::fabs(at.x) > 1 || std::fabs(at.y) > 1)
@@ -188,7 +194,8 @@ testing::AssertionResult KanaStrokeData::Draws(const Stroke_TileTopper& face,
       if (big.scale < 0.5 * face.Width() / kana.box)
         return testing::AssertionFailure()
                << "the kana are drawn at less than half the size of a single kana";
-      if (std::fabs(at.scale / big.scale - 1) > 0.03)
+      // Whole-pixel rounding leaves a small kana's fitted scale uncertain by a few percent.
+      if (std::fabs(at.scale / big.scale - 1) > 0.05)
         return testing::AssertionFailure()
                << "kana " << k + 1 << " is drawn at " << at.scale << " pixels a unit, "
                << "the first at " << big.scale;

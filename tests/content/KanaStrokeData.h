@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 class Stroke_TileTopper;
 
-// KanjiVG's kana files (one SVG path per stroke, in writing order), to hold the shipped stroke faces
-// against.
+// KanjiVG's files of kana or kanji (one SVG path per stroke, in writing order), to hold the shipped
+// stroke faces against.
 class KanaStrokeData {
  public:
   explicit KanaStrokeData(std::string dir) : dir_(std::move(dir)) {}
 
-  bool Present() const;
+  // Whether the folder holds the file of `probe` (あ by default).
+  bool Present(uint32_t probe = 0x3042) const;
   const std::string& Dir() const { return dir_; }
 
   // Whether face draws the kana of one syllable from their stroke data: every stroke of the first

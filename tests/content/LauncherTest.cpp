@@ -45,7 +45,7 @@ class Launcher : public ::testing::Test {
     Write(play + "/Instructions.doc", "{\\rtf1 shipped}");
     Write(play + "/sounds/ka.wav", "shipped ka");
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+  void TearDown() override { RemoveTree(root_); }
 
   // Runs the launcher from the temporary folder, with HOME in it and the given XDG_DATA_HOME (null: unset).
   int Run(const char* xdgDataHome) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,44 +38,62 @@ const char kHiraganaYoon[] =
 const char kKatakanaYoon[] =
     "キャキュキョシャシュショチャチュチョニャニュニョヒャヒュヒョミャミュミョリャリュリョ"
     "ギャギュギョジャジュジョビャビュビョピャピュピョ";
-// Families of look-alikes, the most confused first, then one kana in both scripts.
-const char kLookAlikes[] =
-    "シツソンノ"
-    "クケタ"
-    "ウワフヲ"
-    "コユロ"
-    "チテ"
-    "スヌマア"
-    "ぬめあお"
-    "わねれ"
-    "るろ"
-    "さちき"
-    "はほけ"
-    "いりこ"
-    "へヘ"
-    "りリ"
-    "かカ"
-    "せセ"
-    "もモ"
-    "やヤ";
+// Families of look-alikes, the most confused first; each is one group of row pairs.
+const char* const kLookAlikeFamilies[] = {"シツソンノ", "クケタ", "ウワフヲラ", "コユロエ", "チテ", "スヌマアメナ", "ぬめあお",
+                                          "わねれ", "るろ", "さちきらう", "はほけまもモ", "いりリこ", "ルレ", "へヘ",
+                                          "かカ", "やゃヤせセ", "ばぱ", "ビピ", "つっ"};
+const std::string kLookAlikes = [] {
+  std::string all;
+  for (const char* family : kLookAlikeFamilies) all += family;
+  return all;
+}();
 
 struct Shipped {
   const char* file;
   int32_t groups;
+  int32_t rows;  // the pairs of all groups
   bool speaks;
   const char* kana;         // side 0's kana from the first group on, or null for other faces
   const char* sideOneKana;  // side 1's kana; null when side 1 is the romanization of side 0
 };
 const Shipped kShipped[] = {
-    {"HiraDemo.til", 15, true, kHiragana, nullptr},
-    {"Hiragana.til", 71, true, kHiragana, nullptr},
-    {"Katakana.til", 71, true, kKatakana, nullptr},
-    {"KanaPairs.til", 71, false, kHiragana, kKatakana},
-    {"HiraganaYoon.til", 33, true, kHiraganaYoon, nullptr},
-    {"KatakanaYoon.til", 33, true, kKatakanaYoon, nullptr},
-    {"LookAlikes.til", 51, true, kLookAlikes, nullptr},
-    {"Greek.til", 24, true, nullptr, nullptr},
+    {"HiraDemo.til", 15, 15, true, kHiragana, nullptr},
+    {"Hiragana.til", 71, 71, true, kHiragana, nullptr},
+    {"Katakana.til", 71, 71, true, kKatakana, nullptr},
+    {"KanaPairs.til", 71, 71, true, kHiragana, kKatakana},
+    {"HiraganaYoon.til", 33, 33, true, kHiraganaYoon, nullptr},
+    {"KatakanaYoon.til", 33, 33, true, kKatakanaYoon, nullptr},
+    {"LookAlikes.til", 19, 66, true, kLookAlikes.c_str(), nullptr},
+    {"Greek.til", 24, 24, true, nullptr, nullptr},
+    {"Kanji1.til", 80, 80, false, nullptr, nullptr},
+    {"Kanji2.til", 160, 160, false, nullptr, nullptr},
+    {"KanjiN5.til", 103, 103, false, nullptr, nullptr},
 };
+
+// The pairs of a TileSet in their order: each group's rows, the first row first.
+struct Pair {
+  int32_t group, row;
+  const TileTopper* face[2];
+};
+std::vector<Pair> Pairs(const TileSet& tileSet) {
+  std::vector<Pair> pairs;
+  for (int32_t g = 0; g < tileSet.GroupCount(); ++g)
+    for (int32_t r = 0; r < tileSet.GroupAt(g)->RowCount(); ++r)
+      pairs.push_back({g, r, {tileSet.GroupAt(g)->FaceOfRow(r, 0), tileSet.GroupAt(g)->FaceOfRow(r, 1)}});
+  return pairs;
+}
+std::string Where(const Shipped& s, const Pair& p) {
+  return std::string(s.file) + " group " + std::to_string(p.group + 1) + " row " + std::to_string(p.row + 1);
+}
+
+// The kana of a list of kana, one a pair: a syllable each, or in LookAlikes, where a small kana is a
+// pair of its own, a character each.
+std::vector<std::string> KanaOf(const char* kana) {
+  if (kana != kLookAlikes.c_str()) return SplitSyllables(kana);
+  std::vector<std::string> characters;
+  for (size_t i = 0; i + 3 <= std::strlen(kana); i += 3) characters.emplace_back(kana + i, 3);
+  return characters;
+}
 
 // KanjiVG's kana files: TESSORA_KANJIVG_DIR, else where the build was told they are.
 KanaStrokeData StrokeData() {
@@ -117,8 +136,12 @@ TEST(ShippedContent, EveryTileSetLoadsWhole) {
     if (tileSet->HasStrokeFaces() != 0) {
       EXPECT_NE(std::strstr(tileSet->AboutText(), kStrokeCredit), nullptr) << s.file;
     }
+    // Only a TileSet of row pairs has groups of several rows.
     for (int32_t g = 0; g < tileSet->GroupCount(); ++g)
-      EXPECT_EQ(tileSet->GroupAt(g)->RowCount(), 1) << s.file;
+      if (!tileSet->PairsByRow()) {
+        EXPECT_EQ(tileSet->GroupAt(g)->RowCount(), 1) << s.file;
+      }
+    EXPECT_EQ(static_cast<int32_t>(Pairs(*tileSet).size()), s.rows) << s.file;
   }
   EXPECT_TRUE(access((Play() + "/Instructions.doc").c_str(), R_OK) == 0);
 }
@@ -143,11 +166,14 @@ TEST(ShippedContent, EveryTextFaceHasItsSoundAndTheGameItsOwn) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   std::set<std::string> names = {"clack01", "pop01", "thanks"};
   for (const Shipped& s : kShipped) {
+    if (!s.speaks) continue;  // a TileSet without sound names none
     std::unique_ptr<TileSet> tileSet = Load(s.file);
     for (int32_t i = 0; i < tileSet->FaceCount(); ++i) {
       const TileTopper* face = tileSet->FaceAt(i);
       if (face->TypeCode() == kTypeCodeText)
         names.insert(SoundName(static_cast<const Text_TileTopper*>(face)->Text()));
+      if (face->TypeCode() == kTypeCodeStroke && !static_cast<const Stroke_TileTopper*>(face)->SoundName().empty())
+        names.insert(static_cast<const Stroke_TileTopper*>(face)->SoundName());
     }
   }
   for (const std::string& name : names) EXPECT_TRUE(IsWave(Play() + "/sounds/" + name + ".wav")) << name;
@@ -162,19 +188,19 @@ TEST(ShippedContent, EveryStrokeFaceDrawsTheStrokeDataOfItsKana) {
   for (const Shipped& s : kShipped) {
     if (s.kana == nullptr) continue;
     std::unique_ptr<TileSet> tileSet = Load(s.file);
-    ASSERT_EQ(tileSet->GroupCount(), s.groups) << s.file;
+    const std::vector<Pair> pairs = Pairs(*tileSet);
+    ASSERT_EQ(static_cast<int32_t>(pairs.size()), s.rows) << s.file;
     for (int side = 0; side < 2; ++side) {
       const char* kana = side == 0 ? s.kana : s.sideOneKana;
       if (kana == nullptr) continue;
-      const std::vector<std::string> syllables = SplitSyllables(kana);
-      ASSERT_GE(syllables.size(), static_cast<size_t>(s.groups)) << s.file;
-      for (int32_t g = 0; g < s.groups; ++g) {
-        const TileTopper* face = tileSet->GroupAt(g)->FaceOfRow(0, side);
-        const std::string where =
-            std::string(s.file) + " group " + std::to_string(g + 1) + " " + syllables[g];
+      const std::vector<std::string> syllables = KanaOf(kana);
+      ASSERT_GE(syllables.size(), pairs.size()) << s.file;
+      for (size_t k = 0; k < pairs.size(); ++k) {
+        const TileTopper* face = pairs[k].face[side];
+        const std::string where = Where(s, pairs[k]) + " " + syllables[k];
         ASSERT_EQ(face->TypeCode(), kTypeCodeStroke) << where;
         const auto* strokes = static_cast<const Stroke_TileTopper*>(face);
-        EXPECT_TRUE(data.Draws(*strokes, syllables[g])) << where;
+        EXPECT_TRUE(data.Draws(*strokes, syllables[k])) << where;
         // Every kana face, single or combined, is as large as the first.
         if (width == 0) width = strokes->Width(), height = strokes->Height();
         EXPECT_EQ(strokes->Width(), width) << where;
@@ -184,40 +210,68 @@ TEST(ShippedContent, EveryStrokeFaceDrawsTheStrokeDataOfItsKana) {
   }
 }
 
+// A romanization tile says its kana's Hepburn romanization; in LookAlikes a small kana's says that of
+// its full-size kana and "(small)", and within a family no two kana share one, so that the script of
+// a kana whose twin of the other script is in its family is part of the answer (he (hira), he (kata)).
+// KanaPairs has no romanizations to click: each kana speaks its own.
+TEST(ShippedContent, KanaPairsSpeakTheirKana) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  std::unique_ptr<TileSet> tileSet = Load("KanaPairs.til");
+  const std::vector<Pair> pairs = Pairs(*tileSet);
+  const std::vector<std::string> kana[2] = {SplitSyllables(kHiragana), SplitSyllables(kKatakana)};
+  ASSERT_EQ(pairs.size(), kana[0].size());
+  for (size_t k = 0; k < pairs.size(); ++k)
+    for (int side = 0; side < 2; ++side)
+      EXPECT_EQ(static_cast<const Stroke_TileTopper*>(pairs[k].face[side])->SoundName(), Hepburn(kana[side][k]))
+          << kana[side][k];
+}
+
 TEST(ShippedContent, KanaAreMatchedWithTheirHepburnRomanizations) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  const std::map<std::string, std::string> small = {{"っ", "つ"}, {"ゃ", "や"}};
   for (const Shipped& s : kShipped) {
     if (s.kana == nullptr || s.sideOneKana != nullptr) continue;
     std::unique_ptr<TileSet> tileSet = Load(s.file);
-    const std::vector<std::string> syllables = SplitSyllables(s.kana);
-    for (int32_t g = 0; g < tileSet->GroupCount() && g < static_cast<int32_t>(syllables.size()); ++g) {
-      const Text_TileTopper* text = TextFace(tileSet->GroupAt(g)->FaceOfRow(0, 1));
-      ASSERT_NE(text, nullptr) << s.file << " group " << g + 1;
-      EXPECT_FALSE(Hepburn(syllables[g]).empty()) << syllables[g];
-      EXPECT_EQ(text->Text(), Hepburn(syllables[g])) << s.file << " group " << g + 1 << " " << syllables[g];
+    const std::vector<std::string> syllables = KanaOf(s.kana);
+    const std::vector<Pair> pairs = Pairs(*tileSet);
+    std::map<int32_t, std::set<std::string>> groupTexts;
+    for (size_t k = 0; k < pairs.size() && k < syllables.size(); ++k) {
+      const Text_TileTopper* text = TextFace(pairs[k].face[1]);
+      ASSERT_NE(text, nullptr) << Where(s, pairs[k]);
+      const bool isSmall = small.count(syllables[k]) != 0;
+      const std::string romanization = Hepburn(isSmall ? small.at(syllables[k]) : syllables[k]);
+      EXPECT_FALSE(romanization.empty()) << syllables[k];
+      const std::string label = text->Text();
+      if (tileSet->PairsByRow()) {
+        EXPECT_EQ(SoundName(label.c_str()), romanization) << Where(s, pairs[k]) << " " << syllables[k];
+        EXPECT_EQ(label.find("(small)") != std::string::npos, isSmall) << label;
+        EXPECT_TRUE(groupTexts[pairs[k].group].insert(label).second)
+            << Where(s, pairs[k]) << ": " << label << " names two kana of its family";
+      } else {
+        EXPECT_EQ(label, romanization) << Where(s, pairs[k]) << " " << syllables[k];
+      }
     }
   }
 }
 
-// A face on side 0 matches its own group's other face, and every romanization tile of the same
-// text in other groups (ji for じ and ぢ, he for へ and ヘ), and nothing else.
+// A face on side 0 matches its own pair's other face, and every romanization tile of the same text in
+// other pairs (ji for じ and ぢ, ko for こ and コ), and nothing else.
 TEST(ShippedContent, EveryFaceMatchesItsPartnerAndEqualTextsOnly) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   for (const Shipped& s : kShipped) {
     std::unique_ptr<TileSet> tileSet = Load(s.file);
     ASSERT_EQ(tileSet->LinkPartners(true), 0) << s.file;
-    for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
-      const TileTopper* face = tileSet->GroupAt(g)->FaceOfRow(0, 0);
-      const Text_TileTopper* answer = TextFace(tileSet->GroupAt(g)->FaceOfRow(0, 1));
-      for (int32_t h = 0; h < tileSet->GroupCount(); ++h) {
-        const TileTopper* other = tileSet->GroupAt(h)->FaceOfRow(0, 1);
+    const std::vector<Pair> pairs = Pairs(*tileSet);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      const TileTopper* face = pairs[k].face[0];
+      const Text_TileTopper* answer = TextFace(pairs[k].face[1]);
+      for (size_t h = 0; h < pairs.size(); ++h) {
+        const TileTopper* other = pairs[h].face[1];
         const Text_TileTopper* text = TextFace(other);
-        const bool expected = g == h || (answer != nullptr && text != nullptr &&
+        const bool expected = k == h || (answer != nullptr && text != nullptr &&
                                          std::strcmp(answer->Text(), text->Text()) == 0);
-        EXPECT_EQ(face->HasPartner(other) != 0, expected)
-            << s.file << " groups " << g + 1 << " and " << h + 1;
-        EXPECT_EQ(other->HasPartner(face) != 0, expected)
-            << s.file << " groups " << h + 1 << " and " << g + 1;
+        EXPECT_EQ(face->HasPartner(other) != 0, expected) << Where(s, pairs[k]) << " and " << Where(s, pairs[h]);
+        EXPECT_EQ(other->HasPartner(face) != 0, expected) << Where(s, pairs[h]) << " and " << Where(s, pairs[k]);
       }
     }
   }
@@ -229,13 +283,13 @@ TEST(ShippedContent, FacesAreAlikeWithinASideAndNotAcrossSides) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   for (const Shipped& s : kShipped) {
     std::unique_ptr<TileSet> tileSet = Load(s.file);
-    const TileTopper* first[2] = {tileSet->GroupAt(0)->FaceOfRow(0, 0), tileSet->GroupAt(0)->FaceOfRow(0, 1)};
-    for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
+    const std::vector<Pair> pairs = Pairs(*tileSet);
+    for (const Pair& p : pairs) {
       for (int side = 0; side < 2; ++side) {
-        const TileTopper* face = tileSet->GroupAt(g)->FaceOfRow(0, side);
+        const TileTopper* face = p.face[side];
         if (face->TypeCode() == kTypeCodeDib) continue;
-        EXPECT_EQ(face->Alike(first[side]), 1) << s.file << " group " << g + 1 << " side " << side + 1;
-        EXPECT_EQ(face->Alike(first[1 - side]), 0) << s.file << " group " << g + 1 << " side " << side + 1;
+        EXPECT_EQ(face->Alike(pairs[0].face[side]), 1) << Where(s, p) << " side " << side + 1;
+        EXPECT_EQ(face->Alike(pairs[0].face[1 - side]), 0) << Where(s, p) << " side " << side + 1;
       }
     }
   }

@@ -91,6 +91,26 @@ TEST_F(GameClock, PausesMoveTheStartForward) {
   EXPECT_EQ(game_.seconds, 5u);
 }
 
+// A window that pauses the Game may open while the Game pauses between Screens, or the other way round:
+// the time stands still from the first pause to the last end, and the clock's ticks show it standing.
+TEST_F(GameClock, NestedPausesStopTheTimeUntilTheLastEnds) {
+  ASSERT_EQ(game_.StartClock(), 0);
+  ticks_.Advance(4000);
+  game_.BeginPause();
+  ticks_.Advance(30000);
+  game_.BeginPause();
+  ticks_.Advance(30000);
+  game_.EndPause();
+  GameTimerProc(plat::kNoWindow, plat::kMsgTimer, game_.timerId, plat::TickCount());
+  EXPECT_EQ(game_.seconds, 4u);
+  ticks_.Advance(4000);
+  game_.EndPause();
+  game_.EndPause();  // one end too many changes nothing
+  ticks_.Advance(1000);
+  GameTimerProc(plat::kNoWindow, plat::kMsgTimer, game_.timerId, plat::TickCount());
+  EXPECT_EQ(game_.seconds, 5u);
+}
+
 TEST_F(GameClock, TheClockSurvivesTheTickCounterWrapping) {
   boardtest::FakeTicks nearWrap(0xFFFFFF00u);
   ASSERT_EQ(game_.StartClock(), 0);
@@ -131,6 +151,48 @@ TEST_F(GameClock, FinishingShowsDoneAtWithTheFinalSeconds) {
   // The stopped clock keeps the final value.
   ticks_.Advance(5000);
   EXPECT_EQ(game_.seconds, 12u);
+}
+
+// With the mistakes shown, the clock counts them beside the time, each word in the singular for one;
+// a withdrawn mistake (a double click) makes the text shorter, and nothing of the longer one stays.
+// Without, the text is the seconds alone, "1 seconds" too.
+TEST_F(GameClock, TheClockCountsTheMistakesWhenAskedTo) {
+  Faces faces(3);
+  faces.DealInto(game_);
+  ASSERT_EQ(game_.DealAll(3, 30), 0);
+  ASSERT_EQ(game_.StartClock(), 0);
+  plat::InvalidateRect(window_.id(), nullptr, true);
+  plat::UpdateWindow(window_.id());
+  Screen* screen = game_.CurrentScreen();
+  ASSERT_NE(screen, nullptr);
+  const auto tileOf = [&](int face) -> Tile* {
+    for (int32_t i = 0; i < screen->Tiles().Count(); ++i)
+      if (screen->Tiles().At(i)->Face() == faces.faces[face].get()) return screen->Tiles().At(i);
+    return nullptr;
+  };
+  const auto shows = [&](uint32_t seconds, const char* text) {
+    game_.ShowTime(game_.startTick + seconds * 1000, nullptr);
+    return CornerMismatches(window_, *ExpectedTime(text));
+  };
+  EXPECT_EQ(shows(1, "1 seconds"), 0) << "off: the seconds alone";
+
+  game_.showMistakes = true;
+  EXPECT_EQ(shows(1, "1 second, 0 mistakes"), 0);
+  window_.ClickAt(tileOf(0));
+  window_.ClickAt(tileOf(2));
+  EXPECT_EQ(shows(12, "12 seconds, 1 mistake"), 0);
+  window_.ClickAt(tileOf(4));
+  EXPECT_EQ(shows(12, "12 seconds, 2 mistakes"), 0);
+  // The click on the tile was the first press of a double click: its wrong pick is taken back, and
+  // the shorter text covers the longer one whole.
+  const plat::Rect last = tileOf(4)->GetRect();
+  game_.DoubleClick((last.left + last.right) / 2, (last.top + last.bottom) / 2);
+  EXPECT_EQ(game_.TotalMistakes(), 1);
+  EXPECT_EQ(shows(12, "12 seconds, 1 mistake"), 0);
+  window_.ClickAt(tileOf(0));  // deselects
+  window_.ClickAt(tileOf(1));  // selects
+  window_.ClickAt(tileOf(0));  // matches
+  EXPECT_EQ(shows(61, "61 seconds, 1 mistake"), 0);
 }
 
 }  // namespace

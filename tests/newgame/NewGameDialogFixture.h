@@ -58,16 +58,20 @@ class NewGameDialogTest : public WorkDirTest {
     WorkDirTest::TearDown();
   }
 
-  // A TileSet file of `groups` groups with one text face per side: "a<i>" and "b<i>".
-  static Bytes TileSetBytes(int groups, const char* about = "") {
+  // A TileSet file of `groups` groups with one text face per side: "a<i>" and "b<i>"; with `rows`
+  // above 1, a TileSet of row pairs with that many rows to a group.
+  static Bytes TileSetBytes(int groups, const char* about = "", int rows = 1) {
     TileSet tileSet;
     tileSet.SetAboutText(about);
-    for (int i = 1; i <= groups; ++i) {
+    for (int i = 1; i <= groups * rows; i += rows) {
       auto* group = new MatchGroup(2);
-      group->AddFace(0, Face("a" + std::to_string(i), kFirstFaceColor));
-      group->AddFace(1, Face("b" + std::to_string(i), kSecondFaceColor));
+      for (int r = 0; r < rows; ++r) {
+        group->AddFace(0, Face("a" + std::to_string(i + r), kFirstFaceColor));
+        group->AddFace(1, Face("b" + std::to_string(i + r), kSecondFaceColor));
+      }
       tileSet.AppendGroup(group);
     }
+    if (rows > 1) tileSet.SetFlags(TileSet::kFlagRowPairs);
     plat::MemorySink sink;
     EXPECT_EQ(tileSet.WriteTo(sink), 0);
     return sink.Bytes();

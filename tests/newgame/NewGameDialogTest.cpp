@@ -110,6 +110,22 @@ TEST_F(NewGameDialogTest, PickingLoadsTheTileSetAtThePlayersDefaultLevel) {
   }
 }
 
+// In a TileSet of row pairs a group holds several rows, and every row is a level of its own.
+TEST_F(NewGameDialogTest, TheLevelsOfATileSetOfRowPairsAreItsRows) {
+  WriteFile("Families.til", TileSetBytes(2, "", 3));
+  WriteTileSet("Small.til", 5);
+  SetFileName("Small.til");
+  SetPlayer("Newcomer");
+  Run([&](plat::WindowId dialog) {
+    Pick(dialog, "Families");
+    EXPECT_EQ(plat::TrackbarGetMax(Item(dialog, kNewGameSlider)), 6);
+    EXPECT_EQ(TextOf(dialog, kNewGameHighest), "6");
+    plat::test::TypeText(Item(dialog, kNewGameLevelBox), "6");
+    EXPECT_EQ(setup_.level, 6) << "the last row is a level too";
+    plat::test::PressButton(Item(dialog, kNewGameStart));
+  });
+}
+
 TEST_F(NewGameDialogTest, PickingUsesThePlayersStoredLevel) {
   WriteTileSet("Hira.til", 12);
   WriteTileSet("Kata.til", 12);

@@ -5,9 +5,9 @@
 # box, and the desktop entry and the software-centre metadata validate.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in dpkg-deb appstreamcli desktop-file-validate gzip; do
+for tool in dpkg-deb appstreamcli desktop-file-validate gzip lintian; do
   if ! command -v "$tool" >/dev/null; then
-    echo "check-package: $tool is missing (scripts/setup installs dpkg-dev, appstream and desktop-file-utils)" >&2
+    echo "check-package: $tool is missing (scripts/setup installs dpkg-dev, appstream, desktop-file-utils and lintian)" >&2
     exit 1
   fi
 done
@@ -48,13 +48,14 @@ done
 # The files, from the listing.
 listing=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 expected=(
-  /usr/bin/tessora /usr/bin/tessora-tool /usr/lib/tessora/tessora
+  /usr/games/tessora /usr/bin/tessora-tool /usr/lib/tessora/tessora
   /usr/share/tessora/play/Instructions.doc
   /usr/share/applications/org.tessora.Tessora.desktop
   /usr/share/metainfo/org.tessora.Tessora.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/tessora.svg
   /usr/share/man/man6/tessora.6.gz /usr/share/man/man1/tessora-tool.1.gz
-  /usr/share/doc/tessora/copyright
+  /usr/share/doc/tessora/copyright /usr/share/doc/tessora/changelog.gz
+  /usr/share/doc/tessora/KanjiVG.txt /usr/share/doc/tessora/KANJIDIC2.txt
 )
 for size in 16 32 48 64 128 256; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/tessora.png"); done
 for source in "$here"/content/*.json; do expected+=("/usr/share/tessora/play/$(basename "$source" .json).til"); done
@@ -81,6 +82,9 @@ dump=$("$usr/bin/tessora-tool" dump "$usr/share/tessora/play/HiraganaYoon.til") 
   fail "the extracted tessora-tool cannot dump the extracted HiraganaYoon.til"
 grep -q '^{"status": 0,' <<<"$dump" || fail "the extracted HiraganaYoon.til does not read cleanly"
 grep -q 'Stroke data: KanjiVG' <<<"$dump" || fail "the extracted HiraganaYoon.til lacks the stroke data's credit"
+grep -q 'KANJIDIC2' "$usr/share/doc/tessora/copyright" || fail "the copyright file does not name KANJIDIC2"
+grep -q 'Attribution-ShareAlike 3.0' "$usr/share/doc/tessora/KANJIDIC2.txt" ||
+  fail "the package lacks the licence of KANJIDIC2"
 grep -aqF "(version $version, subrelease $subrelease)" "$usr/lib/tessora/tessora" ||
   fail "the About box does not show version $version, subrelease $subrelease"
 appstreamcli validate --no-net "$usr/share/metainfo/org.tessora.Tessora.metainfo.xml" >&2 ||
@@ -92,6 +96,19 @@ desktop-file-validate "$usr/share/applications/org.tessora.Tessora.desktop" >&2 
 for page in man6/tessora.6.gz man1/tessora-tool.1.gz; do
   gzip -dc "$usr/share/man/$page" | head -n 1 | grep -qF "\"Tessora $version\"" ||
     fail "$page does not carry version $version"
+done
+grep -q '^Categories=.*\bGame;' "$usr/share/applications/org.tessora.Tessora.desktop" ||
+  fail "the desktop entry's categories lack Game"
+grep -q '<screenshot type="default">' "$usr/share/metainfo/org.tessora.Tessora.metainfo.xml" ||
+  fail "the metadata has no screenshot"
+# The launcher, found where Debian's games are, starts the installed program.
+grep -qF 'lib/tessora/tessora' "$usr/games/tessora" || fail "/usr/games/tessora does not start the program"
+# lintian finds no error, and the hardening it looks for is there.
+lintian_out=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1) || true
+echo "$lintian_out" >&2
+grep -q '^E: ' <<<"$lintian_out" && fail "lintian reports errors"
+for tag in hardening-no-fortify-functions hardening-no-bindnow hardening-no-relro; do
+  grep -q " $tag " <<<"$lintian_out" && fail "lintian: $tag"
 done
 # Each PNG icon is as large as the folder it is in says (PNG: width and height at bytes 16 to 23).
 for size in 16 32 48 64 128 256; do

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "platform/TestDriver.h"
 
 #include "platform/Menu.h"
 #include "platform/System.h"
@@ -13,9 +16,13 @@ namespace {
 using namespace plat;
 
 std::vector<WParam> commands;
+int menusOpened = 0;
 
 Result MenuOwnerProc(WindowId window, uint32_t message, WParam wParam, LParam lParam) {
   if (message == kMsgCommand) commands.push_back(wParam);
+  // A count kept in an item's text, brought up to date as the menu opens.
+  if (message == kMsgInitMenu && wParam == 1)
+    SetMenuItemText(GetMenu(window), 1416, "&Pop (" + std::to_string(++menusOpened) + ")");
   return DefaultHandler(window, message, wParam, lParam);
 }
 
@@ -77,6 +84,16 @@ TEST_F(MenuTest, ChoosingAnItemPostsItsCommandWithoutChangingItsTick) {
   GetMenuItemState(menu_, 1416, &state);
   EXPECT_EQ(state & kMenuStateChecked, 0u);
   EXPECT_FALSE(TriggerMenuCommand(menu_, 4242));
+}
+
+TEST_F(MenuTest, AnOpeningMenuLetsTheWindowChangeItsItemsTextsFirst) {
+  menusOpened = 0;
+  EXPECT_EQ(MenuItemText(menu_, 1416), "&Pop on Good Match");
+  EXPECT_EQ(test::OpenBarMenu(window_, 1), (std::vector<std::string>{"&No Sound", "&Pop (1)"}));
+  test::OpenBarMenu(window_, 2);  // another menu: its position tells it apart
+  EXPECT_EQ(test::OpenBarMenu(window_, 1), (std::vector<std::string>{"&No Sound", "&Pop (2)"}));
+  EXPECT_FALSE(SetMenuItemText(menu_, 4242, "x"));
+  EXPECT_EQ(MenuItemText(menu_, 4242), "");
 }
 
 TEST_F(MenuTest, TheMenuGoesWithItsWindow) {

@@ -207,6 +207,36 @@ TEST_F(WorkingDirTest, FindsTheOpenerOnlyForExistingDocuments) {
   setenv("PATH", saved.c_str(), 1);
 }
 
+// xdg-open only finds out when it runs that no application opens a document: the lookup asks the
+// desktop first, and reports no association while no application claims the document's type.
+TEST_F(WorkingDirTest, TheOpenerCountsOnlyWhenAnApplicationClaimsTheDocument) {
+  Touch("ReadMe.doc", "{\\rtf1\\ansi Read me.\\par}");
+  mkdir("data", 0755);
+  mkdir("data/applications", 0755);
+  mkdir("config", 0755);
+  const std::pair<const char*, std::string> variables[] = {
+      {"XDG_DATA_HOME", dir_ + "/data"}, {"XDG_DATA_DIRS", dir_ + "/data"},
+      {"XDG_CONFIG_HOME", dir_ + "/config"}, {"XDG_CONFIG_DIRS", dir_ + "/config"}};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const auto& [name, value] : variables) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old != nullptr ? old : "");
+    setenv(name, value.c_str(), 1);
+  }
+  std::string program;
+  EXPECT_EQ(plat::FindProgramForDocument("ReadMe.doc", &program), 31) << "no application claims it";
+  Touch("data/applications/reader.desktop",
+        "[Desktop Entry]\nType=Application\nName=Reader\nExec=true %f\nMimeType=text/rtf;\n");
+  EXPECT_GT(plat::FindProgramForDocument("ReadMe.doc", &program), 32) << "a reader claims it";
+  for (const auto& [name, value] : saved) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+}
+
 TEST_F(WorkingDirTest, StartsProgramsWithArgumentsUntouchedByAShell) {
   Touch("record.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.out\"\n");
   chmod("record.sh", 0755);

@@ -20,7 +20,8 @@
 
 namespace {
 
-// One step of play: a left click ("a"), a right click ("?a") or solving the rest of the Screen ("solve").
+// One step of play: a left click ("a"), a right click ("?a"), a double click ("*a") or solving the rest
+// of the Screen ("solve").
 using Steps = std::vector<std::string>;
 
 struct Case {
@@ -61,10 +62,13 @@ class PlayedGame : public ::testing::Test {
       return;
     }
     const bool hint = step[0] == '?';
-    Tile* tile = Find(hint ? step.substr(1) : step);
+    const bool twice = step[0] == '*';
+    Tile* tile = Find(hint || twice ? step.substr(1) : step);
     ASSERT_NE(tile, nullptr) << step;
     if (hint)
       window_.RightClickAt(tile);
+    else if (twice)
+      window_.DoubleClickAt(tile);
     else
       window_.ClickAt(tile);
   }
@@ -115,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
              R"({"group": 1, "row": 0, "shown": 1, "matched": 0, "missed": 2, "hinted": 0, "confusedWith": [[0, 0, 2]]})",
              R"({"group": 2, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[0, 0, 1]]})",
              Shown(3)}},
+        // A double click asks for the strokes: the wrong pick of its first press is no mistake, and an
+        // earlier real one stays.
+        Case{"DoubleClickOnASecondTile", {"a", "*I"}, {Shown(0), Shown(1), Shown(2), Shown(3)}},
+        Case{
+            "DoubleClickAfterAMistake",
+            {"a", "I", "*I", "*U"},
+            {R"({"group": 0, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[1, 0, 1]]})",
+             R"({"group": 1, "row": 0, "shown": 1, "matched": 0, "missed": 1, "hinted": 0, "confusedWith": [[0, 0, 1]]})",
+             Shown(2), Shown(3)}},
         // Moving the selection to an alike tile, or taking it back, is no mistake.
         Case{"AlikeAndDeselect", {"a", "i", "i", "u", "U"}, {Shown(0), Shown(1), Shown(2, 1), Shown(3)}},
         Case{
@@ -205,6 +218,20 @@ TEST_F(ReviewGrading, EachPairIsGradedOnceAtItsFirstOutcomeAndReviewedAgainDaysL
   EXPECT_NEAR(State(3).stability, again3.stability, 1e-9);
   EXPECT_EQ(IsoUtc(State(3).lastReview), "2026-12-29T03:00:00Z");
   EXPECT_GT(State(3).due, State(0).due) << "the pair recalled twice is due last";
+}
+
+// The wrong pick of a double click's first press is no outcome: it grades neither pair, and the pair
+// is graded at its real first outcome.
+TEST_F(ReviewGrading, AWithdrawnWrongPickGradesNothing) {
+  player_.name = "Ann";
+  Play("a");
+  Play("*I");
+  EXPECT_TRUE(State(0).IsNew());
+  EXPECT_TRUE(State(1).IsNew());
+  Play("A");
+  EXPECT_EQ(State(0).reps, 1);
+  EXPECT_FALSE(State(0).lastForgotten) << "recalled: matched before any real mistake";
+  EXPECT_TRUE(State(1).IsNew());
 }
 
 }  // namespace

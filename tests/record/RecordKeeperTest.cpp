@@ -52,7 +52,7 @@ class RecordKeeperTest : public WorkDirTest {
     keeper.Begin(game_.get(), tileSet_.get(), fileName, player);
     PtrVector<TileTopper> faces;
     for (int32_t g = 0; g < tileSet_->GroupCount(); ++g) tileSet_->GroupAt(g)->DealRow(0, &faces);
-    game_->TakeFaces(faces);
+    ASSERT_EQ(game_->TakeFaces(faces), 0);
     game_->AttachWindow(window_.id());
     ASSERT_EQ(game_->DealAll(7, 30), 0);
     window_.Route(game_.get());
@@ -116,6 +116,24 @@ TEST_F(RecordKeeperTest, ASaveAddsThisRunsCountsToTheFileAsItIsThen) {
   EXPECT_EQ(Stored("Ann", 0).shown, 5);
 }
 
+// Every graded pair counts once on its day for the plot of reviews, however many saves follow.
+TEST_F(RecordKeeperTest, TheDaysReviewsReachTheFileOnceEach) {
+  SetRecordClock([] { return int64_t{1798300800}; });  // 2026-12-26T12:00:00Z
+  RecordKeeper keeper;
+  for (int game = 0; game < 2; ++game) {
+    StartGame(keeper, "Ann");
+    Solve();
+    ASSERT_EQ(keeper.Save(), kRecordOk);
+    ASSERT_EQ(keeper.Save(), kRecordOk);
+  }
+  LearningRecord record;
+  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
+  ASSERT_NE(record.Find("Ann"), nullptr);
+  ASSERT_EQ(record.Find("Ann")->days.size(), 1u);
+  EXPECT_EQ(record.Find("Ann")->days[0].day, 1798300800 / 86400);
+  EXPECT_EQ(record.Find("Ann")->days[0].reviews, 2 * 4) << "two Games of four pairs";
+}
+
 TEST_F(RecordKeeperTest, AFailedSaveIsToldOnceAndItsCountsReachTheFileWithTheNextSave) {
   struct Case {
     const char* name;
@@ -126,7 +144,7 @@ TEST_F(RecordKeeperTest, AFailedSaveIsToldOnceAndItsCountsReachTheFileWithTheNex
       {"full disk", [] { plat::SetWriteFailureAfter(0); }, "Your hard drive is full."},
       {"folder", [] { mkdir("Letters.stats.json", 0755); }, "\"Letters.stats.json\" is a folder."},
       {"FIFO", [] { mkfifo("Letters.stats.json", 0644); }, "\"Letters.stats.json\" is not a regular file."},
-      {"device link", [] { symlink("/dev/null", "Letters.stats.json"); },
+      {"device link", [] { ASSERT_EQ(symlink("/dev/null", "Letters.stats.json"), 0); },
        "\"Letters.stats.json\" is not a regular file."},
   };
   for (const Case& c : cases) {

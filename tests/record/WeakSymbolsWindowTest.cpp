@@ -10,6 +10,7 @@
 #include "board/BoardTestSupport.h"
 #include "platform/Controls.h"
 #include "platform/TestDriver.h"
+#include "record/RecordClock.h"
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
 #include "support/TestWindows.h"
@@ -34,12 +35,22 @@ bool Inside(const plat::Rect& inner, const plat::Rect& outer) {
          inner.bottom <= outer.bottom;
 }
 
-PairCounts Counts(int32_t group, int32_t shown, int32_t missed, int32_t hinted = 0) {
+constexpr int64_t kNow = 1798300800;  // 2026-12-26T12:00:00Z
+constexpr int64_t kDay = 86400;
+
+// A pair reviewed twice, the last time `daysAgo` days before now with a stability of two days: the
+// longer ago, the lower its predicted recall (below 90 % from two days on). Due two days after.
+PairCounts Counts(int32_t group, int64_t daysAgo, int32_t missed, int32_t hinted = 0) {
   PairCounts counts;
   counts.pair = PairKey{group, 0};
-  counts.shown = shown;
+  counts.shown = 3;
   counts.missed = missed;
   counts.hinted = hinted;
+  counts.schedule.stability = 2;
+  counts.schedule.difficulty = 5;
+  counts.schedule.lastReview = kNow - daysAgo * kDay;
+  counts.schedule.due = counts.schedule.lastReview + 2 * kDay;
+  counts.schedule.reps = 2;
   return counts;
 }
 
@@ -55,8 +66,10 @@ class WeakSymbolsWindowTest : public ::testing::Test {
       tileSet_.AppendGroup(group);
     }
     owner_ = MakePlainWindow("Owner", 50, 50, 400, 300);
+    SetRecordClock([] { return kNow; });
   }
   void TearDown() override {
+    SetRecordClock(nullptr);
     plat::DestroyWindow(owner_);
     plat::ProcessPendingMessages();
   }
@@ -64,7 +77,7 @@ class WeakSymbolsWindowTest : public ::testing::Test {
   WeakSymbolsWindow* Open(const PlayerRecord& player, const std::string& name = "Ann",
                           const std::string& tileSetName = "Kana.til") {
     auto* window =
-        new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_),
+        new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, Fsrs(), kNow),
                               [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
     EXPECT_TRUE(window->Build(name, tileSetName));
     plat::UpdateWindow(window->Window());
@@ -83,26 +96,44 @@ class WeakSymbolsWindowTest : public ::testing::Test {
   std::vector<std::vector<PairKey>> practised_;
 };
 
-TEST_F(WeakSymbolsWindowTest, ShowsThePairsWorstFirstAndPractisesTheFifteenWeakest) {
+TEST_F(WeakSymbolsWindowTest, ShowsTheWeakPairsLowestRecallFirstAndPractisesThemWithTheirConfusions) {
   PlayerRecord player{"Ann", {}};
-  player.pairs = {Counts(0, 2, 1), Counts(1, 4, 1, 1), Counts(2, 1, 3), Counts(3, 0, 0), Counts(4, 5, 0)};
-  for (int g = 5; g < 18; ++g) player.pairs.push_back(Counts(g, 10, g - 4));  // 0.1 up to 1.3
-  PairCounts gone = Counts(0, 9, 9);
+  // Weak: missed or hinted and fading (groups 5 to 17, the later the longer ago), forgotten last
+  // (group 0, reviewed just now), and due though never missed (group 1).
+  PairCounts forgotten = Counts(0, 0, 1);
+  forgotten.schedule.lastForgotten = true;
+  player.pairs = {forgotten, Counts(1, 3, 0)};
+  // Not weak: recalled since and not due (2), never missed nor hinted and not due (3), new (4).
+  player.pairs.push_back(Counts(2, 1, 4));
+  PairCounts quiet = Counts(3, 1, 0);
+  quiet.schedule.due = kNow + kDay;
+  quiet.schedule.lastForgotten = true;
+  player.pairs.push_back(quiet);
+  PairCounts fresh;
+  fresh.pair = PairKey{4, 0};
+  fresh.shown = 1;
+  fresh.missed = 1;
+  player.pairs.push_back(fresh);
+  for (int g = 5; g < 18; ++g) player.pairs.push_back(Counts(g, g - 1, 1, g % 2));
+  PairCounts gone = Counts(0, 30, 9);
   gone.pair = PairKey{40, 0};  // a pair the TileSet no longer has
   player.pairs.push_back(gone);
-  player.pairs[2].confusedWith = {{PairKey{4, 0}, 1}, {PairKey{7, 0}, 3}};
+  player.pairs[6].confusedWith = {{PairKey{4, 0}, 1}, {PairKey{16, 0}, 3}, {PairKey{2, 0}, 2}};  // group 6
 
   WeakSymbolsWindow* window = Open(player);
   ASSERT_TRUE(plat::IsWindow(window->Window()));
   EXPECT_EQ(plat::GetWindowText(window->Window()), "Your Weak Symbols");
   EXPECT_FALSE(plat::IsWindowEnabled(owner_));
-  // Equal shares put the pair with more trouble first; never shown and vanished pairs are left out.
   std::vector<int32_t> order;
   for (const PairCounts& row : window->Rows()) order.push_back(row.pair.group);
-  EXPECT_EQ(order, (std::vector<int32_t>{2, 17, 16, 15, 14, 13, 12, 11, 10, 9, 1, 0, 8, 7, 6, 5, 4}));
+  EXPECT_EQ(order, (std::vector<int32_t>{17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 1, 0}));
+  EXPECT_EQ(window->RowText(window->Rows()[13]), "recall 87%, due now\r\nmissed 0, hinted 0");
+  EXPECT_EQ(window->RowText(window->Rows()[14]), "recall 100%, due in 2 days\r\nmissed 1, hinted 0");
+  EXPECT_EQ(window->RowText(window->Rows()[11]),
+            "recall 83%, due now\r\nmissed 1, hinted 0\r\nmost often confused with");
 
-  // Each row in view shows its pair's two faces, top to bottom in that order; the worst pair's row
-  // also shows the pair it is most often confused with.
+  // Each row in view shows its pair's two faces, top to bottom in that order; group 6's row also shows
+  // the pair it is most often confused with.
   int32_t previousTop = -1;
   for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i) {
     const plat::Rect row = window->RowRect(i);
@@ -115,35 +146,32 @@ TEST_F(WeakSymbolsWindowTest, ShowsThePairsWorstFirstAndPractisesTheFifteenWeake
       EXPECT_TRUE(Inside(drawn.front(), row)) << "row " << i;
     }
   }
-  ASSERT_FALSE(faces_[7][0]->drawnAt.empty());
-  EXPECT_TRUE(Inside(faces_[7][0]->drawnAt.front(), window->RowRect(0)))
-      << "the confusion drawn in the worst row";
   EXPECT_TRUE(faces_[3][0]->drawnAt.empty());
 
   // The list scrolls by rows.
   const plat::WindowId bar = plat::GetControl(window->Window(), kWeakScrollBar);
-  ASSERT_NE(bar, plat::kNoWindow) << "seventeen rows do not fit";
+  ASSERT_NE(bar, plat::kNoWindow) << "fifteen rows do not fit";
   plat::test::ClickScrollArrow(bar, false);
   plat::ProcessPendingMessages();
   EXPECT_EQ(window->TopRow(), 1);
   EXPECT_EQ(window->RowRect(0).Width(), 0);
 
+  // The practice: each weak pair followed by its confusions, most often first, fifteen in all.
   const plat::WindowId practise = plat::GetControl(window->Window(), kWeakPractiseButton);
   ASSERT_TRUE(plat::IsWindowEnabled(practise));
   const plat::WindowId shown = window->Window();
   plat::test::PressButton(practise);
   plat::ProcessPendingMessages();
   ASSERT_EQ(practised_.size(), 1u);
-  EXPECT_EQ(Groups(practised_[0]),
-            (std::vector<int32_t>{2, 17, 16, 15, 14, 13, 12, 11, 10, 9, 1, 0, 8, 7, 6}));
+  EXPECT_EQ(Groups(practised_[0]), (std::vector<int32_t>{17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 2, 4, 5}));
   EXPECT_FALSE(plat::IsWindow(shown));
   EXPECT_TRUE(plat::IsWindowEnabled(owner_));
 }
 
 TEST_F(WeakSymbolsWindowTest, OnePairWithTroubleIsNoPractice) {
-  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 3, 0), Counts(2, 2, 0)}};
+  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 1, 2), Counts(2, 1, 0)}};
   WeakSymbolsWindow* window = Open(player);
-  EXPECT_EQ(window->Rows().size(), 3u);
+  EXPECT_EQ(window->Rows().size(), 1u);
   EXPECT_EQ(plat::GetControl(window->Window(), kWeakScrollBar), plat::kNoWindow);
   EXPECT_FALSE(plat::IsWindowEnabled(plat::GetControl(window->Window(), kWeakPractiseButton)));
   const plat::WindowId shown = window->Window();
@@ -154,9 +182,27 @@ TEST_F(WeakSymbolsWindowTest, OnePairWithTroubleIsNoPractice) {
   EXPECT_TRUE(practised_.empty());
 }
 
+// A record may name pairs the TileSet lacks, or a pair confused with itself: neither is shown as the
+// pair a row is most often confused with.
+TEST_F(WeakSymbolsWindowTest, ShowsOnlyConfusionsWithOtherPairsOfTheTileSet) {
+  PlayerRecord player{"Ann", {Counts(0, 5, 2), Counts(1, 4, 2), Counts(2, 3, 1)}};
+  player.pairs[0].confusedWith = {{PairKey{0, 0}, 5}, {PairKey{40, 0}, 4}, {PairKey{0, 7}, 3}, {PairKey{2, 0}, 1}};
+  player.pairs[1].confusedWith = {{PairKey{1, 0}, 2}, {PairKey{99, 3}, 2}};
+  WeakSymbolsWindow* window = Open(player);
+  ASSERT_EQ(window->Rows().size(), 3u);
+  EXPECT_EQ(window->Rows()[0].confusedWith.size(), 1u);
+  EXPECT_TRUE(window->Rows()[1].confusedWith.empty());
+  // Row 0 shows its own faces and pair 2's; row 1 only its own, once.
+  ASSERT_FALSE(faces_[2][0]->drawnAt.empty());
+  EXPECT_TRUE(Inside(faces_[2][0]->drawnAt.front(), window->RowRect(0)));
+  EXPECT_EQ(faces_[0][0]->drawnAt.size(), 1u) << "pair 0 is not drawn as its own confusion";
+  EXPECT_EQ(faces_[1][0]->drawnAt.size(), 1u);
+  EXPECT_EQ(player.pairs[0].confusedWith.size(), 4u) << "the record keeps what the window leaves out";
+}
+
 TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
-  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 3, 0), Counts(2, 2, 2)}};
-  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_), nullptr);
+  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 4, 1), Counts(2, 5, 2)}};
+  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, Fsrs(), kNow), nullptr);
   std::vector<std::vector<PairKey>> written;
   window->SetWriteHandler([&written](const std::vector<PairKey>& pairs) { written.push_back(pairs); });
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));
@@ -166,7 +212,7 @@ TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
   plat::test::PressButton(write);
   plat::ProcessPendingMessages();
   ASSERT_EQ(written.size(), 1u);
-  EXPECT_EQ(Groups(written[0]), (std::vector<int32_t>{2, 0, 1}));
+  EXPECT_EQ(Groups(written[0]), (std::vector<int32_t>{2, 1, 0}));
   EXPECT_FALSE(plat::IsWindow(shown));
   EXPECT_TRUE(plat::IsWindowEnabled(owner_));
   // Without a handler there is no such button.
@@ -178,7 +224,7 @@ TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
 // The heading names the player and the TileSet whatever their length: it breaks into lines, and the
 // list begins below it.
 TEST_F(WeakSymbolsWindowTest, ALongHeadingBreaksIntoLinesAboveTheList) {
-  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 3, 0)}};
+  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 3, 1)}};
   WeakSymbolsWindow* plain = Open(player);
   const int32_t plainTop = plain->RowRect(0).top;
   plat::test::PressButton(plat::GetControl(plain->Window(), kWeakOkButton));
@@ -200,6 +246,20 @@ TEST_F(WeakSymbolsWindowTest, ALongHeadingBreaksIntoLinesAboveTheList) {
       lowest = y;
     }
   EXPECT_GE(lowest, plainTop) << "the heading's last line";
+}
+
+// The heading speaks to a player without a name as "you" and names the TileSet without its file ending.
+TEST(WeakSymbolsHeading, NamesThePlayerOrYouAndTheTileSetWithoutItsEnding) {
+  const struct {
+    const char* player;
+    const char* file;
+    const char* heading;
+  } cases[] = {
+      {"Ann", "Kana.til", "Weak Symbols for player \"Ann\"\r\nof TileSet \"Kana\", lowest recall first:"},
+      {"", "HiraDemo.TIL", "Weak Symbols for you\r\nof TileSet \"HiraDemo\", lowest recall first:"},
+      {"", "notes.til.bak", "Weak Symbols for you\r\nof TileSet \"notes.til.bak\", lowest recall first:"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WeakSymbolsHeading(c.player, c.file), c.heading) << c.file;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "scores/PlayerScores.h"
 #include "scores/ScoreFile.h"
 #include "scores/ScoreTable.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(SaveFaults, AFullDiskKeepsThePreviousScoreAndLevelFiles) {
   }
   plat::SetMessageBoxResponder(nullptr);
   if (tmpfs) umount(dir.c_str());
-  std::system(("rm -rf " + dir).c_str());
+  RemoveTree(dir);
 }
 
 TEST(SaveFaults, AProcessKilledWhileSavingLeavesOneWholeFile) {
@@ -175,5 +176,5 @@ TEST(SaveFaults, AProcessKilledWhileSavingLeavesOneWholeFile) {
   }
   std::printf("save faults: %d processes killed while saving\n", kills);
   plat::SetMessageBoxResponder(nullptr);
-  std::system(("rm -rf " + dir).c_str());
+  RemoveTree(dir);
 }

@@ -107,6 +107,35 @@ TEST(TileSetLink, SidesMatchEachOtherAndNotThemselves) {
   EXPECT_EQ(upper->HasPartner(upper), 0);
 }
 
+// A TileSet of row pairs: each row matches its own partner only, equal texts still match across
+// groups, the levels count every row, and a deal tells the group of each pair.
+TEST(TileSetLink, RowPairsMatchRowByRowAndCountEveryRow) {
+  TileSet tileSet;
+  tileSet.AppendGroup(Group({"shi", "tsu"}, {"SHI", "TSU"}));
+  tileSet.AppendGroup(Group({"so"}, {"SO"}));
+  tileSet.AppendGroup(Group({"n", "no", "tsu2"}, {"N", "NO", "TSU"}));
+  tileSet.SetFlags(TileSet::kFlagRowPairs);
+  ASSERT_EQ(tileSet.LinkPartners(true), 0);
+  const char* const sides[2][6] = {{"shi", "tsu", "so", "n", "no", "tsu2"}, {"SHI", "TSU", "SO", "N", "NO", "TSU"}};
+  EXPECT_EQ(tileSet.RowCount(), 6);
+  for (int32_t r = 0; r < 6; ++r) {
+    for (int32_t q = 0; q < 6; ++q) {
+      // "TSU" on two rows: either row's kana takes either.
+      const bool expected = r == q || (std::string(sides[1][r]) == "TSU" && std::string(sides[1][q]) == "TSU");
+      EXPECT_EQ(tileSet.FaceOfRow(r, 0)->HasPartner(tileSet.FaceOfRow(q, 1)), expected ? 1 : 0) << r << " " << q;
+    }
+    EXPECT_EQ(TextOf(tileSet.FaceOfRow(r, 0)), sides[0][r]);
+    EXPECT_EQ(tileSet.FaceOfRow(r, 0)->HasPartner(tileSet.FaceOfRow((r + 1) % 6, 0)), 0);
+  }
+  EXPECT_EQ(tileSet.FaceOfRow(6, 0), nullptr);
+  EXPECT_EQ(tileSet.FaceOfRow(-1, 0), nullptr);
+  PtrVector<TileTopper> faces;
+  std::vector<int32_t> groups;
+  EXPECT_EQ(tileSet.DealLevel(4, &faces, &groups), 0);
+  EXPECT_EQ(DealtTexts(faces), (std::vector<std::string>{"TSU", "tsu", "SHI", "shi", "SO", "so", "N", "n"}));
+  EXPECT_EQ(groups, (std::vector<int32_t>{0, 0, 1, 2}));
+}
+
 TEST(TileSetLink, EqualTextsLinkAcrossGroupsOnceHoweverOftenCalled) {
   TileSet tileSet;
   tileSet.AppendGroup(Group({"shi"}, {"si"}));

@@ -235,3 +235,38 @@ TEST(TileSetLoader, FieldsAcrossTheReadBlocksOfALargeFile) {
   }
 }
 }  // namespace
+
+namespace {
+// The sounds of stroke faces follow the groups: they come back as written, and a block that is cut
+// short or names a file outside the play folder ("a/b") is a damaged file.
+TEST(TileSetSoundNames, StrokeFacesKeepTheirSoundsAndABadBlockIsRefused) {
+  TileSet written;
+  auto* group = new MatchGroup(2);
+  auto* hira = new Stroke_TileTopper();
+  hira->SetSoundName("ka");
+  auto* kata = new Stroke_TileTopper();
+  kata->SetSoundName("ka");
+  group->AddFace(0, hira);
+  group->AddFace(1, kata);
+  written.AppendGroup(group);
+  written.SetFlags(TileSet::kFlagSoundOnClick);
+  plat::MemorySink sink;
+  ASSERT_EQ(written.WriteTo(sink), 0);
+  std::vector<uint8_t> bytes = sink.Bytes();
+  {
+    plat::MemorySource in(bytes);
+    TileSet back;
+    ASSERT_EQ(back.ReadFrom(in), 0);
+    EXPECT_EQ(back.Flags(), TileSet::kFlagSoundOnClick);
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(static_cast<Stroke_TileTopper*>(back.FaceAt(i))->SoundName(), "ka");
+  }
+  std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
+  std::vector<uint8_t> outside = bytes;
+  outside[outside.size() - 1] = '/';
+  for (const std::vector<uint8_t>* damaged : {&cut, &outside}) {
+    plat::MemorySource in(*damaged);
+    TileSet back;
+    EXPECT_EQ(back.ReadFrom(in), TileSet::kReadError);
+  }
+}
+}  // namespace

@@ -63,7 +63,8 @@ TEST(BuildCommand, EveryShippedSourceReadsBackAsItsOwnContent) {
     json back = RoundTrip(src, &error);
     ASSERT_TRUE(error.empty()) << file << ": " << error;
     EXPECT_EQ(back["about"], src["about"]) << file;
-    EXPECT_EQ(back["flags"], src["soundOnClick"].get<bool>() ? 2 : 0) << file;
+    const bool rowPairs = src.contains("rowPairs") && src["rowPairs"].get<bool>();
+    EXPECT_EQ(back["flags"], (src["soundOnClick"].get<bool>() ? 2 : 0) | (rowPairs ? 4 : 0)) << file;
     EXPECT_TRUE(Unordered(back["groups"]) == Unordered(src["groups"])) << file;
   }
 }
@@ -188,6 +189,6 @@ TEST(BuildCommand, TheToolWritesAFileOnlyForAGoodSource) {
   EXPECT_NE(unparsed.err.find("not valid JSON"), std::string::npos) << unparsed.err;
   EXPECT_NE(access((std::string(dir) + "/broken.til").c_str(), F_OK), 0);
 
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+  RemoveTree(std::string(dir));
 }
 }  // namespace

@@ -111,6 +111,32 @@ TEST(ImportKanjiVg, FilesWithoutStrokesOrWithBadPathsAreRefused) {
   EXPECT_NE(error.find("stroke 1"), std::string::npos) << error;
 }
 
+// Only path elements are strokes: text that looks like one inside a comment, a CDATA section or an
+// attribute value is not, and a damaged file is refused rather than read up to the damage.
+TEST(ImportKanjiVg, OnlyPathElementsOfWellFormedXmlAreStrokes) {
+  const char* const kept[] = {
+      "<svg><!-- <path d=\"M9,9l1,1\"/> --><path d=\"M1,1l2,2\"/></svg>",
+      "<svg><desc><![CDATA[<path d=\"M9,9l1,1\"/>]]></desc><path d=\"M1,1l2,2\"/></svg>",
+      "<svg><g title='&lt;path d=\"M9,9l1,1\"/>'/><path d=\"M1,1l2,2\"/></svg>",
+      "<svg>\n<path\n  d='M1,1l2,2'\n/></svg>",
+  };
+  for (const char* svg : kept) {
+    std::vector<std::string> paths;
+    double box = 0;
+    std::string error;
+    ASSERT_TRUE(kanjivg::ReadStrokePaths(svg, &paths, &box, &error)) << svg << ": " << error;
+    EXPECT_EQ(paths, std::vector<std::string>{"M1,1l2,2"}) << svg;
+  }
+  for (const char* damaged : {"<svg><path d=\"M1,1l2,2\"/>", "<svg><path d=\"M1,1l2,2\"/></g></svg>",
+                              "<svg><path d=\"M1,1l2,2\"/><path d=\"M1,1l2,2\"></svg>"}) {
+    std::vector<std::string> paths;
+    double box = 0;
+    std::string error;
+    EXPECT_FALSE(kanjivg::ReadStrokePaths(damaged, &paths, &box, &error)) << damaged;
+    EXPECT_NE(error.find("XML"), std::string::npos) << error;
+  }
+}
+
 TEST(ImportKanjiVg, CharactersNameTheirFilesByCodePoint) {
   std::vector<uint32_t> chars;
   ASSERT_TRUE(kanjivg::DecodeUtf8("\xE3\x81\x82\xE3\x82\xA2", &chars));

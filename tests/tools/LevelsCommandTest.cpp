@@ -75,4 +75,11 @@ TEST_F(LevelsCommandTest, BadArgumentsAreRefusedWithoutTouchingTheFile) {
     EXPECT_EQ(ReadFile("Hira.DLE"), kBobFile);
   }
 }
+// The level file may be named itself: "Hira.DLE" reads Hira.DLE.
+TEST_F(LevelsCommandTest, TheLevelFileItselfNamesItsTileSet) {
+  WriteFile("Hira.DLE", kBobFile);
+  ASSERT_EQ(Tool("Hira.DLE"), 0);
+  EXPECT_EQ(Output(), nlohmann::json::parse(R"({"entries": [{"key": "bob", "level": 3, "auto": true}]})"));
+}
+
 }  // namespace

@@ -78,6 +78,17 @@ TEST_F(ScoresCommandTest, BadArgumentsAreRefusedWithoutTouchingTheFile) {
   }
 }
 
+// The score file may be named itself: "Hira.SC" reads Hira.SC, not Hira.SC.SC.
+TEST_F(ScoresCommandTest, TheScoreFileItselfNamesItsTileSet) {
+  WriteFile("Hira.SC", kAnnFile);
+  for (const char* name : {"Hira.SC", "Hira.til", "Hira"}) {
+    ASSERT_EQ(Tool(name), 0) << name;
+    EXPECT_EQ(Output()["path"], "Hira.SC") << name;
+    EXPECT_EQ(Output()["players"][0]["name"], "Ann") << name;
+  }
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"Hira.SC"});
+}
+
 // The black pixels of a text drawn by the game into a context of its own.
 std::vector<bool> Drawn(const std::string& text) {
   auto dc = plat::CreateMemoryContext(160, 20);

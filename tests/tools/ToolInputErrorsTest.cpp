@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/RunTool.h"
+#include "support/TestFiles.h"
 
 namespace {
 TEST(ToolInputErrors, AreToldWithTheirReasonAndExitStatusTwo) {
@@ -41,6 +42,6 @@ TEST(ToolInputErrors, AreToldWithTheirReasonAndExitStatusTwo) {
     struct stat info;
     EXPECT_NE(stat((dir + "/out.til").c_str(), &info), 0) << "no output is written";
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
+  RemoveTree(dir);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "support/TestPaths.h"
+#include "support/TestFiles.h"
 
 void TessoraOnDesktop::SetUp() {
   const XServer::Options options = ServerOptions();
@@ -27,7 +28,7 @@ void TessoraOnDesktop::TearDown() {
   if (pid_ > 0) StopProgram(pid_);
   pid_ = -1;
   x_.reset();
-  if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
+  if (!dir_.empty()) RemoveTree(dir_);
 }
 
 void TessoraOnDesktop::StartTessora(const std::vector<std::string>& extraEnvironment) {

@@ -1,0 +1,55 @@
+#include "app/ProgressCommand.h"
+
+#include <new>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/GamePause.h"
+#include "app/RecordTileSet.h"
+#include "app/ReviewSettings.h"
+#include "app/WeakSymbolsCommand.h"
+#include "platform/Dialog.h"
+#include "platform/TextCodec.h"
+#include "progress/ProgressWindow.h"
+#include "record/RecordClock.h"
+#include "record/RecordKeeper.h"
+#include "record/TileSetReviews.h"
+
+namespace {
+plat::WindowId lastWindow = plat::kNoWindow;
+}  // namespace
+
+int ShowProgress(plat::WindowId mainWindow) {
+  // While the New Game dialog is open it may replace the TileSet the window would picture.
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
+    plat::SetActiveWindow(gameChoices.newGameDialog);
+    return 0;
+  }
+  if (plat::IsWindow(lastWindow)) {
+    plat::SetActiveWindow(lastWindow);
+    return 0;
+  }
+  const RecordView view = ViewOfRecord();
+  if (view.tileSet == nullptr) {
+    const std::string text = "The TileSet \"" + view.tileSetFileName + "\" cannot be read.";
+    plat::ShowMessageBox(mainWindow, plat::DisplayText(text.c_str(), static_cast<int>(text.size())).c_str(),
+                         "Tessora", plat::kBoxOk);
+    return 0;
+  }
+  const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
+  const int64_t now = RecordNow();
+  ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), Fsrs(RetentionSetting()), now);
+  FillDays(&figures, record.days, now);
+  auto* window = new (std::nothrow) ProgressWindow(mainWindow, view.tileSet, std::move(figures));
+  if (window == nullptr) return 0;
+  // Once its window exists the window owns the object; one that never got a window is released here.
+  if (!window->Build(view.playerName, view.tileSetFileName)) {
+    delete window;
+    return 0;
+  }
+  lastWindow = window->Window();
+  PauseGameWhileOpen(window);
+  return 0;
+}
+
+plat::WindowId LastProgressWindow() { return lastWindow; }

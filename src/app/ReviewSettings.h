@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The new pairs a day's reviews introduce: [Defaults] NewPerDay of the settings file, a whole number
+// from 0 to 1000; anything else reads as 10.
+int32_t NewPairsPerDay();
+int32_t NewPairsPerDayFromSetting(const std::string& text);
+
+// The review schedule's retention: [Defaults] Retention of the settings file (RetentionFromSetting).
+double RetentionSetting();

@@ -1,0 +1,56 @@
+#include "progress/ProgressFigures.h"
+
+namespace {
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t StartOfDay(int64_t t) {
+  const int64_t day = t >= 0 ? t / kSecondsPerDay : -((-t + kSecondsPerDay - 1) / kSecondsPerDay);
+  return day * kSecondsPerDay;
+}
+}  // namespace
+
+PairStanding StandingOf(const ReviewState& state, const Fsrs& fsrs, int64_t now) {
+  if (state.IsNew()) return PairStanding::kNew;
+  if (Fsrs::IsLearned(state)) return PairStanding::kLearned;
+  const double recall = fsrs.Retrievability(state, now);
+  if (recall < kMiddleRecall) return PairStanding::kLearningLow;
+  if (recall < fsrs.RequestRetention()) return PairStanding::kLearningMiddle;
+  return PairStanding::kLearningHigh;
+}
+
+ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs, int64_t now) {
+  ProgressFigures figures;
+  const int64_t tomorrow = StartOfDay(now) + kSecondsPerDay;
+  for (const PairReview& review : pairs) {
+    const PairStanding standing = StandingOf(review.state, fsrs, now);
+    figures.pairs.push_back(review.pair);
+    figures.standings.push_back(standing);
+    if (standing == PairStanding::kNew) {
+      ++figures.newPairs;
+      continue;
+    }
+    ++(standing == PairStanding::kLearned ? figures.learned : figures.learning);
+    const int64_t due = review.state.due;
+    if (due < tomorrow) ++figures.dueToday;
+    if (due >= tomorrow && due < tomorrow + kSecondsPerDay) ++figures.dueTomorrow;
+    if (due < tomorrow + 6 * kSecondsPerDay) ++figures.dueThisWeek;
+  }
+  return figures;
+}
+
+void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now) {
+  const int64_t today = StartOfDay(now) / kSecondsPerDay;
+  const int64_t first = today - ProgressFigures::kDays + 1;
+  int32_t learned = 0;
+  auto next = days.begin();
+  for (int64_t day = first; day <= today; ++day) {
+    ProgressDay& shown = figures->days[static_cast<size_t>(day - first)];
+    shown = ProgressDay{};
+    // Days before the plot only set the learned pairs it starts from.
+    for (; next != days.end() && next->day <= day; ++next) {
+      learned = next->learned;
+      if (next->day == day) shown.reviews = next->reviews;
+    }
+    shown.learned = day == today ? figures->learned : learned;
+  }
+}

@@ -1,0 +1,219 @@
+// Game › Review Due through the real main window, offscreen: the count in the item, the due pairs
+// most overdue first and the day's new pairs after them, and the box when nothing is left for today.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/CloseTessora.h"
+#include "app/ProgressCommand.h"
+#include "app/Startup.h"
+#include "board/Tile.h"
+#include "faces/Text_TileTopper.h"
+#include "game/Game.h"
+#include "platform/ByteIO.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "platform/TestDriver.h"
+#include "progress/ProgressWindow.h"
+#include "record/RecordClock.h"
+#include "record/RecordJson.h"
+#include "resources/MainResources.h"
+#include "scores/WorkDirFixture.h"
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+uint32_t fakeTicks = 700000;
+
+// Twenty pairs: "a" to "t" against their capitals.
+void WriteAlphabet(const char* path) {
+  TileSet tileSet;
+  for (char letter = 'a'; letter <= 't'; ++letter) {
+    auto* group = new MatchGroup(2);
+    for (int side = 0; side < 2; ++side) {
+      auto* face = new Text_TileTopper();
+      face->SetText(std::string(1, side == 0 ? letter : static_cast<char>(letter - 'a' + 'A')).c_str());
+      group->AddFace(side, face);
+    }
+    tileSet.AppendGroup(group);
+  }
+  plat::AtomicFileWriter file(path);
+  ASSERT_EQ(tileSet.WriteTo(file), 0);
+  ASSERT_TRUE(file.Commit());
+}
+
+class ReviewDueTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    WorkDirTest::SetUp();
+    ASSERT_TRUE(ParseIsoUtc("2026-12-26T15:00:00Z", &now_));
+    SetRecordClock([this] { return now_; });
+    plat::SetTickSource([] { return fakeTicks; });
+    setenv("TZ", "UTC", 1);
+    tzset();
+    plat::SetProfileDirectory(dir_ + "/config");
+    plat::WriteProfileString("Defaults", "TileSetForDemo", "Alphabet.til", "TESSORA.INI");
+    plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
+    plat::WriteProfileString("Defaults", "NewPerDay", "3", "TESSORA.INI");
+    WriteAlphabet("Alphabet.til");
+    plat::SetMessageBoxResponder([this](const plat::MessageBoxInfo& box) {
+      if (box.text != "'Mozell' is already running.") texts_.push_back(box.text);
+      return answer_;
+    });
+    // The New Game dialog at start-up is cancelled: Review Due needs no Game started first.
+    plat::SetDialogShownHook(
+        [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
+  }
+
+  void TearDown() override {
+    plat::SetDialogShownHook(nullptr);
+    CloseTessora();
+    plat::SetMessageBoxResponder(nullptr);
+    SetRecordClock(nullptr);
+    plat::SetTickSource(nullptr);
+    unsetenv("TZ");
+    tzset();
+    WorkDirTest::TearDown();
+  }
+
+  // A pair of group `group` last reviewed `ago` seconds before now, due at `due` from now.
+  std::string Reviewed(int group, int64_t ago, int64_t due, int reps = 2) const {
+    return "{\"group\": " + std::to_string(group) +
+           ", \"row\": 0, \"shown\": 3, \"matched\": 3, \"stability\": 4, " +
+           "\"difficulty\": 5, \"lastReview\": \"" + IsoUtc(now_ - ago) + "\", \"due\": \"" +
+           IsoUtc(now_ + due) + "\", \"reps\": " + std::to_string(reps) + ", \"lapses\": 0}";
+  }
+  void WriteRecord(const std::vector<std::string>& pairs) {
+    std::string text = "{\"players\": [{\"name\": \"Ann\", \"pairs\": [";
+    for (size_t i = 0; i < pairs.size(); ++i) text += (i ? ", " : "") + pairs[i];
+    WriteText("Alphabet.stats.json", text + "]}]}");
+  }
+
+  void Start() {
+    ASSERT_NE(StartTessora(), plat::kNoWindow);
+    plat::ProcessPendingMessages();
+    ASSERT_EQ(currentGame, nullptr);
+  }
+
+  // The letters of the pairs the Game dealt, in the order they were dealt.
+  static std::string Dealt() {
+    std::string letters;
+    for (int32_t i = 1; currentGame != nullptr && i < currentGame->tiles.Count(); i += 2) {
+      auto* face = dynamic_cast<const Text_TileTopper*>(currentGame->tiles.At(i)->Face());
+      letters += face != nullptr && face->Text() != nullptr ? face->Text() : "?";
+    }
+    return letters;
+  }
+
+  std::string ItemText() const {
+    plat::test::OpenBarMenu(mainWindow, 1);
+    return plat::MenuItemText(plat::GetMenu(mainWindow), kCmdReviewDue);
+  }
+
+  int64_t now_ = 0;
+  std::vector<std::string> texts_;
+  int answer_ = plat::kIdOk;
+};
+
+TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
+  // d, b and h are due (5, 3 and 1 days ago), k tomorrow; m was new today, so two new pairs are left.
+  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay),
+               Reviewed(7, 4 * kDay, -kDay), Reviewed(10, kDay, kDay), Reviewed(12, 3600, 3 * kDay, 1)});
+  Start();
+  EXPECT_EQ(ItemText(), "Review &Due (3)...");
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  EXPECT_TRUE(texts_.empty()) << texts_.front();
+  ASSERT_NE(currentGame, nullptr);
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
+  EXPECT_EQ(Dealt(), "dbhac");
+
+  // With a larger day's limit the new pairs stop once the deal holds a Screen of fifteen pairs.
+  plat::WriteProfileString("Defaults", "NewPerDay", "40", "TESSORA.INI");
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(Dealt(), "dbhacefgijlnopq");
+}
+
+TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
+  // Three new pairs were learned today (the day's limit); the next pair falls due the day after tomorrow.
+  WriteRecord(
+      {Reviewed(0, 3600, 2 * kDay + 3600, 1), Reviewed(1, 7200, 3 * kDay, 1), Reviewed(2, 60, 4 * kDay, 1)});
+  Start();
+  EXPECT_EQ(ItemText(), "Review &Due (0)...");
+  answer_ = plat::kIdNo;
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0],
+            "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
+            "You have played today's 3 new pairs. Would you like to learn 15 more?");
+  EXPECT_EQ(currentGame, nullptr);
+
+  answer_ = plat::kIdYes;
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  EXPECT_EQ(Dealt(), "defghijklmnopqr");
+  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
+}
+
+// The Progress window pictures the record the settings name without a Game; over a Game in play it
+// stops the Game's time until it closes.
+TEST_F(ReviewDueTest, YourProgressShowsTheRecordAndPausesTheGame) {
+  WriteRecord(
+      {Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 2 * kDay, 3600), Reviewed(7, 4 * kDay, 2 * kDay)});
+  Start();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
+  plat::ProcessPendingMessages();
+  const plat::WindowId shown = LastProgressWindow();
+  ASSERT_TRUE(plat::IsWindow(shown));
+  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  auto* window = static_cast<ProgressWindow*>(plat::GetWindowData(shown));
+  ASSERT_NE(window, nullptr);
+  const ProgressFigures& figures = window->Figures();
+  ASSERT_EQ(figures.pairs.size(), 20u);
+  EXPECT_EQ(figures.newPairs, 17);
+  EXPECT_EQ(figures.learning, 3);
+  EXPECT_EQ(figures.dueToday, 2);
+  EXPECT_EQ(figures.dueThisWeek, 3);
+  const plat::Rect newTile = window->TileRect(0);
+  EXPECT_EQ(plat::test::SurfacePixel(shown, newTile.left + 1, newTile.top + 1), kTintNew);
+  plat::test::PressKey(shown, 0x1B);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(shown));
+  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
+
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  auto tick = [] {
+    GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount());
+  };
+  fakeTicks += 4000;
+  tick();
+  ASSERT_EQ(currentGame->seconds, 4u);
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::IsWindow(LastProgressWindow()));
+  fakeTicks += 64000;
+  tick();
+  EXPECT_EQ(currentGame->seconds, 4u);
+  plat::test::PressButton(plat::GetControl(LastProgressWindow(), kProgressOkButton));
+  plat::ProcessPendingMessages();
+  fakeTicks += 1000;
+  tick();
+  EXPECT_EQ(currentGame->seconds, 5u);
+}
+
+}  // namespace

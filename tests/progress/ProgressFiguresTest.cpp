@@ -1,0 +1,89 @@
+// The Progress window's figures from the schedule: each pair's standing by its predicted recall, and
+// the counts of pairs due today, tomorrow and this week at the UTC day's edges.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "progress/ProgressFigures.h"
+#include "record/RecordJson.h"
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+
+int64_t At(const char* iso) {
+  int64_t t = 0;
+  EXPECT_TRUE(ParseIsoUtc(iso, &t)) << iso;
+  return t;
+}
+
+ReviewState Reviewed(double stability, int64_t lastReview, int64_t due) {
+  ReviewState s;
+  s.stability = stability;
+  s.difficulty = 5;
+  s.lastReview = lastReview;
+  s.due = due;
+  s.reps = 2;
+  return s;
+}
+
+TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
+  const Fsrs fsrs;
+  const int64_t now = At("2026-12-26T15:00:00Z");
+  const int64_t midnight = At("2026-12-27T00:00:00Z");
+  const struct {
+    ReviewState state;
+    PairStanding standing;
+  } cases[] = {
+      {ReviewState{}, PairStanding::kNew},
+      {Reviewed(1, now - 10 * kDay, now - 9 * kDay), PairStanding::kLearningLow},      // overdue: today
+      {Reviewed(10, now - 15 * kDay, now - 5 * kDay), PairStanding::kLearningMiddle},  // today
+      {Reviewed(10, now - 2 * kDay, midnight - 1), PairStanding::kLearningHigh},    // today, the last second
+      {Reviewed(10, now - 2 * kDay, midnight), PairStanding::kLearningHigh},        // tomorrow
+      {Reviewed(21, now - kDay, midnight + kDay - 1), PairStanding::kLearned},      // tomorrow
+      {Reviewed(30, now - kDay, midnight + 6 * kDay - 1), PairStanding::kLearned},  // this week
+      {Reviewed(30, now - kDay, midnight + 6 * kDay), PairStanding::kLearned},      // next week
+  };
+  std::vector<PairReview> pairs;
+  for (const auto& c : cases)
+    pairs.push_back(PairReview{PairKey{static_cast<int32_t>(pairs.size()), 0}, c.state});
+  const ProgressFigures figures = FiguresOf(pairs, fsrs, now);
+  ASSERT_EQ(figures.standings.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_EQ(figures.standings[i], cases[i].standing) << "case " << i;
+    EXPECT_EQ(figures.pairs[i].group, static_cast<int32_t>(i));
+  }
+  EXPECT_EQ(figures.newPairs, 1);
+  EXPECT_EQ(figures.learning, 4);
+  EXPECT_EQ(figures.learned, 3);
+  EXPECT_EQ(figures.dueToday, 3);
+  EXPECT_EQ(figures.dueTomorrow, 2);
+  EXPECT_EQ(figures.dueThisWeek, 6);
+}
+
+// Days with reviews give their bars; the learned pairs carry on over days without reviews, and today's
+// are the pairs' standing now.
+TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
+  const Fsrs fsrs;
+  const int64_t now = At("2026-12-26T15:00:00Z");
+  const int64_t today = now / kDay;
+  ProgressFigures figures =
+      FiguresOf({PairReview{PairKey{0, 0}, Reviewed(30, now - kDay, now + 9 * kDay)}}, fsrs, now);
+  const std::vector<ReviewDay> days = {{today - 40, 9, 2},  // before the plot: only its learned pairs count
+                                       {today - 29, 5, 3},
+                                       {today - 10, 7, 4},
+                                       {today - 2, 1, 6}};
+  FillDays(&figures, days, now);
+  const struct {
+    int64_t daysAgo;
+    int32_t reviews, learned;
+  } expected[] = {{29, 5, 3}, {28, 0, 3}, {11, 0, 3}, {10, 7, 4}, {3, 0, 4}, {2, 1, 6}, {1, 0, 6}, {0, 0, 1}};
+  for (const auto& e : expected) {
+    const ProgressDay& day = figures.days[static_cast<size_t>(ProgressFigures::kDays - 1 - e.daysAgo)];
+    EXPECT_EQ(day.reviews, e.reviews) << e.daysAgo << " days ago";
+    EXPECT_EQ(day.learned, e.learned) << e.daysAgo << " days ago";
+  }
+}
+
+}  // namespace
