@@ -202,23 +202,27 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
   if (!child) benchmark::RegisterBenchmark("MatchingClickSlidingARow", MatchingClickSlidingARow);
-  benchmark::Initialize(&argc, argv);
+  // Five repetitions unless told otherwise: the figures are their medians.
+  std::vector<char*> withRepetitions = WithRepetitions(argc, argv, "5");
+  int count = static_cast<int>(withRepetitions.size()) - 1;
+  benchmark::Initialize(&count, withRepetitions.data());
   IterationTimes collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
   std::printf(
-      "\nboard repaint beside a plain fill of the same device surface (paint handler, UpdateWindow):\n");
+      "\nboard repaint beside a plain fill of the same device surface (paint handler, UpdateWindow),\n"
+      "medians of the repetitions:\n");
   for (int zoom : zooms) {
     const std::string suffix =
         "/ratio:" + std::to_string(static_cast<int>(ratio)) + "/zoom:" + std::to_string(zoom);
-    const double fill = collector.seconds["PlainFill" + suffix] * 1e9;
-    const double repaint = collector.seconds["FullRepaint30Tiles" + suffix] * 1e9;
+    const double fill = collector.Seconds("PlainFill" + suffix) * 1e9;
+    const double repaint = collector.Seconds("FullRepaint30Tiles" + suffix) * 1e9;
     if (fill <= 0 || repaint <= 0) continue;
     const double goal = ratio == 1.0 && zoom == 100 ? 2.0 : 3.0;
-    std::printf("  ratio %.0f, zoom %3d%%: repaint %8.1f us, fill %8.1f us: %.2fx (goal <= %.0fx) %s\n",
+    std::printf("  ratio %.0f, zoom %3d%%: repaint %8.1f us, fill %8.1f us: %.2fx (goal <= %.0fx) %s (%zu repetitions)\n",
                 ratio, zoom, repaint / 1000, fill / 1000, repaint / fill, goal,
-                repaint / fill <= goal ? "ok" : "MISSED");
+                repaint / fill <= goal ? "ok" : "MISSED", collector.Repetitions("PlainFill" + suffix));
   }
   if (!child) return RunAtRatioTwo(arguments);
   return 0;

@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  const double pen = collector.seconds["PenMotionToSegment"] * 1e6;
-  const double fill = collector.seconds["PlainFillOfTheSegment"] * 1e6;
+  const double pen = collector.Seconds("PenMotionToSegment") * 1e6;
+  const double fill = collector.Seconds("PlainFillOfTheSegment") * 1e6;
   if (pen <= 0 || fill <= 0) return 1;
   std::printf(
       "\nthe writing pen, motion event to segment on the surface, beside a plain fill of its area:\n");

@@ -124,10 +124,10 @@ int main(int argc, char** argv) {
   IterationTimes figures;
   benchmark::RunSpecifiedBenchmarks(&figures);
   benchmark::Shutdown();
-  const double lean = figures.seconds["BM_LeanReadOfTheRecord"];
-  const double load = figures.seconds["BM_LoadRecord"];
-  const double quarter = figures.seconds["BM_LoadQuarterRecord"];
-  const double save = figures.seconds["BM_SaveRunIntoRecord"];
+  const double lean = figures.Seconds("BM_LeanReadOfTheRecord");
+  const double load = figures.Seconds("BM_LoadRecord");
+  const double quarter = figures.Seconds("BM_LoadQuarterRecord");
+  const double save = figures.Seconds("BM_SaveRunIntoRecord");
   if (lean > 0 && load > 0) {
     std::printf("\nLearning record load beside a lean read of the same %zu-byte file:\n", Full().bytes);
     std::printf("  load %.0f ms, lean read %.0f ms: %.2fx (goal <= 3x) %s\n", load * 1e3, lean * 1e3,

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Start-up of the game, from outside the process, to the first painted frame of the main window and
-# the open "Game Start" dialog, under Xvfb, beside a minimal Qt main window with a menu bar (and a
-# bare Qt widget, and the main window beside a dialog of the toolkit's widgets for the same controls)
-# started in the same run, turn about: the medians of the time and of the peak resident memory at that
-# frame, and the game's figures against the main window's (the goals) and against the main window with
-# that dialog (what the game adds to the toolkit's own cost of its two windows).
+# Start-up of the game, from outside the process, to the moment its main window and the "Game Start"
+# dialog are drawn with the dialog's level sample, beside the toolkit's own program showing the same two
+# windows with the same sample (bench/startup/minimal_window.cpp, "dialog") and its main window alone,
+# started turn about under Xvfb: bare, then under a window manager (openbox). A window counts as drawn
+# when its pixels have the colours that a recorded run showed once it had settled (startup_probe): under
+# a window manager an unpainted window shows what lies beneath it, not black. For each setting it prints
+# the medians of the time and of the peak resident memory at that moment, and the game's figures
+# against the toolkit's two windows beside their goals.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
+# TESSORA_BENCH_DISPLAY=:N names the X display to use; TESSORA_BENCH_CPUS=LIST runs the measured
+# programs on those processors (taskset -c); TESSORA_BENCH_SETTINGS="bare openbox" picks the settings.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${2:-15}
+settings=${TESSORA_BENCH_SETTINGS:-bare openbox}
 work=$(mktemp -d)
 # The X server picks a free display itself and writes its number, unless TESSORA_BENCH_DISPLAY names
 # one; a server that does not answer (its display was still being let go) is started again. It keeps
 # running between the programs (-noreset): a reset after each one could refuse the next connection.
 xvfb=
-trap 'if [ -n "$xvfb" ]; then kill $xvfb 2>/dev/null && wait $xvfb 2>/dev/null; fi; rm -rf "$work"' EXIT
+wm=
+stop() { if [ -n "$1" ]; then kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; fi; return 0; }
+trap 'stop "$wm"; stop "$xvfb"; rm -rf "$work"' EXIT
 for attempt in 1 2 3 4 5; do
   rm -f "$work/display"
   if [ -n "${TESSORA_BENCH_DISPLAY:-}" ]; then
@@ -32,7 +39,8 @@ for attempt in 1 2 3 4 5; do
     DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break 2
     sleep 0.05
   done
-  kill $xvfb 2>/dev/null && wait $xvfb 2>/dev/null
+  stop "$xvfb"
+  xvfb=
   sleep 1
   [ "$attempt" = 5 ] && { echo "startup.sh: no X server could be started" >&2; exit 1; }
 done
@@ -44,40 +52,72 @@ export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 probe="$build/bench/startup_probe"
-game() { (cd "$work/play" && "$probe" "Tessora" "Game Start" -- "$build/bin/tessora"); }
-window() { "$probe" "Minimal" -- "$build/bench/minimal_window"; }
-bare() { "$probe" "Minimal" -- "$build/bench/minimal_window" bare; }
-dialog() { "$probe" "Minimal" "Game Start" -- "$build/bench/minimal_window" dialog; }
-
-# One warm-up of each, then the four in turn, so that a change in the machine's load falls on all.
-game >/dev/null; window >/dev/null; bare >/dev/null; dialog >/dev/null
-for _ in $(seq "$runs"); do
-  g=$(game); w=$(window); b=$(bare); d=$(dialog)
-  echo "$g $w $b $d" >>"$work/runs"
-done
+pin=()
+[ -n "${TESSORA_BENCH_CPUS:-}" ] && pin=(taskset -c "$TESSORA_BENCH_CPUS")
+# MODE is --record or --against, DIR the recorded pixels of that program in this setting.
+game() { (cd "$work/play" && "$probe" "$1" "$2/game" "Tessora" "Game Start" -- "${pin[@]}" "$build/bin/tessora"); }
+dialog() { "$probe" "$1" "$2/dialog" "Minimal" "Game Start" -- "${pin[@]}" "$build/bench/minimal_window" dialog; }
+window() { "$probe" "$1" "$2/window" "Minimal" -- "${pin[@]}" "$build/bench/minimal_window"; }
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-column() { awk -v c="$1" '{print $c}' "$work/runs" | median; }
-game_ms=$(column 1); game_kib=$(column 2)
-window_ms=$(column 3); window_kib=$(column 4)
-bare_ms=$(column 5); bare_kib=$(column 6)
-dialog_ms=$(column 7); dialog_kib=$(column 8)
-# The ratio of each turn's pair, then their median: it holds when the machine's speed drifts.
-ratio=$(awk '{print $1 / $3}' "$work/runs" | median)
-dialog_ratio=$(awk '{print $7 / $3}' "$work/runs" | median)
-game_dialog_ratio=$(awk '{print $1 / $7}' "$work/runs" | median)
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.1f", (a - b) / 1024}'; }
-extra=$(difference "$game_kib" "$window_kib")
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN {print (v <= g ? "ok" : "MISSED")}'; }
 
-echo "start-up to the first painted frame, medians of $runs interleaved runs (time, peak resident memory):"
-printf '  %-44s %7.1f ms %7s MiB\n' "tessora: main window and Game Start dialog" "$game_ms" "$(mib "$game_kib")"
-printf '  %-44s %7.1f ms %7s MiB\n' "minimal Qt main window with a menu bar" "$window_ms" "$(mib "$window_kib")"
-printf '  %-44s %7.1f ms %7s MiB\n' "bare Qt widget" "$bare_ms" "$(mib "$bare_kib")"
-printf '  %-44s %7.1f ms %7s MiB\n' "minimal main window and a dialog like it" "$dialog_ms" "$(mib "$dialog_kib")"
-printf '  that dialog against the main window alone:  %.2fx   %s MiB\n' "$dialog_ratio" \
-  "$(difference "$dialog_kib" "$window_kib")"
-printf '  tessora against the main window with it:    %.2fx   %s MiB\n' "$game_dialog_ratio" \
-  "$(difference "$game_kib" "$dialog_kib")"
-printf '  start-up against the main window:  %.2fx   (goal: at most 1.15x)\n' "$ratio"
-printf '  peak memory against it:            %s MiB (goal: at most +3 MiB)\n' "$extra"
+measure() {
+  local setting=$1 ref=$work/ref/$1 out=$work/runs.$1
+  mkdir -p "$ref/game" "$ref/dialog" "$ref/window"
+  # What each program's windows show once settled, in this setting.
+  game --record "$ref" >/dev/null
+  dialog --record "$ref" >/dev/null
+  window --record "$ref" >/dev/null
+  # One warm-up of each, then the three in turn, so that a change in the machine's load falls on all.
+  game --against "$ref" >/dev/null; dialog --against "$ref" >/dev/null; window --against "$ref" >/dev/null
+  for _ in $(seq "$runs"); do
+    g=$(game --against "$ref"); d=$(dialog --against "$ref"); w=$(window --against "$ref")
+    echo "$g $d $w" >>"$out"
+  done
+  column() { awk -v c="$1" '{print $c}' "$out" | median; }
+  local game_ms game_kib game_faults dialog_ms dialog_kib dialog_faults window_ms window_kib window_faults
+  local ratio window_ratio extra
+  game_ms=$(column 1); game_kib=$(column 2); game_faults=$(column 3)
+  dialog_ms=$(column 4); dialog_kib=$(column 5); dialog_faults=$(column 6)
+  window_ms=$(column 7); window_kib=$(column 8); window_faults=$(column 9)
+  # The ratio of each turn's pair, then their median: it holds when the machine's speed drifts.
+  ratio=$(awk '{print $1 / $4}' "$out" | median)
+  window_ratio=$(awk '{print $1 / $7}' "$out" | median)
+  extra=$(difference "$game_kib" "$dialog_kib")
+  echo "$setting: start-up until both windows are drawn with the level sample, medians of $runs interleaved runs"
+  echo "  (time, peak resident memory, page faults until then):"
+  printf '  %-48s %7.1f ms %6s MiB %6d\n' "tessora: main window and Game Start dialog" "$game_ms" "$(mib "$game_kib")" \
+    "$game_faults"
+  printf '  %-48s %7.1f ms %6s MiB %6d\n' "toolkit: the same two windows with the sample" "$dialog_ms" \
+    "$(mib "$dialog_kib")" "$dialog_faults"
+  printf '  %-48s %7.1f ms %6s MiB %6d\n' "toolkit: the main window alone" "$window_ms" "$(mib "$window_kib")" \
+    "$window_faults"
+  printf '  tessora against the main window alone:  %.2fx   %s MiB\n' "$window_ratio" \
+    "$(difference "$game_kib" "$window_kib")"
+  printf '  %s: start-up against the toolkit'"'"'s two windows:  %.2fx    (goal: at most 1.10x) %s\n' \
+    "$setting" "$ratio" "$(verdict "$ratio" 1.10)"
+  printf '  %s: peak memory against them:               %s MiB (goal: at most +1 MiB) %s\n' \
+    "$setting" "$extra" "$(verdict "$extra" 1.0)"
+}
+
+for setting in $settings; do
+  case $setting in
+    bare) measure bare ;;
+    openbox)
+      openbox --sm-disable >/dev/null 2>&1 &
+      wm=$!
+      # The window manager is up once it has claimed the screen.
+      for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+      done
+      measure openbox
+      stop "$wm"
+      wm=
+      ;;
+    *) echo "startup.sh: unknown setting $setting" >&2; exit 2 ;;
+  esac
+done

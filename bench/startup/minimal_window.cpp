@@ -4,7 +4,9 @@
 // paints, and keeps a backing store for, as many pixels as the game's main window. With "dialog", the
 // main window and, shown at once beside it, a dialog titled "Game Start" with the toolkit's own widgets
 // for the New Game dialog's controls, at the size and places the game gives them: what the toolkit
-// alone spends on the two windows that the game shows at start-up.
+// alone spends on the two windows that the game shows at start-up, with the dialog's level sample (the
+// game's first TileSet at level 3: a hiragana drawn in two strokes above its romanization in bold),
+// drawn in the dialog's first frame as a widget of the toolkit draws itself.
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include <QSlider>
 #include <QWidget>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 constexpr int kWidth = 800;
@@ -32,6 +36,44 @@ QRect Units(int x, int y, int cx, int cy) {
   const auto v = [](int u) { return (u * 14 + 4) / 8; };
   return QRect(h(x), v(y), h(x + cx) - h(x), v(y + cy) - v(y));
 }
+
+// The level sample: the stroke face unscaled, centred across the upper half (its 64 pixels start at the
+// top where the half is lower), the text face centred in the lower half.
+class LevelSample : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    struct Stroke {
+      QPoint start;
+      std::initializer_list<QPoint> steps;
+    };
+    static const Stroke strokes[] = {
+        {{25, 9}, {{4, 1}, {3, 1}, {3, 0}, {1, 1}, {-1, 1}, {-3, 1}}},
+        {{19, 25},
+         {{2, 1}, {1, 0}, {2, 0}, {3, -1}, {2, -2}, {3, -1}, {3, 0}, {2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 4},
+          {-1, 7}, {-2, 6}, {-5, 6}, {-6, 5}}},
+    };
+    QPainter painter(this);
+    const QRect upper(0, 0, width(), height() / 2);
+    const QRect lower(0, height() / 2, width(), height() - height() / 2);
+    const QPoint origin(upper.left() + (upper.width() - 64) / 2,
+                        upper.height() > 64 ? upper.top() + (upper.height() - 64) / 2 : upper.top());
+    for (const Stroke& stroke : strokes) {
+      QPoint at = origin + stroke.start;
+      for (const QPoint& step : stroke.steps) {
+        painter.drawLine(at, at + step);
+        at += step;
+      }
+    }
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(QColor(0, 0, 128));
+    painter.drawText(lower, Qt::AlignCenter, "u");
+  }
+};
 
 template <typename W>
 W* Place(W* widget, int x, int y, int cx, int cy) {
@@ -68,6 +110,7 @@ void BuildDialog(QDialog& d) {
   Place(new QLineEdit("HiraDemo", &d), 13, 52, 115, 15)->setReadOnly(true);
   Place(new QLabel("Selected TileSet:", &d), 43, 44, 75, 8);
   Place(new QLabel("To select a TileSet, click on it:", &d), 14, 72, 115, 9);
+  Place(new LevelSample(&d), 148, 136, 122, 64);
   Place(new QGroupBox("About the Selected TileSet", &d), 7, 210, 267, 84);
   QPlainTextEdit* about = Place(new QPlainTextEdit(&d), 14, 222, 253, 66);
   about->setReadOnly(true);

@@ -12,8 +12,10 @@
 
 #ifdef TESSORA_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -105,19 +107,70 @@ bool AnswersRequests(xcb_connection_t* c, xcb_window_t root) {
   return found;
 }
 
+// A connection of our own to the same display, on which the window manager's answer is awaited: the
+// toolkit's own connection has its events read by a thread of the toolkit's, so they cannot be waited
+// for there. Opened with the first request; null where it cannot be had.
+xcb_connection_t* WatchConnection() {
+  static xcb_connection_t* watch = [] {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+      xcb_disconnect(c);
+      return static_cast<xcb_connection_t*>(nullptr);
+    }
+    return c;
+  }();
+  return watch;
+}
+
+// Waits, at most until `end`, for the window manager to announce `window`'s frame extents on `watch`.
+bool AwaitExtentsNotify(xcb_connection_t* watch, xcb_window_t window, xcb_atom_t extents,
+                        std::chrono::steady_clock::time_point end) {
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watch)) {
+      const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      const bool answer = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->window == window &&
+                          notify->atom == extents && notify->state == XCB_PROPERTY_NEW_VALUE;
+      free(event);
+      if (answer) return true;
+    }
+    if (xcb_connection_has_error(watch) != 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{xcb_get_file_descriptor(watch), POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR) return false;
+  }
+}
+
+// Asks the window manager what frame it will give `window`, and waits (at most 250 ms) for its answer.
 std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window) {
   const xcb_window_t root = RootOf(c, window);
   if (root == XCB_WINDOW_NONE || !AnswersRequests(c, root)) return std::nullopt;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+  xcb_connection_t* watch = WatchConnection();
+  // On the connection that waits: the window's property changes are reported to it before the window
+  // manager can see the request, which follows on the same connection.
+  xcb_connection_t* asking = watch != nullptr ? watch : c;
+  if (watch != nullptr) {
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &mask);
+  }
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
   event.type = AtomsOf(c).request;
-  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+  xcb_send_event(asking, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
-  // The window manager answers by setting the property; it does so at once, but give it a moment.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+  xcb_flush(asking);
+  if (watch != nullptr) {
+    const bool announced = AwaitExtentsNotify(watch, window, AtomsOf(c).extents, end);
+    // The window's changes are of no more interest to this connection.
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(watch);
+    return announced ? ReadExtents(c, window) : std::nullopt;
+  }
+  // Without a connection to wait on, look again every millisecond.
   do {
     if (std::optional<QMargins> margins = ReadExtents(c, window)) return margins;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -36,16 +36,26 @@
 
 namespace {
 
-// Resident memory once the allocator has handed its free pages back: what the program holds, not
-// what the allocator keeps for later.
+// Resident memory as /proc shows it, in kibibytes.
 long ResidentKilobytes() {
-  malloc_trim(0);
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Resident memory as /proc shows it, then once the allocator has handed its free pages back: what the
+// process shows, and what the program holds rather than what the allocator keeps for later.
+struct Resident {
+  long shown;
+  long held;
+};
+Resident ReadResident() {
+  const long shown = ResidentKilobytes();
+  malloc_trim(0);
+  return Resident{shown, ResidentKilobytes()};
 }
 
 uint32_t fakeTicks = 0;
@@ -101,10 +111,10 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   const plat::Size sizes[] = {{640, 440}, {300, 200}, {1024, 768}, {200, 120}, {900, 300}};
   std::mt19937 random(1222);
   int finished = 0, abandoned = 0;
-  long residentAfterWarmUp = 0;
+  Resident residentAfterWarmUp{0, 0};
 
   for (int g = 0; g < 1000; ++g) {
-    if (g == 100) residentAfterWarmUp = ResidentKilobytes();
+    if (g == 100) residentAfterWarmUp = ReadResident();
     const plat::Size size = sizes[random() % 5];
     plat::WindowId window = plat::CreateWindow(0, "SoakBoard", "soak", plat::kStyleOverlappedWindow, 0, 0,
                                                size.width, size.height, plat::kNoWindow, 0, nullptr);
@@ -188,10 +198,14 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   EXPECT_GT(finished, 200) << "many random Games should come to an end";
   EXPECT_GT(abandoned, 50) << "and some should be abandoned half played";
   std::printf("soak: %d Games finished, %d abandoned\n", finished, abandoned);
-  const long growth = ResidentKilobytes() - residentAfterWarmUp;
+  const Resident end = ReadResident();
   std::printf(
       "soak: resident memory after Game 1000 is %+ld KiB from where Game 100 stood (goal: within 256 KiB)\n",
-      growth);
+      end.held - residentAfterWarmUp.held);
+  // Each reading without the trim comes before the trim of the same moment.
+  std::printf("soak: without malloc_trim, /proc shows %+ld KiB after Game 1000 from where Game 100 stood "
+              "(%ld KiB against %ld KiB after the trim)\n",
+              end.shown - residentAfterWarmUp.shown, end.shown, end.held);
   // The figure is a goal for bench/run to report, not a pass mark: the allocator's page use moves
   // with the machine. What held memory per Game is checked directly by the window tests.
 }
