@@ -5,33 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/TextCodec.h"
+
 namespace {
-
-// Windows-1252's characters 0x80 to 0x9F (the others equal their code points); 0xFFFD where none is.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-void AppendUtf8(std::string* out, uint32_t cp) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-uint32_t FromCp1252(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c; }
 
 // Groups whose content is not text to read.
 bool IsHiddenDestination(const std::string& word) {
@@ -63,7 +39,7 @@ std::string RtfToText(const std::string& rtf) {
       --toSkip;
       return;
     }
-    if (!groups.back().hidden) AppendUtf8(&out, cp);
+    if (!groups.back().hidden) plat::AppendUtf8(cp, &out);
   };
   const auto text = [&](const char* s) {
     toSkip = 0;
@@ -142,7 +118,7 @@ std::string RtfToText(const std::string& rtf) {
         const long value = std::strtol(hex.c_str(), &end, 16);
         if (hex.size() == 2 && end == hex.c_str() + 2) {
           i += 2;
-          emit(FromCp1252(static_cast<unsigned char>(value)));
+          emit(plat::Windows1252CodePoint(static_cast<unsigned char>(value)));
         }
       } else if (symbol == '*') {
         groups.back().hidden = true;  // an optional destination this reader does not know
