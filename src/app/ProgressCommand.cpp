@@ -20,15 +20,7 @@ plat::WindowId lastWindow = plat::kNoWindow;
 }  // namespace
 
 int ShowProgress(plat::WindowId mainWindow) {
-  // While the New Game dialog is open it may replace the TileSet the window would picture.
-  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
-    plat::SetActiveWindow(gameChoices.newGameDialog);
-    return 0;
-  }
-  if (plat::IsWindow(lastWindow)) {
-    plat::SetActiveWindow(lastWindow);
-    return 0;
-  }
+  if (BringForwardInstead(lastWindow)) return 0;
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) {
     const std::string text = "The TileSet \"" + view.tileSetFileName + "\" cannot be read.";

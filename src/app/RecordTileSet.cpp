@@ -62,3 +62,15 @@ void AdoptRecordTileSet() {
                          nullptr, kLevelLookupOnly);
   rememberedView = RecordView{};
 }
+
+bool BringForwardInstead(plat::WindowId open) {
+  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
+    plat::SetActiveWindow(gameChoices.newGameDialog);
+    return true;
+  }
+  if (open != plat::kNoWindow && plat::IsWindow(open)) {
+    plat::SetActiveWindow(open);
+    return true;
+  }
+  return false;
+}

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Window.h"
+
 class TileSet;
 
 // The TileSet and player whose record the record's windows and Review Due work on.
@@ -21,3 +23,8 @@ RecordView ViewOfRecord();
 // Makes the TileSet the last ViewOfRecord loaded the current one, under its names, for a Game started
 // from a record window; does nothing when a TileSet is current already.
 void AdoptRecordTileSet();
+
+// Brings forward what keeps a record window from opening now: the New Game dialog, which may replace
+// the TileSet the window would show at any moment, else `open`, the command's own window still up.
+// True when it brought one forward (the command then opens nothing).
+bool BringForwardInstead(plat::WindowId open);

@@ -27,16 +27,8 @@ plat::WindowId lastWindow = plat::kNoWindow;
 }  // namespace
 
 int ShowWeakSymbols(plat::WindowId mainWindow) {
-  // While the New Game dialog is open it may replace the TileSet whose faces the window would show.
-  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
-    plat::SetActiveWindow(gameChoices.newGameDialog);
-    return 0;
-  }
   // The open window borrows the TileSet that another view could replace.
-  if (plat::IsWindow(lastWindow)) {
-    plat::SetActiveWindow(lastWindow);
-    return 0;
-  }
+  if (BringForwardInstead(lastWindow)) return 0;
   const RecordView view = ViewOfRecord();
   std::vector<PairCounts> weak;
   bool played = false;

@@ -65,11 +65,7 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
 }
 
 int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
-  // While the New Game dialog is open it may replace the TileSet whose faces the window would show.
-  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) {
-    plat::SetActiveWindow(gameChoices.newGameDialog);
-    return 0;
-  }
+  if (BringForwardInstead(plat::kNoWindow)) return 0;
   // Between Games (after start-up or a cancelled Game Start) it writes the TileSet the settings name.
   if (currentTileSet == nullptr) {
     const RecordView view = ViewOfRecord();
