@@ -9,6 +9,7 @@
 #include "platform/System.h"
 
 namespace {
+constexpr plat::WParam kKeyEscape = 0x1B;
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 520;
 constexpr int32_t kMargin = 6;
@@ -59,6 +60,13 @@ plat::Result InstructionsWin::HandleMessage(plat::WindowId hwnd, uint32_t messag
       return 0;
     case plat::kMsgPaint:
       return PaintGrey(hwnd);
+    case plat::kMsgKeyDown:
+      // Escape closes, as it closes our other windows; the text box passes on what it does not use.
+      if (wParam == kKeyEscape) {
+        plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
+        return 0;
+      }
+      break;
     case plat::kMsgCommand:
       if (static_cast<int>(wParam & 0xFFFF) == kInstructionsClose) {
         plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
