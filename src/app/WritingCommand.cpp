@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/RecordTileSet.h"
+#include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "game/Game.h"
@@ -74,9 +75,7 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   }
   if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
   // The schedule the grades go into is the one Games use, at the retention the settings name.
-  std::string percent;
-  plat::ReadProfileString("Defaults", "Retention", "90", &percent, 16, kSettingsFile);
-  const double retention = RetentionFromSetting(percent);
+  const double retention = RetentionSetting();
   AppRecordKeeper().SetRetention(retention);
   const std::vector<PairKey> order =
       pairs != nullptr
