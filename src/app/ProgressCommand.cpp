@@ -34,13 +34,8 @@ int ShowProgress(plat::WindowId mainWindow) {
   FillDays(&figures, record.days, now);
   auto* window = new (std::nothrow) ProgressWindow(mainWindow, view.tileSet, std::move(figures));
   if (window == nullptr) return 0;
-  // Once its window exists the window owns the object; one that never got a window is released here.
-  if (!window->Build(view.playerName, view.tileSetFileName)) {
-    delete window;
-    return 0;
-  }
-  lastWindow = window->Window();
-  PauseGameWhileOpen(window);
+  const plat::WindowId opened = OpenRecordWindow(window, view.playerName, view.tileSetFileName);
+  if (opened != plat::kNoWindow) lastWindow = opened;
   return 0;
 }
 

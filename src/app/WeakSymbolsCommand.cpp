@@ -57,13 +57,8 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
       AdoptRecordTileSet();
       WriteTheseLater(mainWindow, pairs);
     });
-  // Once its window exists the window owns the object; one that never got a window is released here.
-  if (!window->Build(view.playerName, view.tileSetFileName)) {
-    delete window;
-    return 0;
-  }
-  lastWindow = window->Window();
-  PauseGameWhileOpen(window);
+  const plat::WindowId opened = OpenRecordWindow(window, view.playerName, view.tileSetFileName);
+  if (opened != plat::kNoWindow) lastWindow = opened;
   return 0;
 }
 
