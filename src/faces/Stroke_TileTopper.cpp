@@ -195,6 +195,7 @@ TileTopper* Stroke_TileTopper::SmartCopy() const {
   copy->height_ = height_;
   copy->width_ = width_;
   copy->soundName_ = soundName_;
+  copy->symbolText_ = symbolText_;
   for (int32_t i = 0; i < strokes_.Count(); ++i) {
     const Stroke* from = strokes_.At(i);
     Stroke* to = new (std::nothrow) Stroke();

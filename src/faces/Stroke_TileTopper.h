@@ -57,6 +57,11 @@ class Stroke_TileTopper final : public TileTopper {
   // record does not hold it: the TileSet keeps the names of its faces' sounds after its groups.
   const std::string& SoundName() const { return soundName_; }
   void SetSoundName(const std::string& name) { soundName_ = name; }
+  // The symbol the face draws, as text (あ, きゃ, 日, a word): what the learning record knows the
+  // symbol by in every TileSet that deals it ("" when the TileSet does not say). Like the sound names,
+  // the TileSet keeps these texts after its groups.
+  const std::string& SymbolText() const { return symbolText_; }
+  void SetSymbolText(const std::string& text) { symbolText_ = text; }
   void SetSize(int32_t height, int32_t width) {
     height_ = height;
     width_ = width;
@@ -75,6 +80,7 @@ class Stroke_TileTopper final : public TileTopper {
   void DrawStroke(plat::DrawContext* dc, const Stroke& stroke, plat::Point origin, Pacer* pacer) const;
 
   PtrVector<Stroke> strokes_;
+  std::string symbolText_;
   void* block_ = nullptr;  // blockStrokes_ strokes, the list's entries for them, then all their steps
   int32_t blockStrokes_ = 0;
   bool blockInArena_ = false;  // the block is an arena's: its strokes are destroyed, the memory kept

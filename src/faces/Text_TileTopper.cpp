@@ -31,6 +31,7 @@ TileTopper* Text_TileTopper::SmartCopy() const {
   copy->backColor_ = backColor_;
   copy->transparent_ = transparent_;
   if (text_ != nullptr) copy->text_ = CopyText(text_);
+  copy->acceptedAnswers_ = acceptedAnswers_;
   return copy;
 }
 

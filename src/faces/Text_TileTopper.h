@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "faces/TileTopper.h"
 
@@ -57,6 +60,10 @@ class Text_TileTopper final : public TileTopper {
   // Replaces the text with a copy (null: no text); 0, 1 when the copy cannot be made, 4 when the
   // text is longer than kMaxTextLength. On failure the old text stays.
   int SetText(const char* text);
+  // Further answers a player may type for this face besides its text (a kanji's other meanings);
+  // empty when the TileSet gives none. The TileSet keeps them after its groups.
+  const std::vector<std::string>& AcceptedAnswers() const { return acceptedAnswers_; }
+  void SetAcceptedAnswers(std::vector<std::string> answers) { acceptedAnswers_ = std::move(answers); }
 
  private:
   void ReleaseText();
@@ -66,4 +73,5 @@ class Text_TileTopper final : public TileTopper {
   uint8_t transparent_ = 1;
   bool ownsText_ = true;  // false for a text kept in an arena
   char* text_ = nullptr;
+  std::vector<std::string> acceptedAnswers_;
 };
