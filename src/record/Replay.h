@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "record/Card.h"
+#include "record/Fsrs.h"
+
+// What the settings say of reviewing, built once and handed to everything that schedules, counts due
+// cards or calls a card weak.
+struct ReviewPolicy {
+  double retention = Fsrs::kDefaultRetention;  // 0.70 to 0.97
+  int32_t newPerDay = 10;                      // new cards a day introduces
+  int32_t dayStartsAtHour = 4;                 // local time at which a learner's day begins
+  int32_t reviewsPerSitting = 100;             // cards one Review Due Game deals at most
+  FsrsWeights readWeights = Fsrs::DefaultWeights();
+  FsrsWeights writeWeights = Fsrs::DefaultWeights();
+
+  const FsrsWeights& WeightsFor(Direction d) const { return d == Direction::Write ? writeWeights : readWeights; }
+};
+
+// The schedule of one card from its reviews, oldest first: each review moves the state as the memory
+// model says; an imported review carries its state as it stands.
+ReviewState ReplayCard(const std::vector<const ReviewEntry*>& reviews, const ReviewPolicy& policy);
+
+// The state after one more review of a card whose state is `before`.
+ReviewState ApplyReview(const ReviewState& before, const ReviewEntry& review, const ReviewPolicy& policy);
