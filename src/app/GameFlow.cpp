@@ -218,9 +218,14 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Dea
   }
   RemoveStartButton();
   currentGame->AttachWindow(window);
+  // A review's Screens get decoys, answers whose symbol is not there, so that no match is forced.
+  if (dealtInPlay == DealtPairs::kReview) currentGame->SetDecoyFaces(DecoyFacesOf(*currentTileSet));
+  // Every tile stands on the board: each deal, the first and those of missed pairs, is made and laid
+  // out at the largest zoom up to the chosen one at which it fits.
+  currentGame->SetDealFit([window](const PtrVector<Tile>& source, int32_t limit) {
+    FitZoomForDeal(window, source, limit);
+  });
   currentGame->DealAll(FreshSeed(), kTilesPerScreen);
-  // Every tile stands on the board: a Game too large for the chosen zoom is played at a smaller one.
-  FitZoomToGame(window);
 
   plat::MenuId menu = plat::GetMenu(window);
   if (menu != 0) {

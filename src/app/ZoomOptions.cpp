@@ -125,6 +125,21 @@ void SaveChosenZoom(plat::WindowId window) {
   plat::WriteProfileString("Defaults", "Zoom", std::to_string(chosenZoom).c_str(), kSettingsFile);
 }
 
+void FitZoomForDeal(plat::WindowId window, const PtrVector<Tile>& source, int32_t limit) {
+  if (fitting || currentGame == nullptr) return;
+  // The largest step at which the Screens still to be played and the fullest Screen of this deal,
+  // made at that step, keep every tile on the board.
+  int best = kSmallest;
+  for (int step : kZoomSteps) {
+    if (step > chosenZoom) continue;
+    const int32_t reserved = step > kSmallest ? ClockLineHeight(window) : 0;
+    if (GameFitsTheBoard(window, step) && currentGame->DealFits(source, limit, step, reserved)) best = step;
+  }
+  fitting = true;
+  ApplyZoom(window, best);
+  fitting = false;
+}
+
 void FitZoomToGame(plat::WindowId window) {
   if (fitting || currentGame == nullptr || currentGame->IsFinished()) return;
   fitting = true;

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "base/PtrVector.h"
 #include "platform/Window.h"
+
+class Tile;
 
 // The board's zoom: the View menu's steps, the setting "Zoom" in section "Defaults" of the settings
 // file, and what a change does to the Game in play.
@@ -26,6 +29,10 @@ void ApplyZoom(plat::WindowId window, int percent);
 void ZoomCommand(plat::WindowId window, int command);
 // Writes a chosen zoom that the settings file does not have yet (atomically, as every profile write).
 void SaveChosenZoom(plat::WindowId window);
+// Chooses the zoom for a deal of `source` about to be made in the Game in play: the largest up to the
+// chosen one at which the Screens still to be played and the Screens of the deal, counted and laid
+// out at that zoom, keep all their tiles on the board. The Game calls it before every deal.
+void FitZoomForDeal(plat::WindowId window, const PtrVector<Tile>& source, int32_t limit);
 // Plays the Game in play at the largest zoom up to the chosen one at which all its tiles stand on the
 // board, laying them out again: after the deal, and when the window's size changed.
 void FitZoomToGame(plat::WindowId window);

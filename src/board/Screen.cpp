@@ -170,10 +170,14 @@ int Screen::RemainingFit(plat::WindowId window) const {
 }
 
 int Screen::RemainingFit(plat::WindowId window, int percent, int32_t reservedBottom) const {
-  if (window == plat::kNoWindow || !plat::IsWindow(window)) return 0;
   int32_t live = 0;
   ForEachLiveTile(tiles_, [&live](const Tile*) { ++live; });
-  if (live == 0) return 1;
+  return CountFits(window, percent, reservedBottom, live);
+}
+
+int Screen::CountFits(plat::WindowId window, int percent, int32_t reservedBottom, int32_t live) const {
+  if (window == plat::kNoWindow || !plat::IsWindow(window)) return 0;
+  if (live <= 0) return 1;
   // The client area the window would have at that zoom; the tiles keep their logical size.
   const plat::Size size = plat::ClientSizeAtZoom(window, percent);
   const int32_t height = size.height - std::max<int32_t>(reservedBottom, 0);
@@ -188,7 +192,8 @@ int Screen::RemainingFit(plat::WindowId window, int percent, int32_t reservedBot
 }
 
 int Screen::IsSolved() const {
-  return ForEachLiveTile(tiles_, [](const Tile*) { return false; }) ? 1 : 0;
+  // Decoys have no partner on the Screen: they stay when everything else is matched.
+  return ForEachLiveTile(tiles_, [](const Tile* tile) { return tile->IsDecoy(); }) ? 1 : 0;
 }
 
 Tile* Screen::FindPartner(const Tile* tile) const {

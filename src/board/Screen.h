@@ -61,10 +61,13 @@ class Screen {
   // The same for the client area the window would have at `percent` zoom, less `reservedBottom`
   // pixels at its bottom (kept free for the clock); the window is not touched.
   int RemainingFit(plat::WindowId window, int percent, int32_t reservedBottom = 0) const;
+  // Whether `count` cells, each as large as every listed tile needs, fit in whole rows there: 1 or 0.
+  int CountFits(plat::WindowId window, int percent, int32_t reservedBottom, int32_t count) const;
   int MeasureTiles(plat::DrawContext* dc, int32_t* cellWidth, int32_t* cellHeight) const;
   static GridLayout ComputeGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cellWidth,
                                 int32_t cellHeight, int32_t tileCount, int32_t divisor);
 
+  // 1 when no tile but decoys is left in play.
   int IsSolved() const;
   Tile* FindPartner(const Tile* tile) const;
   Tile* FindLivePartner(const Tile* tile) const;

@@ -124,8 +124,9 @@ void Screen::CloseGap(const plat::Rect& gap, int32_t x, int32_t y) {
 }
 
 void Screen::RecordMissed(Tile* tile) {
-  // A tile that cannot be recorded for lack of memory is simply not returned later.
-  if (!missed_.Contains(tile)) missed_.Append(tile);
+  // A tile that cannot be recorded for lack of memory is simply not returned later. A decoy has no
+  // pair to return.
+  if (!tile->IsDecoy() && !missed_.Contains(tile)) missed_.Append(tile);
 }
 
 int Screen::LeftClick(int32_t x, int32_t y) {
@@ -185,8 +186,8 @@ int Screen::LeftClick(int32_t x, int32_t y) {
   if (PlayObserver* observer = Observer()) observer->Mistake(*s, *r);
   lastWrongPick_.selected = s;
   lastWrongPick_.clicked = r;
-  lastWrongPick_.listedSelected = !missed_.Contains(s);
-  lastWrongPick_.listedClicked = !missed_.Contains(r);
+  lastWrongPick_.listedSelected = !s->IsDecoy() && !missed_.Contains(s);
+  lastWrongPick_.listedClicked = !r->IsDecoy() && !missed_.Contains(r);
   RecordMissed(s);
   RecordMissed(r);
   lastClicked_ = r;
@@ -215,8 +216,9 @@ int Screen::RightClick(int32_t x, int32_t y) {
   if (own == nullptr) return kClickNoWindowOrFace;
   if (PlayObserver* observer = Observer()) observer->HintAsked(*r);
 
+  // A decoy shows the symbol it stands for, which is not on the Screen.
   Tile* partner = FindLivePartner(r);
-  r->SetFace(partner != nullptr ? partner->Face() : nullptr);
+  r->SetFace(partner != nullptr ? partner->Face() : r->AbsentPartner());
   plat::InvalidateRect(window, &rect, false);
   plat::UpdateWindow(window);
   TileTopper* shown = r->Face();

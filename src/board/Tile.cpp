@@ -18,6 +18,7 @@ Tile* Tile::Clone() const {
   copy->selected_ = selected_;
   copy->removed_ = removed_;
   copy->family_ = family_;
+  copy->absentPartner_ = absentPartner_;
   return copy;
 }
 

@@ -44,6 +44,12 @@ class Tile {
   // Set while the keyboard focus is shown on this tile (BoardFocus); copies never take it.
   bool IsFocused() const { return focused_ != 0; }
   void SetFocused(bool focused) { focused_ = focused ? 1 : 0; }
+  // A decoy shows an answer whose symbol (`absent`, borrowed) is not dealt on its Screen: it has no
+  // partner there, picking it with a symbol is a wrong pick, and a Screen is solved without it.
+  void MakeDecoy(TileTopper* absent) { absentPartner_ = absent; }
+  bool IsDecoy() const { return absentPartner_ != nullptr; }
+  // The symbol a decoy stands for, which its hint shows; null for a tile that is no decoy.
+  TileTopper* AbsentPartner() const { return absentPartner_; }
 
   // A new Tile with the same face, rectangle and flags; null when memory runs out.
   Tile* Clone() const;
@@ -83,6 +89,7 @@ class Tile {
   uint8_t removed_ = 0;
   uint8_t focused_ = 0;
   int32_t family_ = 0;
+  TileTopper* absentPartner_ = nullptr;
 };
 
 // Whether a's cell comes before b's reading the board: the upper row first, then from the left.

@@ -37,6 +37,8 @@ Game::~Game() {
   screens.Clear();
   for (int32_t i = tiles.Count() - 1; i >= 0; --i) delete tiles.At(i);
   tiles.Clear();
+  for (Tile* decoy : decoyTiles_) delete decoy;
+  decoyTiles_.clear();
   std::free(soundFile);
   soundFile = nullptr;
   std::free(caption);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <cstdint>
 
@@ -16,6 +18,16 @@ class Tile;
 class Screen;
 class TileSet;
 class TileTopper;
+
+// An answer that a review Game may deal as a decoy, and the symbol it belongs to (both borrowed from
+// the TileSet).
+struct DecoyFace {
+  TileTopper* face = nullptr;
+  TileTopper* symbol = nullptr;
+};
+// One decoy candidate per row of the TileSet: the partner of the row's stroke face, else its face on
+// side 1. Rows without two faces give none.
+std::vector<DecoyFace> DecoyFacesOf(const TileSet& tileSet);
 
 // One game from start to end: its Tiles (all owned here, copies of missed pairs included), the
 // Screens they are dealt onto (owned, played in order), the clock and the sound settings. It is the
@@ -48,6 +60,9 @@ class Game : public ScreenContext {
   // The cell used to decide how many Tiles fit on one Screen.
   static constexpr int32_t kFitCellWidth = 46;
   static constexpr int32_t kFitCellHeight = 40;
+  // Each Screen of a Game with decoy faces gets two or three decoys, as room and candidates allow.
+  static constexpr int32_t kFewestDecoys = 2;
+  static constexpr int32_t kMostDecoys = 3;
 
   Game();
   ~Game();
@@ -60,6 +75,22 @@ class Game : public ScreenContext {
   int TakeLevel(const TileSet& tileSet, int32_t level);
   // Appends a Tile for each face (borrowed from its TileSet), in order; 0 or kDealOutOfMemory.
   int TakeFaces(const PtrVector<TileTopper>& faces);
+  // The answers that every Screen dealt from now on draws its decoys from, none of which may match or
+  // show the same text as a tile of that Screen. Empty (the default): no decoys.
+  void SetDecoyFaces(std::vector<DecoyFace> faces) { decoyFaces_ = std::move(faces); }
+  const std::vector<DecoyFace>& DecoyFaces() const { return decoyFaces_; }
+  // Called by every Deal with its source and limit before it counts the Tiles a Screen takes, so that
+  // the board (its zoom) can be chosen for them; none by default.
+  using DealFit = std::function<void(const PtrVector<Tile>& source, int32_t limit)>;
+  void SetDealFit(DealFit fit) { dealFit_ = std::move(fit); }
+  // The most Tiles, decoys included, that a deal of `sourceCount` Tiles puts on one Screen of a board
+  // whose client area is `client`; 0 when not even a pair fits.
+  int32_t FullestScreen(int32_t limit, int32_t sourceCount, const plat::Rect& client) const;
+  // Whether a deal of `source` made and laid out at `percent` zoom keeps every tile of its fullest
+  // Screen on the board, less `reservedBottom` pixels at its bottom, with the cell that the source and
+  // the decoy faces need. The window is not touched.
+  bool DealFits(const PtrVector<Tile>& source, int32_t limit, int percent, int32_t reservedBottom) const;
+
   int DealAll(int32_t seed, int32_t limit);
   int Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source);
   int Redeal(Screen* solved, const PtrVector<Tile>& inPlay);
@@ -132,6 +163,14 @@ class Game : public ScreenContext {
   void NoteShownScreen();
   // Tells the observer, once, that the Game is over when it is.
   void NoteFinished();
+  // The Tiles a Screen of `perScreen` tiles gives to pairs, the rest being kept for decoys.
+  int32_t PairRoom(int32_t perScreen) const;
+  // Adds up to `room` decoys (two or three) to the Screen, drawn from the decoy faces that neither
+  // match nor repeat what it shows.
+  void AddDecoys(Screen* screen, int32_t room);
+  std::vector<DecoyFace> decoyFaces_;
+  std::vector<Tile*> decoyTiles_;  // owned; the Screens refer to them
+  DealFit dealFit_;
   // Whether the clock's timer still runs, so that it is killed once only.
   bool timerRunning_ = false;
   int32_t pauseDepth_ = 0;

@@ -1,13 +1,17 @@
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "board/Screen.h"
 #include "board/Tile.h"
+#include "faces/TileTopper.h"
 #include "game/Game.h"
 #include "base/Random.h"
 #include "base/Utilities.h"
+#include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
 namespace {
@@ -15,7 +19,37 @@ namespace {
 // family of pairs counts as one unit).
 constexpr int32_t kMinimumSwaps = 500;
 constexpr int32_t kSwapsPerUnit = 7;
+
+// Whether `candidate` can stand as a decoy beside `shown`: it is none of them, matches none of them
+// either way, and shares no text with any; its symbol is not shown either.
+bool CanBeDecoyBeside(const DecoyFace& candidate, const std::vector<const TileTopper*>& shown) {
+  const TileTopper* content = candidate.face->ContentClass();
+  const TileTopper* symbolContent = candidate.symbol->ContentClass();
+  for (const TileTopper* face : shown) {
+    if (face == candidate.face || face == candidate.symbol) return false;
+    if (candidate.face->HasPartner(face) || face->HasPartner(candidate.face)) return false;
+    if (content != nullptr && face->ContentClass() == content) return false;
+    if (symbolContent != nullptr && face->ContentClass() == symbolContent) return false;
+  }
+  return true;
+}
 }  // namespace
+
+std::vector<DecoyFace> DecoyFacesOf(const TileSet& tileSet) {
+  std::vector<DecoyFace> decoys;
+  for (int32_t g = 0; g < tileSet.GroupCount(); ++g) {
+    const MatchGroup* group = tileSet.GroupAt(g);
+    if (group == nullptr || group->SideCount() < 2) continue;
+    for (int32_t row = 0; row < group->RowCount(); ++row) {
+      TileTopper* first = group->FaceOfRow(row, 0);
+      TileTopper* second = group->FaceOfRow(row, 1);
+      if (first == nullptr || second == nullptr) continue;
+      const bool secondIsSymbol = second->TypeCode() == kTypeCodeStroke && first->TypeCode() != kTypeCodeStroke;
+      decoys.push_back(secondIsSymbol ? DecoyFace{first, second} : DecoyFace{second, first});
+    }
+  }
+  return decoys;
+}
 
 int32_t Game::FitTileCount(int32_t limit, int32_t cellHeight, int32_t cellWidth, const plat::Rect& rect) {
   if (cellHeight <= 0 || cellWidth <= 0) return 0;
@@ -92,18 +126,21 @@ int Game::Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source) {
     if (a != b) std::swap(bundles[static_cast<size_t>(a)], bundles[static_cast<size_t>(b)]);
   }
 
+  // The board is chosen for this deal before the Tiles per Screen are counted on it.
+  if (dealFit_) dealFit_(work, limit);
   const int32_t fit = FitTileCount(limit, kFitCellHeight, kFitCellWidth, plat::GetClientRect(window));
   const int32_t perScreen = (fit / 2) * 2;
   if (perScreen < 2) return kDealNothingToDeal;
+  const int32_t pairRoom = PairRoom(perScreen);
   // The Tiles of each Screen: a family that does not fit the room left begins a fresh Screen, and
   // only a family larger than a whole Screen goes on over two.
   std::vector<std::vector<Tile*>> loads;
   for (const std::vector<int32_t>& bundle : bundles) {
     const size_t size = 2 * bundle.size();
-    if (loads.empty() || (!loads.back().empty() && loads.back().size() + size > static_cast<size_t>(perScreen)))
+    if (loads.empty() || (!loads.back().empty() && loads.back().size() + size > static_cast<size_t>(pairRoom)))
       loads.emplace_back();
     for (int32_t u : bundle) {
-      if (loads.back().size() + 2 > static_cast<size_t>(perScreen)) loads.emplace_back();
+      if (loads.back().size() + 2 > static_cast<size_t>(pairRoom)) loads.emplace_back();
       loads.back().push_back(work.At(2 * u));
       loads.back().push_back(work.At(2 * u + 1));
     }
@@ -119,11 +156,78 @@ int Game::Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source) {
     }
     screen->SetMatchSound(soundFile);
     for (Tile* tile : load) screen->AddTile(tile);
+    AddDecoys(screen, perScreen - static_cast<int32_t>(load.size()));
     screen->ShuffleAndLayOut(window);
     screen->SetContext(this);
   }
   NoteShownScreen();
   return 0;
+}
+
+int32_t Game::PairRoom(int32_t perScreen) const {
+  if (decoyFaces_.empty()) return perScreen;
+  const int32_t room = ((perScreen - kMostDecoys) / 2) * 2;
+  return room >= 2 ? room : 2;
+}
+
+void Game::AddDecoys(Screen* screen, int32_t room) {
+  if (decoyFaces_.empty() || room <= 0) return;
+  std::vector<const TileTopper*> shown;
+  ForEachLiveTile(screen->Tiles(), [&shown](const Tile* tile) {
+    if (tile->Face() != nullptr) shown.push_back(tile->Face());
+  });
+  int32_t wanted = kFewestDecoys + NextRandom() % (kMostDecoys - kFewestDecoys + 1);
+  if (wanted > room) wanted = room;
+  std::vector<const DecoyFace*> candidates;
+  for (const DecoyFace& decoy : decoyFaces_)
+    if (decoy.face != nullptr && decoy.symbol != nullptr && CanBeDecoyBeside(decoy, shown))
+      candidates.push_back(&decoy);
+  while (wanted > 0 && !candidates.empty()) {
+    const size_t pick = static_cast<size_t>(NextRandom()) % candidates.size();
+    const DecoyFace* decoy = candidates[pick];
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+    // Two decoys of one Screen must not match each other or repeat a text either.
+    if (!CanBeDecoyBeside(*decoy, shown)) continue;
+    Tile* tile = new (std::nothrow) Tile();
+    if (tile == nullptr) return;
+    tile->SetFace(decoy->face);
+    tile->MakeDecoy(decoy->symbol);
+    decoyTiles_.push_back(tile);
+    if (screen->AddTile(tile) != 0) return;
+    shown.push_back(decoy->face);
+    --wanted;
+  }
+}
+
+int32_t Game::FullestScreen(int32_t limit, int32_t sourceCount, const plat::Rect& client) const {
+  const int32_t perScreen = (FitTileCount(limit, kFitCellHeight, kFitCellWidth, client) / 2) * 2;
+  if (perScreen < 2 || sourceCount < 2) return 0;
+  const int32_t pairRoom = PairRoom(perScreen);
+  const int32_t pairs = std::min(pairRoom, (sourceCount / 2) * 2);
+  if (decoyFaces_.empty()) return pairs;
+  return pairs + std::min(kMostDecoys, perScreen - pairs);
+}
+
+bool Game::DealFits(const PtrVector<Tile>& source, int32_t limit, int percent, int32_t reservedBottom) const {
+  if (window == plat::kNoWindow || !plat::IsWindow(window)) return false;
+  // The count comes from the whole client area at that zoom, as Deal takes it.
+  const plat::Size size = plat::ClientSizeAtZoom(window, percent);
+  const int32_t count = FullestScreen(limit, source.Count(), plat::Rect{0, 0, size.width, size.height});
+  if (count <= 0) return false;
+  // A Screen listing every Tile the deal may use measures the cell all of them need.
+  Screen probe;
+  std::vector<std::unique_ptr<Tile>> decoys;
+  for (int32_t i = 0; i < source.Count(); ++i)
+    if (Tile* tile = source.At(i)) probe.AddTile(tile);
+  for (const DecoyFace& decoy : decoyFaces_) {
+    if (decoy.face == nullptr) continue;
+    decoys.push_back(std::make_unique<Tile>());
+    decoys.back()->SetFace(decoy.face);
+    probe.AddTile(decoys.back().get());
+  }
+  const int fits = probe.CountFits(window, percent, reservedBottom, count);
+  probe.EmptyTileList();
+  return fits != 0;
 }
 
 int Game::Redeal(Screen* solved, const PtrVector<Tile>& inPlay) {

@@ -5,6 +5,7 @@
 #include "board/Screen.h"
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
+#include "platform/System.h"
 #include "record/RecordClock.h"
 #include "record/ReviewDays.h"
 #include "tileset/MatchGroup.h"
@@ -16,6 +17,9 @@ void PlayCounter::Reset(const TileSet* tileSet, PlayerRecord* player, PlayerReco
   sameText_.clear();
   live_.clear();
   graded_.clear();
+  reviews_.clear();
+  liveTiles_ = 0;
+  lastPickTick_ = plat::TickCount();
   tileSet_ = tileSet;
   player_ = tileSet != nullptr ? player : nullptr;
   run_ = player_ != nullptr ? run : nullptr;
@@ -89,25 +93,34 @@ void PlayCounter::Count(const PairKey& pair, Change change) {
   if (run_ != nullptr) change(run_->For(pair));
 }
 
-void PlayCounter::Grade(const PairKey& pair, ::Grade grade) {
+int64_t PlayCounter::SinceLastPick() const {
+  // The tick counter wraps; the difference modulo 2^32 is the time elapsed.
+  return static_cast<int64_t>(static_cast<uint32_t>(plat::TickCount() - lastPickTick_));
+}
+
+void PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t responseMs) {
   if (!graded_.insert(pair).second) return;
   PairCounts& counts = player_->For(pair);
   const int64_t now = RecordNow();
   counts.schedule = fsrs_.Review(counts.schedule, grade, now);
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
+  reviews_.push_back(GradedReview{pair, grade, now, responseMs});
   NoteReview(player_, run_, now);
 }
 
 void PlayCounter::ScreenShown(const Screen& screen) {
   if (player_ == nullptr) return;
   live_.clear();
+  liveTiles_ = 0;
+  lastPickTick_ = plat::TickCount();
   // Both Tiles of a pair stand on the same Screen, and a pair dealt twice on it still counts once.
   std::vector<PairKey> seen;
   const PtrVector<Tile>& tiles = screen.Tiles();
   for (int32_t i = 0; i < tiles.Count(); ++i) {
     const Tile* tile = tiles.At(i);
+    if (tile != nullptr && !tile->IsRemoved()) ++liveTiles_;
     PairKey key;
-    if (tile == nullptr || !PairOf(*tile, &key)) continue;
+    if (tile == nullptr || tile->IsDecoy() || !PairOf(*tile, &key)) continue;
     if (!tile->IsRemoved()) ++live_[tile->Face()];
     if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
     seen.push_back(key);
@@ -119,6 +132,12 @@ void PlayCounter::PairMatched(const Tile& selected, const Tile& clicked) {
   if (player_ == nullptr) return;
   // The row that holds both faces: the selected Tile's own when it does, else the clicked one's, else
   // any that does (the selected one's own when none does).
+  // Only its two tiles were left: the match was forced, and says nothing of recall.
+  const bool forced = liveTiles_ == 2;
+  liveTiles_ = liveTiles_ >= 2 ? liveTiles_ - 2 : 0;
+  const int64_t responseMs = SinceLastPick();
+  lastPickTick_ = plat::TickCount();
+  if (selected.IsDecoy() || clicked.IsDecoy()) return;
   const std::vector<PairKey> selectedRows = RowsOf(selected.Face());
   const std::vector<PairKey> clickedRows = RowsOf(clicked.Face());
   if (selectedRows.empty()) return;
@@ -140,15 +159,19 @@ void PlayCounter::PairMatched(const Tile& selected, const Tile& clicked) {
     if (found != live_.end() && found->second > 0) --found->second;
   }
   Count(key, [](PairCounts& counts) { CountOne(&counts.matched); });
-  Grade(key, ::Grade::Good);
+  if (!forced) Grade(key, ::Grade::Good, responseMs);
 }
 
 void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
   lastMistake_ = LastMistake{};
   if (player_ == nullptr) return;
+  const int64_t responseMs = SinceLastPick();
+  lastMistake_.pickTickBefore = lastPickTick_;
+  lastPickTick_ = plat::TickCount();
+  // A decoy stands for no pair of the Screen: the wrong pick is the other tile's alone.
   PairKey first, second;
-  const bool hasFirst = PairInPlay(selected, &first);
-  const bool hasSecond = PairInPlay(clicked, &second);
+  const bool hasFirst = !selected.IsDecoy() && PairInPlay(selected, &first);
+  const bool hasSecond = !clicked.IsDecoy() && PairInPlay(clicked, &second);
   const bool distinct = hasFirst && hasSecond && !(first == second);
   // What a withdrawal of this mistake takes back.
   lastMistake_.selected = &selected;
@@ -170,15 +193,15 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
       if (distinct) counts.AddConfusion(second);
     });
     noteGrade(first, &lastMistake_.gradedFirst);
-    Grade(first, ::Grade::Again);
+    Grade(first, ::Grade::Again, responseMs);
   }
-  if (hasSecond && distinct) {
+  if (hasSecond && (distinct || !hasFirst)) {
     Count(second, [&](PairCounts& counts) {
       CountOne(&counts.missed);
-      counts.AddConfusion(first);
+      if (distinct) counts.AddConfusion(first);
     });
     noteGrade(second, &lastMistake_.gradedSecond);
-    Grade(second, ::Grade::Again);
+    Grade(second, ::Grade::Again, responseMs);
   }
 }
 
@@ -186,6 +209,8 @@ void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
   const LastMistake last = lastMistake_;
   lastMistake_ = LastMistake{};
   if (player_ == nullptr || last.selected != &selected || last.clicked != &clicked) return;
+  // A request to see the strokes was no pick: the time runs on from the pick before.
+  lastPickTick_ = last.pickTickBefore;
   const auto takeBack = [&](const PairKey& pair, const PairKey* confusedWith) {
     Count(pair, [&](PairCounts& counts) {
       if (counts.missed > 0) --counts.missed;
@@ -199,11 +224,14 @@ void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
   };
   const bool distinct = last.hasFirst && last.hasSecond && !(last.first == last.second);
   if (last.hasFirst) takeBack(last.first, distinct ? &last.second : nullptr);
-  if (distinct) takeBack(last.second, &last.first);
+  if (last.hasSecond && (distinct || !last.hasFirst)) takeBack(last.second, distinct ? &last.first : nullptr);
   // A grade this mistake gave is undone: the pair is graded again at its next outcome.
   for (const Ungraded& ungraded : {last.gradedFirst, last.gradedSecond}) {
     if (!ungraded.graded) continue;
     graded_.erase(ungraded.pair);
+    const auto given = std::find_if(reviews_.rbegin(), reviews_.rend(),
+                                    [&](const GradedReview& review) { return review.pair == ungraded.pair; });
+    if (given != reviews_.rend()) reviews_.erase(std::next(given).base());
     player_->For(ungraded.pair).schedule = ungraded.before;
     if (run_ != nullptr) run_->For(ungraded.pair).schedule = ungraded.runBefore;
   }
@@ -211,7 +239,7 @@ void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
 
 void PlayCounter::HintAsked(const Tile& tile) {
   PairKey key;
-  if (player_ == nullptr || !PairInPlay(tile, &key)) return;
+  if (player_ == nullptr || tile.IsDecoy() || !PairInPlay(tile, &key)) return;
   Count(key, [](PairCounts& counts) { CountOne(&counts.hinted); });
-  Grade(key, ::Grade::Again);
+  Grade(key, ::Grade::Again, SinceLastPick());
 }

@@ -23,9 +23,20 @@ class TileTopper;
 //
 // Each pair is graded once per Game (once per Reset), at its first outcome: recalled (Good) when it is
 // matched before any wrong pick involving one of its Tiles and any hint on one; forgotten (Again)
-// at such a wrong pick or hint.
+// at such a wrong pick or hint. A match of the last two tiles left on a Screen was forced and is not
+// graded. Decoys (answers whose symbol is not on the Screen) are counted for no pair: picking one
+// with a symbol is a wrong pick of the symbol's pair alone. Each grade carries its response time, from
+// the pick before (or the Screen's coming into play) to the pick or hint that gave it.
 class PlayCounter final : public PlayObserver {
  public:
+  // One grading of this Game, as the schedule took it.
+  struct GradedReview {
+    PairKey pair;
+    ::Grade grade = ::Grade::Good;
+    int64_t time = 0;        // the record clock's seconds
+    int64_t responseMs = 0;  // from the pick before to this one
+  };
+
   PlayCounter() = default;
   // Counts from now on into `player` (not owned) for Tiles of `tileSet`, and the same changes into
   // `run` (not owned, may be null): the counts of this run, which a save adds to the file. Null for
@@ -43,6 +54,9 @@ class PlayCounter final : public PlayObserver {
   void MistakeWithdrawn(const Tile& selected, const Tile& clicked) override;
   void HintAsked(const Tile& tile) override;
 
+  // The grades given since the last Reset, in order; a withdrawn mistake takes its own back.
+  const std::vector<GradedReview>& Reviews() const { return reviews_; }
+
  private:
   struct FaceRow {
     PairKey pair;
@@ -57,12 +71,17 @@ class PlayCounter final : public PlayObserver {
   // Both records' counts of a pair.
   template <typename Change>
   void Count(const PairKey& pair, Change change);
-  void Grade(const PairKey& pair, ::Grade grade);
+  void Grade(const PairKey& pair, ::Grade grade, int64_t responseMs);
+  // The milliseconds since the pick before.
+  int64_t SinceLastPick() const;
 
   std::unordered_map<const TileTopper*, FaceRow> rows_;
   std::unordered_map<const TileTopper*, std::vector<const TileTopper*>> sameText_;
   std::unordered_map<const TileTopper*, int32_t> live_;  // faces on live Tiles of the Screen in play
   std::set<PairKey> graded_;
+  std::vector<GradedReview> reviews_;
+  int32_t liveTiles_ = 0;       // tiles still in play on the Screen, decoys included
+  uint32_t lastPickTick_ = 0;   // the tick count of the pick before (or of the Screen's showing)
   // The last mistake, while a withdrawal may still take it back: its pairs, and the schedules it
   // replaced by grading a pair for the first time.
   struct Ungraded {
@@ -77,6 +96,7 @@ class PlayCounter final : public PlayObserver {
     PairKey first, second;
     bool hasFirst = false, hasSecond = false;
     Ungraded gradedFirst, gradedSecond;
+    uint32_t pickTickBefore = 0;
   };
   LastMistake lastMistake_;
   const TileSet* tileSet_ = nullptr;
