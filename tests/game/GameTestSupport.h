@@ -43,15 +43,26 @@ class Faces {
   std::vector<std::unique_ptr<boardtest::SizedFace>> faces;
 };
 
+// The first tile in play that is no decoy.
 inline Tile* FirstLiveTile(const Screen* screen) {
   for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
     Tile* tile = screen->Tiles().At(i);
-    if (!tile->IsRemoved()) return tile;
+    if (!tile->IsRemoved() && !tile->IsDecoy()) return tile;
   }
   return nullptr;
 }
 
-// Matches every pair of the current Screen by clicking, the last click solving it.
+// The Screen's decoys in play, in list order.
+inline std::vector<Tile*> LiveDecoys(const Screen* screen) {
+  std::vector<Tile*> decoys;
+  for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
+    Tile* tile = screen->Tiles().At(i);
+    if (!tile->IsRemoved() && tile->IsDecoy()) decoys.push_back(tile);
+  }
+  return decoys;
+}
+
+// Matches every pair of the current Screen by clicking, the last click solving it (decoys stay).
 inline void SolveCurrentScreen(Game& game, const boardtest::BoardWindow& window) {
   Screen* screen = game.CurrentScreen();
   ASSERT_NE(screen, nullptr);

@@ -131,7 +131,8 @@ TEST_F(RecordKeeperTest, TheDaysReviewsReachTheFileOnceEach) {
   ASSERT_NE(record.Find("Ann"), nullptr);
   ASSERT_EQ(record.Find("Ann")->days.size(), 1u);
   EXPECT_EQ(record.Find("Ann")->days[0].day, 1798300800 / 86400);
-  EXPECT_EQ(record.Find("Ann")->days[0].reviews, 2 * 4) << "two Games of four pairs";
+  EXPECT_EQ(record.Find("Ann")->days[0].reviews, 2 * 3)
+      << "two Games of four pairs, whose last match is forced and no review";
 }
 
 TEST_F(RecordKeeperTest, AFailedSaveIsToldOnceAndItsCountsReachTheFileWithTheNextSave) {

@@ -11,15 +11,16 @@
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
-// Four groups of one row: "a", "i", "u", "e" in black against their capitals in red. Two letters, or
-// two capitals, are alike; a letter and another group's capital are neither partners nor alike.
-inline std::unique_ptr<TileSet> LetterTileSet() {
+// One group of one row for each letter (by default four: "a", "i", "u", "e"), the letter in black
+// against its capital in red. Two letters, or two capitals, are alike; a letter and another group's
+// capital are neither partners nor alike.
+inline std::unique_ptr<TileSet> LetterTileSet(const std::string& letters = "aiue") {
   auto tileSet = std::make_unique<TileSet>();
-  for (const char* letter : {"a", "i", "u", "e"}) {
+  for (const char letter : letters) {
     auto* group = new MatchGroup(2);
     for (int side = 0; side < 2; ++side) {
       auto* face = new Text_TileTopper();
-      face->SetText(side == 0 ? letter : std::string(1, static_cast<char>(letter[0] - 'a' + 'A')).c_str());
+      face->SetText(std::string(1, side == 0 ? letter : static_cast<char>(letter - 'a' + 'A')).c_str());
       face->SetTextColor(side == 0 ? 0x000000 : 0x0000FF);
       group->AddFace(side, face);
     }
