@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,8 +21,9 @@
 
 namespace {
 
-// One step of play: a left click ("a"), a right click ("?a"), a double click ("*a") or solving the rest
-// of the Screen ("solve").
+// One step of play: a left click ("a"), a right click ("?a"), a double click ("*a"), solving the rest
+// of the Screen ("solve"), time passing ("+250", milliseconds), or "decoy" for the first decoy in play
+// ("?decoy" for a hint on it).
 using Steps = std::vector<std::string>;
 
 struct Case {
@@ -33,18 +35,20 @@ struct Case {
 class PlayedGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    tileSet_ = LetterTileSet();
+    tileSet_ = LetterTileSet(letters_);
     tileSet_->LinkPartners(true);
     StartGame();
   }
   void TearDown() override { SetRecordClock(nullptr); }
 
-  // A new Game of level 4 (the first four letters), counted into the same record.
+  // A new Game of level 4 (the first four letters), counted into the same record; a review Game
+  // with decoys from the other letters when there are.
   void StartGame() {
     game_ = std::make_unique<Game>();
     counter_.Reset(tileSet_.get(), &player_);
     game_->SetObserver(&counter_);
     game_->TakeLevel(*tileSet_, 4);
+    if (decoys_) game_->SetDecoyFaces(DecoyFacesOf(*tileSet_));
     game_->AttachWindow(window_.id());
     ASSERT_EQ(game_->DealAll(7, 30), 0);
     window_.Route(game_.get());
@@ -61,9 +65,15 @@ class PlayedGame : public ::testing::Test {
       gametest::SolveCurrentScreen(*game_, window_);
       return;
     }
+    if (step[0] == '+') {
+      ticks_.Advance(static_cast<uint32_t>(std::stoul(step.substr(1))));
+      return;
+    }
     const bool hint = step[0] == '?';
     const bool twice = step[0] == '*';
-    Tile* tile = Find(hint || twice ? step.substr(1) : step);
+    const std::string text = hint || twice ? step.substr(1) : step;
+    const std::vector<Tile*> decoys = gametest::LiveDecoys(game_->CurrentScreen());
+    Tile* tile = text == "decoy" ? (decoys.empty() ? nullptr : decoys.front()) : Find(text);
     ASSERT_NE(tile, nullptr) << step;
     if (hint)
       window_.RightClickAt(tile);
@@ -73,6 +83,8 @@ class PlayedGame : public ::testing::Test {
       window_.ClickAt(tile);
   }
 
+  std::string letters_ = "aiue";
+  bool decoys_ = false;
   boardtest::FakeTicks ticks_;
   boardtest::BoardWindow window_{640, 400};
   std::unique_ptr<TileSet> tileSet_;
@@ -147,6 +159,74 @@ INSTANTIATE_TEST_SUITE_P(
              Shown(3, 1)}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The grading table: which pairs a Game's play grades, how, and with what response time (from the
+// pick before, or the Screen's coming into play, to the pick or hint that gave the grade). A match
+// pauses 100 ms and a hint 1500 ms after the click. Decoy Games deal "aiue" with decoys of "OKST".
+struct GradeCase {
+  const char* name;
+  bool decoys;
+  Steps steps;
+  std::vector<std::string> reviews;  // "letter grade milliseconds", in the order given
+};
+
+class Grading : public PlayedGame, public ::testing::WithParamInterface<GradeCase> {
+ protected:
+  Grading() {
+    letters_ = "aiueokst";
+    decoys_ = GetParam().decoys;
+  }
+};
+
+TEST_P(Grading, GradesThePlay) {
+  if (decoys_) {
+    ASSERT_GE(gametest::LiveDecoys(game_->CurrentScreen()).size(), 2u);
+  }
+  for (const std::string& step : GetParam().steps) Play(step);
+  std::vector<std::string> reviews;
+  for (const PlayCounter::GradedReview& review : counter_.Reviews()) {
+    EXPECT_EQ(player_.For(review.pair).schedule.reps, 1);
+    reviews.push_back(std::string(1, letters_[static_cast<size_t>(review.pair.group)]) +
+                      (review.grade == Grade::Good ? " Good " : review.grade == Grade::Again ? " Again " : " ? ") +
+                      std::to_string(review.responseMs));
+  }
+  EXPECT_EQ(reviews, GetParam().reviews);
+  // What was not graded keeps its schedule, and the decoys' pairs are counted in nothing.
+  for (int32_t group = 0; group < 8; ++group) {
+    const PairCounts* counts = player_.Find(PairKey{group, 0});
+    const bool graded = std::any_of(counter_.Reviews().begin(), counter_.Reviews().end(),
+                                    [group](const PlayCounter::GradedReview& r) { return r.pair.group == group; });
+    if (!graded && counts != nullptr) {
+      EXPECT_TRUE(counts->schedule.IsNew()) << letters_[group];
+    }
+    if (group >= 4 && counts != nullptr) {
+      PairCounts untouched;
+      untouched.pair = counts->pair;
+      EXPECT_EQ(PairCountsJson(*counts), PairCountsJson(untouched)) << letters_[group];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Grading,
+    ::testing::Values(
+        GradeCase{"FirstPickRight", false, {"+700", "a", "+300", "A"}, {"a Good 1000"}},
+        GradeCase{"FromThePickBefore", false, {"+100", "a", "A", "+400", "i", "+250", "I"},
+                  {"a Good 100", "i Good 750"}},
+        // A wrong pick forgets both pairs; their later match grades nothing more.
+        GradeCase{"WrongPick", false, {"+50", "a", "+150", "I", "A", "+20", "i", "I"}, {"a Again 200", "i Again 200"}},
+        GradeCase{"Hint", false, {"+300", "?u", "+200", "u", "U"}, {"u Again 300"}},
+        // The first press of a double click is no pick: its wrong pick is taken back, time included.
+        GradeCase{"WithdrawnMistake", false, {"+200", "a", "+300", "*I", "+500", "A"}, {"a Good 1000"}},
+        // Only e's two tiles are left for the last match: it is not graded.
+        GradeCase{"ForcedLast", false, {"a", "A", "i", "I", "u", "U", "e", "E"}, {"a Good 0", "i Good 100", "u Good 100"}},
+        // With decoys no match is forced.
+        GradeCase{"DecoysLeaveNothingForced", true, {"a", "A", "i", "I", "u", "U", "e", "E"},
+                  {"a Good 0", "i Good 100", "u Good 100", "e Good 100"}},
+        GradeCase{"DecoyPickedAfterTheSymbol", true, {"+80", "a", "decoy", "A"}, {"a Again 80"}},
+        GradeCase{"DecoyPickedBeforeTheSymbol", true, {"+60", "decoy", "+20", "i", "I"}, {"i Again 80"}},
+        GradeCase{"HintOnADecoy", true, {"?decoy", "a", "A"}, {"a Good 1500"}}),
+    [](const ::testing::TestParamInfo<GradeCase>& info) { return std::string(info.param.name); });
+
 // Each Game grades each pair once, at its first outcome: a wrong pick or a hint is Again, a clean match
 // Good. The schedule is what the file then holds, and the next Game, days later, reviews it again.
 class ReviewGrading : public PlayedGame {
@@ -201,7 +281,8 @@ TEST_F(ReviewGrading, EachPairIsGradedOnceAtItsFirstOutcomeAndReviewedAgainDaysL
   EXPECT_EQ(IsoUtc(State(3).lastReview), "2026-12-26T03:00:00Z");
   EXPECT_GT(recalled.due, forgotten.due);
 
-  // Three days on, a clean Game: every pair is recalled from the state the file held.
+  // Three days on, a clean Game: every pair but the forced last match is recalled from the state the
+  // file held.
   now_ = start + 3 * 86400;
   const ReviewState before0 = State(0), before3 = State(3);
   StartGame();
