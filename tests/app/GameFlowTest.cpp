@@ -23,6 +23,7 @@
 #include "app/ZoomOptions.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
+#include "faces/TileTopper.h"
 #include "game/Game.h"
 #include "newgame/LevelDefaults.h"
 #include "platform/ByteIO.h"
@@ -153,6 +154,33 @@ class GameFlowTest : public ::testing::Test {
     SolveScreen();
     // An accepted offer reopens the dialog at once, which ends the finished Game.
     EXPECT_TRUE(currentGame == nullptr || currentGame->IsFinished());
+  }
+
+  // Every tile of the Screens still to be played lies inside the client area, clear of the clock's
+  // line above 100 %; more than `least` of them are counted.
+  void ExpectEveryTileOnTheBoard(const std::string& when, int least) {
+    plat::Rect client = plat::GetClientRect(mainWindow);
+    if (plat::GetWindowZoom(mainWindow) > 100) {
+      plat::Size line;
+      std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+      ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
+      client.bottom -= line.height;
+    }
+    int tiles = 0;
+    for (int32_t s = currentGame->CurrentScreenIndex(); s >= 0 && s < currentGame->screens.Count(); ++s) {
+      const Screen* screen = currentGame->screens.At(s);
+      for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
+        const Tile* tile = screen->Tiles().At(i);
+        if (tile->IsRemoved()) continue;
+        const plat::Rect r = tile->GetRect();
+        ++tiles;
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                    r.bottom <= client.bottom)
+            << when << ": tile " << i << " of Screen " << s << " at " << r.left << "," << r.top << " on "
+            << client.right << " x " << client.bottom << " at " << plat::GetWindowZoom(mainWindow) << " %";
+      }
+    }
+    EXPECT_GT(tiles, least) << when;
   }
 
   std::string dir_;
@@ -465,29 +493,7 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   ASSERT_EQ(AccessLevelDefault("Ann", "Hiragana.til", 20, &autoLevel, kLevelStore), 20);
   Start();
   ASSERT_NE(currentGame, nullptr);
-  const auto everyTileOnTheBoard = [&](const char* when) {
-    plat::Rect client = plat::GetClientRect(mainWindow);
-    // Above 100 % the clock's line stays free of tiles too.
-    if (plat::GetWindowZoom(mainWindow) > 100) {
-      plat::Size line;
-      std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
-      ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
-      client.bottom -= line.height;
-    }
-    int tiles = 0;
-    for (int32_t s = currentGame->CurrentScreenIndex(); s < currentGame->screens.Count(); ++s) {
-      const Screen* screen = currentGame->screens.At(s);
-      for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
-        const plat::Rect r = screen->Tiles().At(i)->GetRect();
-        ++tiles;
-        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
-                    r.bottom <= client.bottom)
-            << when << ": tile " << i << " of Screen " << s << " at " << r.left << "," << r.top << " on "
-            << client.right << " x " << client.bottom;
-      }
-    }
-    EXPECT_GT(tiles, 20) << when;
-  };
+  const auto everyTileOnTheBoard = [&](const std::string& when) { ExpectEveryTileOnTheBoard(when, 20); };
   const int dealtAt = plat::GetWindowZoom(mainWindow);
   EXPECT_GE(dealtAt, 100);
   EXPECT_LT(dealtAt, 200) << "the Game does not fit at 200 %";
@@ -520,6 +526,55 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   plat::ProcessPendingMessages();
   EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
   everyTileOnTheBoard("larger again");
+}
+
+// At 400 % with missed pairs, every deal, the first and the one of the missed pairs, is counted and laid
+// out at the one zoom that keeps all its tiles on the board: the Game can always end.
+TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTheBoard) {
+  ASSERT_TRUE(plat::CopyFileReplacing(BuildDir() + "/play/Hiragana.til", "Hiragana.til"));
+  plat::WriteProfileString("Defaults", "TileSetForDemo", "Hiragana.til", "TESSORA.INI");
+  plat::WriteProfileString("Defaults", "Zoom", "400", "TESSORA.INI");
+  int autoLevel = 0;
+  ASSERT_EQ(AccessLevelDefault("Ann", "Hiragana.til", 46, &autoLevel, kLevelStore), 46);
+  Start();
+  ASSERT_NE(currentGame, nullptr);
+  ExpectEveryTileOnTheBoard("dealt", 1);
+  const int32_t dealtTiles = currentGame->tiles.Count();
+
+  // Three wrong picks on the first Screen: a stroke face against answers that are not its own.
+  const Screen* first = currentGame->CurrentScreen();
+  const Tile* symbol = nullptr;
+  for (int32_t i = 0; symbol == nullptr && i < first->Tiles().Count(); ++i)
+    if (first->Tiles().At(i)->Face()->TypeCode() == kTypeCodeStroke) symbol = first->Tiles().At(i);
+  ASSERT_NE(symbol, nullptr);
+  ClickTile(symbol);
+  for (int32_t i = 0, wrong = 0; wrong < 3 && i < first->Tiles().Count(); ++i) {
+    const Tile* other = first->Tiles().At(i);
+    if (other->IsPartnerOf(symbol) || other->IsSameStyleAs(symbol) || other == symbol) continue;
+    ClickTile(other);
+    ++wrong;
+  }
+  ASSERT_GE(currentGame->TotalMistakes(), 2);
+  ClickTile(symbol);  // deselects
+
+  int played = 0;
+  while (currentGame != nullptr && !currentGame->IsFinished() && played < 200) {
+    const Screen* screen = currentGame->CurrentScreen();
+    ExpectEveryTileOnTheBoard("Screen " + std::to_string(currentGame->CurrentScreenIndex()), 1);
+    if (HasFailure()) break;
+    for (int32_t i = 0; currentGame->CurrentScreen() == screen && i < screen->Tiles().Count(); ++i) {
+      const Tile* tile = screen->Tiles().At(i);
+      if (tile->IsRemoved() || tile->IsDecoy()) continue;
+      const Tile* partner = screen->FindLivePartner(tile);
+      ASSERT_NE(partner, nullptr);
+      ClickTile(tile);
+      ClickTile(partner);
+      i = -1;
+    }
+    ++played;
+  }
+  EXPECT_GT(currentGame->tiles.Count(), dealtTiles) << "the missed pairs were dealt again";
+  EXPECT_TRUE(currentGame->IsFinished());
 }
 
 // A wrong pick shows: both tiles wear the mistake frame for a moment, then look as before, and the
