@@ -9,6 +9,7 @@
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
+#include "game/Game.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
@@ -22,6 +23,8 @@
 
 namespace {
 const char kAppTitle[] = "Tessora";
+// A review Screen of 30 tiles keeps three for decoys: it holds this many pairs.
+constexpr int32_t kReviewScreenPairs = (2 * kPairsPerScreen - Game::kMostDecoys) / 2;
 
 bool DialogOpen() {
   return gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog);
@@ -43,7 +46,7 @@ std::vector<PairKey> OfferMorePairs(plat::WindowId window, const std::vector<Pai
   std::string text =
       next ? "Nothing is due for review. The next pair falls due on " + plat::LocalDateAndTime(*next) + "."
            : std::string("Nothing is due for review.");
-  const std::vector<PairKey> more = MoreNewPairs(pairs, kPairsPerScreen);
+  const std::vector<PairKey> more = MoreNewPairs(pairs, kReviewScreenPairs);
   if (more.empty()) {
     plat::ShowMessageBox(window, (text + "\n\nEvery pair of this TileSet has been learned once.").c_str(),
                          kAppTitle, plat::kBoxOk);
@@ -94,6 +97,7 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
   ReviewDealLimits limits;
   limits.newPerDay = NewPairsPerDay();
   limits.newToday = NewPairsToday(pairs, now);
+  limits.screenPairs = kReviewScreenPairs;
   std::vector<PairKey> deal = ReviewDuePairs(pairs, now, limits);
   if (deal.empty()) deal = OfferMorePairs(mainWindow, pairs, limits.newPerDay);
   if (deal.empty()) return 0;

@@ -564,7 +564,8 @@ TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTh
     if (HasFailure()) break;
     for (int32_t i = 0; currentGame->CurrentScreen() == screen && i < screen->Tiles().Count(); ++i) {
       const Tile* tile = screen->Tiles().At(i);
-      if (tile->IsRemoved() || tile->IsDecoy()) continue;
+      ASSERT_FALSE(tile->IsDecoy()) << "a Game of a level has no decoys";
+      if (tile->IsRemoved()) continue;
       const Tile* partner = screen->FindLivePartner(tile);
       ASSERT_NE(partner, nullptr);
       ClickTile(tile);

@@ -12,6 +12,8 @@
 #include "app/CloseTessora.h"
 #include "app/ProgressCommand.h"
 #include "app/Startup.h"
+#include "base/Utilities.h"
+#include "board/Screen.h"
 #include "board/Tile.h"
 #include "faces/Text_TileTopper.h"
 #include "game/Game.h"
@@ -23,6 +25,7 @@
 #include "platform/TestDriver.h"
 #include "progress/ProgressWindow.h"
 #include "record/RecordClock.h"
+#include "record/RecordFile.h"
 #include "record/RecordJson.h"
 #include "resources/MainResources.h"
 #include "scores/WorkDirFixture.h"
@@ -34,13 +37,15 @@ namespace {
 constexpr int64_t kDay = 86400;
 uint32_t fakeTicks = 700000;
 
-// Twenty pairs: "a" to "t" against their capitals.
+// Twenty pairs: "a" to "t" in black against their capitals in red (a letter and a capital are not
+// alike, so that picking one with the other can be wrong).
 void WriteAlphabet(const char* path) {
   TileSet tileSet;
   for (char letter = 'a'; letter <= 't'; ++letter) {
     auto* group = new MatchGroup(2);
     for (int side = 0; side < 2; ++side) {
       auto* face = new Text_TileTopper();
+      face->SetTextColor(side == 0 ? 0x000000 : 0x0000FF);
       face->SetText(std::string(1, side == 0 ? letter : static_cast<char>(letter - 'a' + 'A')).c_str());
       group->AddFace(side, face);
     }
@@ -137,11 +142,12 @@ TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
   EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
   EXPECT_EQ(Dealt(), "dbhac");
 
-  // With a larger day's limit the new pairs stop once the deal holds a Screen of fifteen pairs.
+  // With a larger day's limit the new pairs stop once the deal holds a Screen of thirteen pairs, the
+  // rest of its thirty tiles being kept for decoys.
   plat::WriteProfileString("Defaults", "NewPerDay", "40", "TESSORA.INI");
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
-  EXPECT_EQ(Dealt(), "dbhacefgijlnopq");
+  EXPECT_EQ(Dealt(), "dbhacefgijlno");
 }
 
 TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
@@ -156,15 +162,93 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
-            "You have played today's 3 new pairs. Would you like to learn 15 more?");
+            "You have played today's 3 new pairs. Would you like to learn 13 more?");
   EXPECT_EQ(currentGame, nullptr);
 
   answer_ = plat::kIdYes;
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_NE(currentGame, nullptr);
-  EXPECT_EQ(Dealt(), "defghijklmnopqr");
+  EXPECT_EQ(Dealt(), "defghijklmnop");
   EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
+}
+
+// A review Game's Screens carry two or three decoys, capitals whose letter is not dealt there. A decoy
+// picked with a letter forgets that letter alone, and a Screen ends when only its decoys are left; the
+// decoys' pairs get nothing in the record.
+TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
+  SetDelayHook([](uint32_t ms) { fakeTicks += ms; });
+  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay)});
+  Start();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  ASSERT_EQ(Dealt(), "dbace");
+  const auto click = [](const Tile* tile) {
+    const plat::Rect r = tile->GetRect();
+    plat::test::Click(mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    fakeTicks += 700;
+    plat::ProcessPendingMessages();
+  };
+  std::string decoyLetters;
+  // The Screen's decoys, none of a letter dealt on it (`dealt`, in capitals).
+  const auto decoysOf = [&decoyLetters](const Screen* screen, const std::string& dealt) {
+    std::vector<const Tile*> decoys;
+    for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
+      const Tile* tile = screen->Tiles().At(i);
+      if (!tile->IsDecoy()) continue;
+      decoys.push_back(tile);
+      const std::string text = static_cast<const Text_TileTopper*>(tile->Face())->Text();
+      EXPECT_EQ(dealt.find(text), std::string::npos) << text << " beside its letter";
+      decoyLetters += text;
+    }
+    return decoys;
+  };
+  const auto letter = [](const Screen* screen, const std::string& text) -> const Tile* {
+    for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
+      const Tile* tile = screen->Tiles().At(i);
+      auto* face = static_cast<const Text_TileTopper*>(tile->Face());
+      if (!tile->IsRemoved() && text == face->Text()) return tile;
+    }
+    return nullptr;
+  };
+
+  const Screen* first = currentGame->CurrentScreen();
+  std::vector<const Tile*> decoys = decoysOf(first, "DBACE");
+  ASSERT_GE(decoys.size(), 2u);
+  ASSERT_LE(decoys.size(), 3u);
+  click(letter(first, "d"));
+  click(decoys[0]);
+  for (const char* text : {"D", "b", "B", "a", "A", "e", "E", "c", "C"}) click(letter(first, text));
+  EXPECT_TRUE(first->IsSolved());
+  // d comes back alone, with fresh decoys.
+  const Screen* second = currentGame->CurrentScreen();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  decoys = decoysOf(second, "D");
+  EXPECT_GE(decoys.size(), 2u);
+  EXPECT_EQ(second->Tiles().Count(), 2 + static_cast<int32_t>(decoys.size()));
+  click(letter(second, "d"));
+  click(letter(second, "D"));
+  ASSERT_TRUE(currentGame->IsFinished());
+  ASSERT_FALSE(texts_.empty());
+  EXPECT_EQ(texts_.back().rfind("You completed the review in ", 0), 0u) << texts_.back();
+
+  LearningRecord record;
+  ASSERT_EQ(LoadRecordFile("Alphabet.stats.json", &record), kRecordOk);
+  const PlayerRecord* ann = record.Find("Ann");
+  ASSERT_NE(ann, nullptr);
+  const PairCounts* d = ann->Find(PairKey{3, 0});
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->schedule.lastForgotten) << "the decoy picked with d";
+  EXPECT_EQ(d->missed, 1);
+  for (const char capital : decoyLetters) {
+    SCOPED_TRACE(std::string(1, capital));
+    if (std::string("DBACE").find(capital) != std::string::npos) continue;
+    const PairCounts* counts = ann->Find(PairKey{capital - 'A', 0});
+    EXPECT_TRUE(counts == nullptr || (counts->shown == 0 && counts->missed == 0 && counts->schedule.IsNew()));
+  }
+  SetDelayHook(nullptr);
 }
 
 // The Progress window pictures the record the settings name without a Game; over a Game in play it
