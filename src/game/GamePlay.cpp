@@ -58,6 +58,10 @@ void Game::NoteFinished() {
 
 int Game::AfterClick(Screen* screen, int status) {
   if (!screen->IsSolved()) return status;
+  // The decoys go with their Screen, which leaves the board empty as every solved Screen does.
+  ForEachLiveTile(screen->Tiles(), [this](Tile* tile) {
+    if (tile->IsDecoy()) tile->Remove(window);
+  });
   const bool nothingMissed = screen->MissedTiles().Count() == 0;
   if (CurrentScreen() == nullptr && nothingMissed) {
     StopClock();

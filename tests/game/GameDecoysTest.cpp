@@ -32,12 +32,13 @@ void DealGame(Game& game, const Faces& faces, int dealt, const BoardWindow& wind
   ASSERT_EQ(game.DealAll(seed, 30), 0);
 }
 
-// Every Screen holds two or three decoys that match nothing on it, repeat none of its faces and
-// stand for symbols it does not show; the pairs keep whole, and no Screen exceeds the limit.
+// Every Screen to be played holds two or three decoys that match nothing on it, repeat none of its
+// faces and stand for symbols it does not show; the pairs keep whole, and no Screen exceeds the limit.
 void ExpectDecoysSound(const Game& game, std::set<size_t>* counts) {
   for (int32_t s = 0; s < game.screens.Count(); ++s) {
     SCOPED_TRACE(s);
     const Screen* screen = game.screens.At(s);
+    if (screen->IsSolved()) continue;
     const std::vector<Tile*> decoys = LiveDecoys(screen);
     counts->insert(decoys.size());
     EXPECT_GE(decoys.size(), 2u);
@@ -116,7 +117,7 @@ TEST(GameDecoys, AScreenIsSolvedWhenOnlyDecoysRemainAndADecoyPickBringsTheSymbol
 
   gametest::SolveCurrentScreen(game, window);
   EXPECT_TRUE(first->IsSolved());
-  EXPECT_EQ(LiveDecoys(first).size(), decoys.size()) << "the decoys stay on the solved Screen";
+  EXPECT_TRUE(LiveDecoys(first).empty()) << "the decoys leave the board with their Screen";
   Screen* again = game.CurrentScreen();
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again, first);
