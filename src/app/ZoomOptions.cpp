@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "app/MainWindow.h"
 #include "board/Screen.h"
 #include "game/Game.h"
 #include "platform/DrawContext.h"
@@ -138,6 +139,9 @@ void FitZoomForDeal(plat::WindowId window, const PtrVector<Tile>& source, int32_
   fitting = true;
   ApplyZoom(window, best);
   fitting = false;
+  // While it deals, the Game has no Screen to play yet; the zoom's size messages must not take that
+  // for a Game over and bring the start button.
+  RemoveStartButton();
 }
 
 void FitZoomToGame(plat::WindowId window) {

@@ -539,6 +539,7 @@ TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTh
   Start();
   ASSERT_NE(currentGame, nullptr);
   ExpectEveryTileOnTheBoard("dealt", 1);
+  EXPECT_EQ(startButton, plat::kNoWindow) << "no start button over a Game dealt at another zoom";
   const int32_t dealtTiles = currentGame->tiles.Count();
 
   // Three wrong picks on the first Screen: a stroke face against answers that are not its own.
@@ -561,6 +562,7 @@ TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTh
   while (currentGame != nullptr && !currentGame->IsFinished() && played < 200) {
     const Screen* screen = currentGame->CurrentScreen();
     ExpectEveryTileOnTheBoard("Screen " + std::to_string(currentGame->CurrentScreenIndex()), 1);
+    EXPECT_EQ(startButton, plat::kNoWindow);
     if (HasFailure()) break;
     for (int32_t i = 0; currentGame->CurrentScreen() == screen && i < screen->Tiles().Count(); ++i) {
       const Tile* tile = screen->Tiles().At(i);
