@@ -77,7 +77,11 @@ class Game : public ScreenContext {
   int TakeFaces(const PtrVector<TileTopper>& faces);
   // The answers that every Screen dealt from now on draws its decoys from, none of which may match or
   // show the same text as a tile of that Screen. Empty (the default): no decoys.
-  void SetDecoyFaces(std::vector<DecoyFace> faces) { decoyFaces_ = std::move(faces); }
+  void SetDecoyFaces(std::vector<DecoyFace> faces) {
+    decoyFaces_ = std::move(faces);
+    largestDecoys_.clear();
+    decoysMeasured_ = false;
+  }
   const std::vector<DecoyFace>& DecoyFaces() const { return decoyFaces_; }
   // Called by every Deal with its source and limit before it counts the Tiles a Screen takes, so that
   // the board (its zoom) can be chosen for them; none by default.
@@ -169,6 +173,11 @@ class Game : public ScreenContext {
   // match nor repeat what it shows.
   void AddDecoys(Screen* screen, int32_t room);
   std::vector<DecoyFace> decoyFaces_;
+  // The decoy faces that need the widest and the tallest cell, measured once: they stand for all the
+  // decoy faces when a deal's cell is measured.
+  const std::vector<TileTopper*>& LargestDecoys() const;
+  mutable std::vector<TileTopper*> largestDecoys_;
+  mutable bool decoysMeasured_ = false;
   std::vector<Tile*> decoyTiles_;  // owned; the Screens refer to them
   DealFit dealFit_;
   // Whether the clock's timer still runs, so that it is killed once only.

@@ -208,6 +208,35 @@ int32_t Game::FullestScreen(int32_t limit, int32_t sourceCount, const plat::Rect
   return pairs + std::min(kMostDecoys, perScreen - pairs);
 }
 
+const std::vector<TileTopper*>& Game::LargestDecoys() const {
+  if (decoysMeasured_) return largestDecoys_;
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window);
+  if (!dc) return largestDecoys_;
+  decoysMeasured_ = true;
+  TileTopper* widest = nullptr;
+  TileTopper* tallest = nullptr;
+  int32_t mostWidth = 0, mostHeight = 0;
+  for (const DecoyFace& decoy : decoyFaces_) {
+    if (decoy.face == nullptr) continue;
+    Tile tile;
+    tile.SetFace(decoy.face);
+    int32_t width = 0, height = 0;
+    // A face that cannot be measured is left to the deal's own measuring, as on any Screen.
+    if (tile.MeasureFace(dc.get(), &width, &height) != 0) continue;
+    if (widest == nullptr || width > mostWidth) {
+      widest = decoy.face;
+      mostWidth = width;
+    }
+    if (tallest == nullptr || height > mostHeight) {
+      tallest = decoy.face;
+      mostHeight = height;
+    }
+  }
+  if (widest != nullptr) largestDecoys_.push_back(widest);
+  if (tallest != nullptr && tallest != widest) largestDecoys_.push_back(tallest);
+  return largestDecoys_;
+}
+
 bool Game::DealFits(const PtrVector<Tile>& source, int32_t limit, int percent, int32_t reservedBottom) const {
   if (window == plat::kNoWindow || !plat::IsWindow(window)) return false;
   // The count comes from the whole client area at that zoom, as Deal takes it.
@@ -219,10 +248,9 @@ bool Game::DealFits(const PtrVector<Tile>& source, int32_t limit, int percent, i
   std::vector<std::unique_ptr<Tile>> decoys;
   for (int32_t i = 0; i < source.Count(); ++i)
     if (Tile* tile = source.At(i)) probe.AddTile(tile);
-  for (const DecoyFace& decoy : decoyFaces_) {
-    if (decoy.face == nullptr) continue;
+  for (TileTopper* face : LargestDecoys()) {
     decoys.push_back(std::make_unique<Tile>());
-    decoys.back()->SetFace(decoy.face);
+    decoys.back()->SetFace(face);
     probe.AddTile(decoys.back().get());
   }
   const int fits = probe.CountFits(window, percent, reservedBottom, count);

@@ -136,6 +136,30 @@ TEST(GameDecoys, AScreenIsSolvedWhenOnlyDecoysRemainAndADecoyPickBringsTheSymbol
   EXPECT_TRUE(game.IsFinished());
 }
 
+// Whether a deal fits is judged with the cell its decoys need too, and with the Screen its decoys fill.
+TEST(GameDecoys, ADealFitsOnlyWithRoomForItsDecoys) {
+  BoardWindow window(640, 395);
+  Faces pairs(13, 60, 40);  // 26 tiles of 64 x 44: 10 x 8 cells
+  Faces narrow(4, 60, 40);
+  Faces wide(4, 200, 40);  // 204 wide: 3 x 8 cells, fewer than 26 + 3
+  struct Case {
+    const char* name;
+    const Faces* decoys;
+    bool fits;
+  };
+  for (const Case& c : {Case{"no decoys", nullptr, true}, Case{"decoys of the same size", &narrow, true},
+                        Case{"wide decoys", &wide, false}}) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    pairs.DealInto(game);
+    if (c.decoys != nullptr) game.SetDecoyFaces(DecoysOf(*c.decoys));
+    game.AttachWindow(window.id());
+    const plat::Rect client = plat::GetClientRect(window.id());
+    EXPECT_EQ(game.FullestScreen(30, game.tiles.Count(), client), c.decoys != nullptr ? 29 : 26);
+    EXPECT_EQ(game.DealFits(game.tiles, 30, 100, 0), c.fits);
+  }
+}
+
 // A hint on a decoy shows the symbol it stands for, and puts nothing on the missed tiles.
 TEST(GameDecoys, AHintOnADecoyShowsItsAbsentSymbol) {
   boardtest::FakeTicks ticks;
