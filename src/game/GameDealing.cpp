@@ -44,7 +44,8 @@ std::vector<DecoyFace> DecoyFacesOf(const TileSet& tileSet) {
       TileTopper* first = group->FaceOfRow(row, 0);
       TileTopper* second = group->FaceOfRow(row, 1);
       if (first == nullptr || second == nullptr) continue;
-      const bool secondIsSymbol = second->TypeCode() == kTypeCodeStroke && first->TypeCode() != kTypeCodeStroke;
+      const bool secondIsSymbol =
+          second->TypeCode() == kTypeCodeStroke && first->TypeCode() != kTypeCodeStroke;
       decoys.push_back(secondIsSymbol ? DecoyFace{first, second} : DecoyFace{second, first});
     }
   }
@@ -137,7 +138,8 @@ int Game::Deal(int32_t seed, int32_t limit, const PtrVector<Tile>& source) {
   std::vector<std::vector<Tile*>> loads;
   for (const std::vector<int32_t>& bundle : bundles) {
     const size_t size = 2 * bundle.size();
-    if (loads.empty() || (!loads.back().empty() && loads.back().size() + size > static_cast<size_t>(pairRoom)))
+    if (loads.empty() ||
+        (!loads.back().empty() && loads.back().size() + size > static_cast<size_t>(pairRoom)))
       loads.emplace_back();
     for (int32_t u : bundle) {
       if (loads.back().size() + 2 > static_cast<size_t>(pairRoom)) loads.emplace_back();

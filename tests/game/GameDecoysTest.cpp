@@ -22,7 +22,8 @@ std::vector<DecoyFace> DecoysOf(const Faces& faces) {
 }
 
 // A Game dealing the first `dealt` rows of `faces` on `window`, with decoys of every row unless none.
-void DealGame(Game& game, const Faces& faces, int dealt, const BoardWindow& window, bool decoys, int32_t seed) {
+void DealGame(Game& game, const Faces& faces, int dealt, const BoardWindow& window, bool decoys,
+              int32_t seed) {
   for (int i = 0; i < dealt; ++i) {
     game.tiles.Append(boardtest::NewTile(faces.faces[2 * i + 1].get()));
     game.tiles.Append(boardtest::NewTile(faces.faces[2 * i].get()));

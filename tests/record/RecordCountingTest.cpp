@@ -186,15 +186,18 @@ TEST_P(Grading, GradesThePlay) {
   for (const PlayCounter::GradedReview& review : counter_.Reviews()) {
     EXPECT_EQ(player_.For(review.pair).schedule.reps, 1);
     reviews.push_back(std::string(1, letters_[static_cast<size_t>(review.pair.group)]) +
-                      (review.grade == Grade::Good ? " Good " : review.grade == Grade::Again ? " Again " : " ? ") +
+                      (review.grade == Grade::Good    ? " Good "
+                       : review.grade == Grade::Again ? " Again "
+                                                      : " ? ") +
                       std::to_string(review.responseMs));
   }
   EXPECT_EQ(reviews, GetParam().reviews);
   // What was not graded keeps its schedule, and the decoys' pairs are counted in nothing.
   for (int32_t group = 0; group < 8; ++group) {
     const PairCounts* counts = player_.Find(PairKey{group, 0});
-    const bool graded = std::any_of(counter_.Reviews().begin(), counter_.Reviews().end(),
-                                    [group](const PlayCounter::GradedReview& r) { return r.pair.group == group; });
+    const bool graded =
+        std::any_of(counter_.Reviews().begin(), counter_.Reviews().end(),
+                    [group](const PlayCounter::GradedReview& r) { return r.pair.group == group; });
     if (!graded && counts != nullptr) {
       EXPECT_TRUE(counts->schedule.IsNew()) << letters_[group];
     }
@@ -213,12 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
         GradeCase{"FromThePickBefore", false, {"+100", "a", "A", "+400", "i", "+250", "I"},
                   {"a Good 100", "i Good 750"}},
         // A wrong pick forgets both pairs; their later match grades nothing more.
-        GradeCase{"WrongPick", false, {"+50", "a", "+150", "I", "A", "+20", "i", "I"}, {"a Again 200", "i Again 200"}},
+        GradeCase{"WrongPick", false, {"+50", "a", "+150", "I", "A", "+20", "i", "I"},
+                  {"a Again 200", "i Again 200"}},
         GradeCase{"Hint", false, {"+300", "?u", "+200", "u", "U"}, {"u Again 300"}},
         // The first press of a double click is no pick: its wrong pick is taken back, time included.
         GradeCase{"WithdrawnMistake", false, {"+200", "a", "+300", "*I", "+500", "A"}, {"a Good 1000"}},
         // Only e's two tiles are left for the last match: it is not graded.
-        GradeCase{"ForcedLast", false, {"a", "A", "i", "I", "u", "U", "e", "E"}, {"a Good 0", "i Good 100", "u Good 100"}},
+        GradeCase{"ForcedLast", false, {"a", "A", "i", "I", "u", "U", "e", "E"},
+                  {"a Good 0", "i Good 100", "u Good 100"}},
         // With decoys no match is forced.
         GradeCase{"DecoysLeaveNothingForced", true, {"a", "A", "i", "I", "u", "U", "e", "E"},
                   {"a Good 0", "i Good 100", "u Good 100", "e Good 100"}},
