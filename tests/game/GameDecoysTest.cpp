@@ -69,7 +69,7 @@ TEST(GameDecoys, OnlyAGameGivenDecoyFacesDealsTwoOrThreeOnEveryScreen) {
     Game level;
     DealGame(level, faces, 30, window, false, seed);
     for (int32_t s = 0; s < level.screens.Count(); ++s) EXPECT_TRUE(LiveDecoys(level.screens.At(s)).empty());
-    EXPECT_EQ(level.screens.Count(), 2) << "the Parts' deal: 30 and 30";
+    EXPECT_EQ(level.screens.Count(), 2) << "a deal without decoys: 30 and 30";
 
     Game review;
     DealGame(review, faces, 30, window, true, seed);
