@@ -465,8 +465,9 @@ AnswerVerdict CheckAnswer(const std::string& typed, const ExpectedAnswer& expect
   std::u32string kana;
   if (symbolIsKana) {
     kana = HiraganaOf(Decode(expected.symbol));
-  } else if (expected.symbol.empty() && KanaOfRomanization(expected.answer, &kana)) {
-    // no symbol text: the romanization itself says which kana
+  } else if (expected.symbol.empty() && KanaOfRomanization(expected.answer, &kana) && kana.size() <= 2) {
+    // No symbol text: a romanization of one kana (or a combined sound) says itself which kana; a
+    // longer word is taken for a keyword.
   } else {
     kana.clear();
   }

@@ -49,6 +49,8 @@ TEST(AnswerCheckTest, WithoutTheSymbolsTextTheRomanizationSaysWhichKana) {
   EXPECT_EQ(CheckAnswer("he", {"", "he\r\n(hira)", {}}), R);
   EXPECT_EQ(CheckAnswer("xtu", {"", "tsu\r\n(small)", {}}), R);
   EXPECT_EQ(CheckAnswer("tsu", {"", "tsu\r\n(small)", {}}), W);  // the small one is not the big one
+  // A longer word that happens to spell kana is a keyword.
+  EXPECT_EQ(CheckAnswer("mountian", {"", "mountain", {}}), T);
 }
 
 TEST(AnswerCheckTest, TheOtherScriptMustBeTypedInKana) {
