@@ -10,6 +10,7 @@
 #include "app/MistakeFeedback.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
+#include "app/TypingCommand.h"
 #include "app/WritingCommand.h"
 #include "app/ZoomOptions.h"
 #include "base/TilNames.h"
@@ -157,6 +158,7 @@ int NewGameCommand(plat::WindowId window, int command) {
   int status = OpenNewGameDialog(window, &gameChoices, command == kCmdNewGameHigherLevel);
   currentTileSet = gameChoices.loadedTileSet;
   UpdateWritingCommand(window);
+  UpdateTypingCommand(window);
   if (status != 0) {
     GoIdle(window);
     return status < 0 ? 0 : 2;

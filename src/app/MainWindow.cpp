@@ -11,6 +11,7 @@
 #include "app/MistakeFeedback.h"
 #include "app/ProgressCommand.h"
 #include "app/ReviewDueCommand.h"
+#include "app/TypingCommand.h"
 #include "app/SoundOptions.h"
 #include "app/WeakSymbolsCommand.h"
 #include "app/WritingCommand.h"
@@ -71,6 +72,12 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdWriteThese:
       WriteTheseCommand(window);
+      break;
+    case kCmdTypeAnswers:
+      ShowTyping(window, nullptr);
+      break;
+    case kCmdTypeThese:
+      TypeTheseCommand(window);
       break;
     case kCmdNoSound:
       SetNoSound(window);
@@ -134,6 +141,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
   switch (message) {
     case plat::kMsgCreate:
       UpdateWritingCommand(window);
+      UpdateTypingCommand(window);
       ShowStartButton(window);
       plat::PostMessage(window, plat::kMsgCommand, kCmdNewGame, 0);
       return plat::DefaultHandler(window, message, wParam, lParam);
@@ -160,7 +168,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     case plat::kMsgPaint: {
       plat::Rect paintRect;
       std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
-      if (currentGame != nullptr && !WritingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
+      if (currentGame != nullptr && !WritingHidesBoard() && !TypingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
       return 0;
     }
     case plat::kMsgCommand:
@@ -171,6 +179,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       if (wParam == kGameMenuPosition) {
         RefreshReviewDueItem(window);
         UpdateWritingCommand(window, true);
+        UpdateTypingCommand(window, true);
       }
       return 0;
     case plat::kMsgLButtonDown:

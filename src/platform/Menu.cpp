@@ -148,6 +148,25 @@ std::string MenuItemText(MenuId menu, int command) {
   return it == record->actions.end() ? "" : detail::FromQt(it->second->text());
 }
 
+bool SetMenuItemTip(MenuId menu, int command, const std::string& tip) {
+  MenuRecord* record = FindMenu(menu);
+  if (record == nullptr) return false;
+  auto it = record->actions.find(command);
+  if (it == record->actions.end()) return false;
+  it->second->setToolTip(detail::ToQt(tip));
+  // A menu shows its items' tips only when asked to; an item without one shows none.
+  for (QObject* owner : it->second->associatedObjects())
+    if (auto* drop = qobject_cast<QMenu*>(owner)) drop->setToolTipsVisible(true);
+  return true;
+}
+
+std::string MenuItemTip(MenuId menu, int command) {
+  MenuRecord* record = FindMenu(menu);
+  if (record == nullptr) return "";
+  auto it = record->actions.find(command);
+  return it == record->actions.end() ? "" : detail::FromQt(it->second->toolTip());
+}
+
 bool TriggerMenuCommand(MenuId menu, int command) {
   MenuRecord* record = FindMenu(menu);
   if (record == nullptr) return false;

@@ -40,6 +40,10 @@ bool SetMenuItemState(MenuId menu, int command, uint32_t state);
 // no such item.
 bool SetMenuItemText(MenuId menu, int command, const std::string& text);
 std::string MenuItemText(MenuId menu, int command);
+// The tip shown while the pointer rests on the item ("" for none), e.g. why it is greyed; false when
+// there is no such item.
+bool SetMenuItemTip(MenuId menu, int command, const std::string& tip);
+std::string MenuItemTip(MenuId menu, int command);
 
 // Tests: chooses the item as a user would. Its command is posted to the window, as a menu's command
 // is, and arrives when messages are next handled (ProcessPendingMessages); false for unknown or

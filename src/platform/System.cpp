@@ -6,6 +6,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -148,6 +151,17 @@ bool IsKeyDown(int key) {
 void SetKeyStateForTest(int key, int state) {
   if (key < 0 || key > 255) return;
   keyOverrides[static_cast<size_t>(key)] = state < 0 ? -1 : (state != 0 ? 1 : 0);
+}
+
+bool InputMethodRunning() {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == 0) return false;
+    std::string text(value);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text != "none" && text != "@im=none" && text != "simple" && text != "compose" && text != "xim-none";
+  };
+  return named("QT_IM_MODULE") || named("XMODIFIERS") || named("GTK_IM_MODULE");
 }
 
 void Beep() {

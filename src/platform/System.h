@@ -46,6 +46,10 @@ using SoundObserver = std::function<void(const std::string& name, const std::str
 void SetSoundObserver(SoundObserver observer);
 void Beep();
 
+// Whether an input method (for typing kana and the like) serves this program's text boxes: one is
+// named for the toolkit or the X server (QT_IM_MODULE, XMODIFIERS, GTK_IM_MODULE) and is not "none".
+bool InputMethodRunning();
+
 // Settings ("profile strings"): an INI file in the user's configuration folder, sections and keys
 // without regard to letter case, other lines kept as they are.
 // Reads at most limit - 1 characters; returns the number of characters stored in *out.

@@ -15,6 +15,8 @@ enum MainCommand : int {
   kCmdProgress = 1240,
   kCmdWriteSymbols = 1244,
   kCmdWriteThese = 1246,  // posted by "W&rite These" of the weak symbols window
+  kCmdTypeAnswers = 1248,
+  kCmdTypeThese = 1250,  // posted by "T&ype These" of the weak symbols window
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,

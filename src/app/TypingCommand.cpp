@@ -1,0 +1,171 @@
+#include "app/TypingCommand.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/RecordTileSet.h"
+#include "app/ReviewSettings.h"
+#include "app/SoundOptions.h"
+#include "game/Game.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "record/Fsrs.h"
+#include "record/RecordClock.h"
+#include "record/RecordKeeper.h"
+#include "record/TileSetReviews.h"
+#include "resources/MainResources.h"
+#include "tileset/TileSet.h"
+#include "typing/TypingPairs.h"
+#include "typing/TypingWindow.h"
+
+namespace {
+plat::WindowId lastWindow = plat::kNoWindow;
+bool boardHidden = false;
+// The pairs "T&ype These" chose, until the posted command opens their window.
+std::vector<PairKey> pendingPairs;
+
+const char kNoInputMethodTip[] =
+    "The answers of this TileSet are kana: typing them needs an input method, and none is running.";
+
+bool Speaks(const TileSet* tileSet) {
+  return tileSet != nullptr && (tileSet->Flags() & TileSet::kFlagSoundOnClick) != 0;
+}
+
+bool SoundOn(plat::WindowId mainWindow) {
+  const plat::MenuId menu = plat::GetMenu(mainWindow);
+  return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
+}
+
+// New pairs first reviewed today, as Review Due counts them.
+int32_t NewPairsToday(const std::vector<PairReview>& pairs, int64_t now) {
+  int32_t count = 0;
+  for (const PairReview& p : pairs)
+    if (p.state.reps == 1 && Fsrs::DaysBetween(p.state.lastReview, now) == 0) ++count;
+  return count;
+}
+
+// Whether the TileSet can be typed here and now: it has typable pairs, and kana answers find an input
+// method.
+bool Typable(const TileSet* tileSet) {
+  if (tileSet == nullptr || TypablePairs(*tileSet).empty()) return false;
+  return !TypingNeedsInputMethod(*tileSet) || plat::InputMethodRunning();
+}
+
+// One typed answer into the record: a review of the pair's read card. An answer given by ear trains
+// hearing, not reading: it schedules nothing.
+void RecordAnswer(const TileSet* tileSet, const std::string& fileName, const std::string& player,
+                  const PairKey& pair, Grade grade, bool byEar, int64_t /*responseMs*/) {
+  if (byEar) return;
+  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, grade != Grade::Again);
+}
+}  // namespace
+
+std::vector<PairKey> TypingOrder(const std::vector<PairReview>& reviews, const TileSet& tileSet, int64_t now,
+                                 const ReviewDealLimits& limits, double retention) {
+  const std::vector<PairKey> typable = TypablePairs(tileSet);
+  std::vector<PairKey> order;
+  auto add = [&](const PairKey& pair) {
+    if (order.size() < kAnswersPerSitting && std::find(order.begin(), order.end(), pair) == order.end() &&
+        std::find(typable.begin(), typable.end(), pair) != typable.end())
+      order.push_back(pair);
+  };
+  std::vector<PairReview> mine;
+  for (const PairReview& r : reviews)
+    if (std::find(typable.begin(), typable.end(), r.pair) != typable.end()) mine.push_back(r);
+  ReviewDealLimits dueAndNew = limits;
+  dueAndNew.screenPairs = 0;
+  for (const PairKey& pair : ReviewDuePairs(mine, now, dueAndNew)) add(pair);
+  // Keep going: the reviewed pairs least likely recalled now, then new ones beyond the day's limit.
+  const Fsrs fsrs(retention);
+  std::vector<std::pair<double, PairKey>> byRecall;
+  for (const PairReview& r : mine)
+    if (!r.state.IsNew()) byRecall.emplace_back(fsrs.Retrievability(r.state, now), r.pair);
+  std::stable_sort(byRecall.begin(), byRecall.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : byRecall) add(entry.second);
+  for (const PairKey& pair : MoreNewPairs(mine, static_cast<int32_t>(kAnswersPerSitting))) add(pair);
+  return order;
+}
+
+int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
+  if (BringForwardInstead(plat::kNoWindow)) return 0;
+  if (currentTileSet == nullptr) {
+    const RecordView view = ViewOfRecord();
+    if (!Typable(view.tileSet)) return 0;
+    AdoptRecordTileSet();
+  }
+  if (!Typable(currentTileSet)) return 0;
+  const double retention = RetentionSetting();
+  AppRecordKeeper().SetRetention(retention);
+  std::vector<PairKey> order;
+  if (pairs != nullptr) {
+    order = *pairs;
+  } else {
+    const int64_t now = RecordNow();
+    const std::vector<PairReview> reviews = TileSetReviews(
+        AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName), *currentTileSet);
+    ReviewDealLimits limits;
+    limits.newPerDay = NewPairsPerDay();
+    limits.newToday = NewPairsToday(reviews, now);
+    order = TypingOrder(reviews, *currentTileSet, now, limits, retention);
+  }
+  if (order.size() > kAnswersPerSitting) order.resize(kAnswersPerSitting);
+  const TileSet* tileSet = currentTileSet;
+  const std::string fileName = gameChoices.tileSetFileName;
+  const std::string player = gameChoices.playerName;
+  auto onAnswer = [tileSet, fileName, player](const PairKey& pair, Grade grade, bool byEar, int64_t responseMs) {
+    RecordAnswer(tileSet, fileName, player, pair, grade, byEar, responseMs);
+  };
+  auto* window = new (std::nothrow)
+      TypingWindow(mainWindow, currentTileSet, order, Speaks(currentTileSet), SoundOn(mainWindow), onAnswer);
+  if (window == nullptr) return 0;
+  if (!window->Build()) {
+    delete window;
+    return 0;
+  }
+  Game* paused = currentGame != nullptr && !currentGame->IsFinished() ? currentGame : nullptr;
+  window->SetClosedHandler([mainWindow, paused] {
+    boardHidden = false;
+    bool alive = false;
+    for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
+    if (paused != nullptr && alive && paused == currentGame) paused->EndPause();
+    plat::InvalidateRect(mainWindow, nullptr, true);
+  });
+  lastWindow = window->Window();
+  boardHidden = true;
+  if (paused != nullptr) paused->BeginPause();
+  plat::InvalidateRect(mainWindow, nullptr, true);
+  return 0;
+}
+
+bool TypingHidesBoard() { return boardHidden; }
+
+void UpdateTypingCommand(plat::WindowId mainWindow, bool betweenGames) {
+  const plat::MenuId menu = plat::GetMenu(mainWindow);
+  uint32_t state = 0;
+  if (menu == 0 || !plat::GetMenuItemState(menu, kCmdTypeAnswers, &state)) return;
+  const TileSet* tileSet = currentTileSet != nullptr ? currentTileSet
+                           : betweenGames            ? ViewOfRecord().tileSet
+                                                     : nullptr;
+  const bool needsInputMethod = tileSet != nullptr && TypingNeedsInputMethod(*tileSet) && !plat::InputMethodRunning();
+  const bool grey = !Typable(tileSet);
+  state = grey ? (state | plat::kMenuStateGrayed) : (state & ~plat::kMenuStateGrayed);
+  plat::SetMenuItemState(menu, kCmdTypeAnswers, state);
+  plat::SetMenuItemTip(menu, kCmdTypeAnswers, needsInputMethod ? kNoInputMethodTip : "");
+}
+
+plat::WindowId LastTypingWindow() { return lastWindow; }
+
+void TypeTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
+  pendingPairs = pairs;
+  plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdTypeThese, 0);
+}
+
+int TypeTheseCommand(plat::WindowId mainWindow) {
+  std::vector<PairKey> pairs;
+  pairs.swap(pendingPairs);
+  if (pairs.empty()) return 0;
+  return ShowTyping(mainWindow, &pairs);
+}
