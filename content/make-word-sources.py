@@ -54,8 +54,12 @@ MEANING_CHARS = 18
 LEFT_OUT_TAGS = ("n-pr", "abbr", "exp", "ctr", "suf", "pref", "arch", "obs", "rare", "X", "vulg", "sl")
 WORD_CREDIT = ("Words: EDICT, (c) the Electronic Dictionary Research and Development Group (EDRDG), CC BY-SA 3.0 "
                "(http://www.edrdg.org/edrdg/licence.html).")
-NO_SOUND = ("No sounds: espeak-ng reads many of these words with the wrong pitch, or a kanji with the wrong "
-            "reading, so the readings are not spoken; read them yourself.")
+# espeak-ng, which speaks the kana's sounds, reads no kanji (its Japanese voice says "Chinese letter"
+# for 日本), and given the kana alone it says each syllable without the word's own accent: the
+# readings are left silent rather than taught wrong.
+NO_SOUND = ("No sounds: the speech synthesizer that speaks the kana cannot read kanji, and from the kana "
+            "alone it says each syllable without the word's own accent, so these words are not spoken; "
+            "say them yourself.")
 
 
 def is_hiragana(c):
