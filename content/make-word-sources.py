@@ -13,7 +13,8 @@ the words of Words1; WordsN5: KanjiN5's):
     begins with a kanji and has no character twice (一一 is a way of writing, not a word to learn);
   - one reading: a word that EDICT's common words give two readings (今日: きょう, こんにち) is left
     out, since its tile could not say which one is meant;
-  - no proper names, abbreviations, expressions or counters, by the tags of its first sense;
+  - no proper names, abbreviations, expressions or counters, by the tags of its first sense, and no
+    word whose first gloss begins with a capital (a name: China, Shikoku);
   - its meaning is its first gloss without what stands in brackets, at most MEANING_CHARS long, and
     no two words of a set share a reading or a meaning (the later one is left out: equal texts match
     across groups);
@@ -70,7 +71,9 @@ def meaning_of(glosses):
     first = glosses.split("; ")[0]
     first = re.sub(r"\s*\([^)]*\)", "", first).strip()
     # A gloss that is a fragment ("one large ...") or a bare number says nothing a tile can teach.
-    if "..." in first or first.isdigit() or not 0 < len(first) <= MEANING_CHARS:
+    # A gloss with a capital is a name (China, Shikoku, the National Diet), which the tags do not
+    # always mark.
+    if "..." in first or first.isdigit() or not 0 < len(first) <= MEANING_CHARS or first[0].isupper():
         return None
     return first
 
