@@ -67,9 +67,10 @@ SPOKEN = {"ryu": "[[r`_j'u]]", "ryo": "[[r`_j'o]]"}
 
 # Kana that learners confuse, the most confused first; each family is dealt onto one Screen. The
 # kana of the last families are told apart by their script, or by their size, from a kana of the
-# same sound.
+# same sound. へ and ヘ are left out: their strokes are drawn alike to within a pixel, so a player
+# could only guess which tile is which.
 LOOKALIKE_FAMILIES = ["シツソンノ", "クケタ", "ウワフヲラ", "コユロエ", "チテ", "スヌマアメナ", "ぬめあお", "わねれ", "るろ",
-                      "さちきらう", "はほけまもモ", "いりリこ", "ルレ", "へヘ", "かカ", "やゃヤせセ", "ばぱ", "ビピ", "つっ"]
+                      "さちきらう", "はほけまもモ", "いりリこ", "ルレ", "かカ", "やゃヤせセ", "ばぱ", "ビピ", "つっ"]
 SMALL = {"っ": "つ", "ゃ": "や"}
 TWIN = {c: t for h, k, _ in KANA for c, t in ((h, k), (k, h))}
 
@@ -105,7 +106,8 @@ def strokes(tool_path, kanjivg, chars, style):
     faces = tool(tool_path, "import-kanjivg", "--size", str(STROKE_SIZE), "--style-key", str(style), "--combine",
                  kanjivg, *chars)
     assert len(faces) == len(chars)
-    return faces
+    # The symbol's own text: the learning record knows it by this in every TileSet that deals it.
+    return [{**face, "symbol": c} for face, c in zip(faces, chars)]
 
 
 def text(t, color):
@@ -230,8 +232,9 @@ def main():
                        "level. Double-click a kana to see it written: look-alikes often differ most in the "
                        "direction of a stroke (the last stroke of シ and ン rises, that of ツ and ソ falls).",
                        "Where a family holds one kana in both scripts, its romanization says which script "
-                       "it is (he (hira) for へ, he (kata) for ヘ); a small kana is matched with its "
-                       "romanization and \"small\" (tsu (small) for っ).",
+                       "it is (ka (hira) for か, ka (kata) for カ); a small kana is matched with its "
+                       "romanization and \"small\" (tsu (small) for っ). へ and ヘ are not here: they are drawn alike "
+                       "to within a pixel, and only the words around them tell them apart.",
                        STROKE_CREDIT + " " + SHARE_ALIKE),
         "soundOnClick": True,
         "rowPairs": True,

@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status != 0) return 0;
 
   // The first write may differ from the input (the short form is written in the extended form), but
-  // reading the written bytes back and writing again must give the same bytes.
+  // reading the written bytes back and writing again must give the same bytes. The writer refuses a
+  // symbol text or an accepted answer that the reader should have refused, so a damaged text that the
+  // reader let through fails here.
   std::vector<uint8_t> first = Written(tileSet);
   TileSet again;
   plat::MemorySource rereadSource(first);

@@ -18,11 +18,13 @@ std::string Shown(const char* text) {
 }
 
 json TextJson(const Text_TileTopper& face) {
-  return json{{"kind", "text"},
+  json out = {{"kind", "text"},
               {"textColor", face.TextColor()},
               {"backColor", face.BackColor()},
               {"transparent", face.Transparent()},
               {"text", Shown(face.Text())}};
+  if (!face.AcceptedAnswers().empty()) out["answers"] = face.AcceptedAnswers();
+  return out;
 }
 
 json StrokeJson(const Stroke_TileTopper& face) {
@@ -45,6 +47,7 @@ json StrokeJson(const Stroke_TileTopper& face) {
               {"width", face.Width()},
               {"strokes", strokes}};
   if (!face.SoundName().empty()) out["sound"] = face.SoundName();
+  if (!face.SymbolText().empty()) out["symbol"] = face.SymbolText();
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "ImportKanjiVg.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -175,6 +176,27 @@ Stroke_TileTopper* FaceFromCharacters(const std::vector<CharacterPaths>& charact
     const CharacterPaths& c = characters[k];
     const Placement at = {scale * box / c.boxSize, left + static_cast<double>(k) * kAdvance * box * scale,
                           top};
+    if (!AddStrokes(face.get(), c.paths, at, options.color, error)) {
+      *error = "character " + std::to_string(k + 1) + ", " + *error;
+      return nullptr;
+    }
+  }
+  return face.release();
+}
+
+Stroke_TileTopper* FaceOfLine(const std::vector<CharacterPaths>& characters, double advance, const Options& options,
+                              std::string* error) {
+  if (characters.empty()) {
+    *error = "no characters";
+    return nullptr;
+  }
+  const double height = options.size;
+  const double width = std::ceil(height * (1 + advance * static_cast<double>(characters.size() - 1)));
+  std::unique_ptr<Stroke_TileTopper> face = EmptyFace(options);
+  face->SetSize(options.size, static_cast<int32_t>(width));
+  for (size_t k = 0; k < characters.size(); ++k) {
+    const CharacterPaths& c = characters[k];
+    const Placement at = {height / c.boxSize, static_cast<double>(k) * advance * height, 0};
     if (!AddStrokes(face.get(), c.paths, at, options.color, error)) {
       *error = "character " + std::to_string(k + 1) + ", " + *error;
       return nullptr;

@@ -51,4 +51,11 @@ Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double b
 Stroke_TileTopper* FaceFromCharacters(const std::vector<CharacterPaths>& characters, const Options& options,
                                       std::string* error);
 
+// A face for a word: its characters side by side as in a line of print, each in a box options.size
+// pixels high that starts `advance` boxes after the one before it (kana and kanji alike, a small kana
+// in a box of its own as printed), the face as wide as the line. The strokes follow in writing order,
+// character by character.
+Stroke_TileTopper* FaceOfLine(const std::vector<CharacterPaths>& characters, double advance, const Options& options,
+                              std::string* error);
+
 }  // namespace kanjivg

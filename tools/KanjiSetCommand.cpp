@@ -13,6 +13,7 @@
 
 #include "FaceJson.h"
 #include "ImportKanjiVg.h"
+#include "ListText.h"
 #include "SourceBuild.h"
 #include "SourceJson.h"
 #include "ToolCommands.h"
@@ -21,6 +22,7 @@
 #include "platform/ByteIO.h"
 #include "platform/DrawContext.h"
 #include "platform/System.h"
+#include "tileset/TileSet.h"
 
 namespace {
 // The exit statuses, as `build` gives them: a list or a stroke file to mend is 2, a file that cannot
@@ -43,56 +45,11 @@ int Fail(const std::string& where, const std::string& why, int status) {
   return status;
 }
 
-// How wide a keyword's text is on a tile at 100 %, in pixels (0 when it cannot be measured).
-int32_t TextWidth(plat::DrawContext* dc, const std::string& text) {
-  Text_TileTopper face;
-  int32_t height = 0, width = 0, height2, width2;
-  if (dc == nullptr || face.SetText(text.c_str()) != 0 || face.Measure(dc, &height, &width, &height2, &width2) != 0)
-    return 0;
-  return width;
-}
-
-// The keyword in lines no wider than the face, broken at spaces or after hyphens, as the shipped
-// keywords are; a word wider than the face keeps a line of its own, and *tooWide is then set.
-std::string Wrap(plat::DrawContext* dc, const std::string& keyword, bool* tooWide) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : keyword) {
-    if (c != ' ') word += c;
-    if ((c == ' ' || c == '-') && !word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  std::vector<std::string> lines;
-  for (const std::string& w : words) {
-    const std::string joint = lines.empty() || lines.back().back() == '-' ? "" : " ";
-    if (!lines.empty() && TextWidth(dc, lines.back() + joint + w) <= kFaceSize) {
-      lines.back() += joint + w;
-    } else {
-      lines.push_back(w);
-    }
-  }
-  std::string text;
-  *tooWide = false;
-  for (const std::string& line : lines) {
-    *tooWide = *tooWide || TextWidth(dc, line) > kFaceSize;
-    text += (text.empty() ? "" : "\n") + line;
-  }
-  return text;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 struct Entry {
   uint32_t kanji;
   std::string literal;
   std::string keyword;
+  std::vector<std::string> answers;  // the further meanings a player may type
   int line;
 };
 
@@ -102,44 +59,56 @@ bool ListFault(const std::string& where, const std::string& why) {
 }
 
 // The entries of the list: blank lines and lines starting with # are skipped. False after a message
-// naming the line of the first fault.
+// naming the line of the first fault; a line that holds control characters or marks that reorder
+// text is named by its number alone, and nothing of it reaches the terminal.
 bool ReadList(const std::string& name, const std::string& text, std::vector<Entry>* entries) {
-  std::istringstream in(text);
-  std::string line;
   std::map<uint32_t, int> kanjiLines;
-  std::map<std::string, int> keywordLines;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Trim(line).empty() || Trim(line)[0] == '#') continue;
-    const std::string where = name + ":" + std::to_string(number);
-    const size_t tab = line.find('\t');
+  for (const listtext::Line& line : listtext::SplitLines(text)) {
+    const std::string where = name + ":" + std::to_string(line.number);
+    const std::string unsafe = listtext::Unsafe(line.text);
+    if (!unsafe.empty()) return ListFault(where, "the line holds " + unsafe);
+    const std::string tidy = listtext::Tidy(line.text);
+    if (tidy.empty() || tidy[0] == '#') continue;
+    const size_t tab = line.text.find('\t');
     if (tab == std::string::npos) return ListFault(where, "no tab between the kanji and its keyword");
     Entry entry;
-    entry.literal = Trim(line.substr(0, tab));
-    // Runs of spaces in the keyword count as one, so that equal keywords are found equal.
-    std::string keyword;
-    for (char c : Trim(line.substr(tab + 1))) {
-      if (c == '\t') c = ' ';
-      if (c != ' ' || keyword.empty() || keyword.back() != ' ') keyword += c;
-    }
-    entry.keyword = keyword;
-    entry.line = number;
+    entry.literal = listtext::Tidy(line.text.substr(0, tab));
+    const std::string rest = line.text.substr(tab + 1);
+    const size_t second = rest.find('\t');
+    entry.keyword = listtext::Tidy(rest.substr(0, second));
+    entry.line = line.number;
     std::vector<uint32_t> codePoints;
-    if (!kanjivg::DecodeUtf8(entry.keyword, &codePoints) || !kanjivg::DecodeUtf8(entry.literal, &codePoints))
-      return ListFault(where, "not UTF-8 text");
-    if (codePoints.size() != 1)
-      return ListFault(where, "'" + entry.literal + "' is not one character");
+    kanjivg::DecodeUtf8(entry.literal, &codePoints);
+    if (codePoints.size() != 1) return ListFault(where, "'" + entry.literal + "' is not one character");
     entry.kanji = codePoints[0];
     if (entry.keyword.empty()) return ListFault(where, "no keyword for " + entry.literal);
     if (entry.keyword.size() > kMaxTextBytes)
       return ListFault(where, "the keyword is longer than " + std::to_string(kMaxTextBytes) + " bytes");
-    if (!kanjiLines.emplace(entry.kanji, number).second)
+    // The further meanings, after a second tab, between semicolons; the keyword is one already.
+    if (second != std::string::npos) {
+      std::string meanings = rest.substr(second + 1);
+      for (char& c : meanings)
+        if (c == '\t') c = ';';
+      size_t from = 0;
+      while (from <= meanings.size()) {
+        size_t to = meanings.find(';', from);
+        if (to == std::string::npos) to = meanings.size();
+        const std::string meaning = listtext::Tidy(meanings.substr(from, to - from));
+        from = to + 1;
+        if (meaning.empty() || meaning == entry.keyword) continue;
+        bool known = false;
+        for (const std::string& a : entry.answers) known = known || a == meaning;
+        if (known) continue;
+        if (meaning.size() > static_cast<size_t>(TileSet::kMaxAnswerBytes))
+          return ListFault(where, "the meaning '" + meaning + "' is longer than " +
+                                      std::to_string(TileSet::kMaxAnswerBytes) + " bytes");
+        entry.answers.push_back(meaning);
+      }
+      if (entry.answers.size() > static_cast<size_t>(TileSet::kMaxAcceptedAnswers))
+        return ListFault(where, "more than " + std::to_string(TileSet::kMaxAcceptedAnswers) + " meanings");
+    }
+    if (!kanjiLines.emplace(entry.kanji, line.number).second)
       return ListFault(where, entry.literal + " is already on line " + std::to_string(kanjiLines[entry.kanji]));
-    // Equal texts match across groups: two kanji with one keyword would each take the other's.
-    if (!keywordLines.emplace(entry.keyword, number).second)
-      return ListFault(where, "the keyword '" + entry.keyword + "' is already on line " +
-                                  std::to_string(keywordLines[entry.keyword]));
     entries->push_back(entry);
   }
   if (entries->empty()) return ListFault(name, "no kanji");
@@ -179,6 +148,19 @@ int RunKanjiSet(const std::vector<std::string>& args) {
   options.size = kFaceSize;
   options.styleKey = kStyleKey;
   nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+  // Equal texts match across groups, and texts a player cannot tell apart on their tiles ("ice-cream"
+  // and "ice- cream", "Day" and "day") mislead as much: two kanji with one would each take the other's.
+  std::map<std::string, int> seenLines;
+  for (const Entry& entry : entries) {
+    bool tooWide = false;
+    const std::string tileText = listtext::Wrap(dc.get(), entry.keyword, kFaceSize, &tooWide);
+    const std::string key = listtext::SeenKey(tileText);
+    if (!seenLines.emplace(key, entry.line).second)
+      return Fail(listPath + ":" + std::to_string(entry.line),
+                  "the keyword '" + entry.keyword + "' reads on its tile as the keyword of line " +
+                      std::to_string(seenLines[key]),
+                  kBadInput);
+  }
   for (const Entry& entry : entries) {
     const std::string where = listPath + ":" + std::to_string(entry.line);
     std::vector<kanjivg::CharacterPaths> character(1);
@@ -192,11 +174,13 @@ int RunKanjiSet(const std::vector<std::string>& args) {
                                       {"textColor", kKeywordColor},
                                       {"backColor", 0xFFFFFF},
                                       {"transparent", 1},
-                                      {"text", Wrap(dc.get(), entry.keyword, &tooWide)}};
+                                      {"text", listtext::Wrap(dc.get(), entry.keyword, kFaceSize, &tooWide)}};
+    if (!entry.answers.empty()) keyword["answers"] = entry.answers;
     // The learner's word is kept; the tiles then grow to hold it.
     if (tooWide)
       std::fprintf(stderr, "tessora-tool kanji-set: %s: the keyword '%s' is wider than the kanji's tile\n",
                    where.c_str(), entry.keyword.c_str());
+    face->SetSymbolText(entry.literal);
     groups.push_back({{FaceToJson(*face)}, {keyword}});
   }
   // The Game Start dialog shows the about text without word wrap: its lines are broken here.
@@ -216,6 +200,7 @@ int RunKanjiSet(const std::vector<std::string>& args) {
 }
 
 ToolCommand kanjiSetCommand("kanji-set", "LIST.txt KANJIVG_DIR OUT.til",
-                            "write a kanji TileSet from lines \"KANJI<TAB>keyword\" and KanjiVG's files",
+                            "write a kanji TileSet from lines \"KANJI<TAB>keyword[<TAB>meaning; ...]\" and "
+                            "KanjiVG's files",
                             &RunKanjiSet);
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "faces/DIB_TileTopper.h"
 #include "faces/Stroke_TileTopper.h"
@@ -71,8 +73,28 @@ bool PointPair(const json& value, int64_t low, int64_t high, const std::string& 
          Integer(value[1], low, high, name + " y", y, error);
 }
 
+// Whether text may be a symbol text or an accepted answer: 1 to `longest` bytes (JSON texts are
+// UTF-8 already) and no control characters or marks that reorder text; else why not.
+bool PlainText(const std::string& text, int32_t longest, const std::string& name, std::string* error) {
+  if (text.empty()) return Fail(error, "\"" + name + "\" is empty");
+  if (text.size() > static_cast<size_t>(longest))
+    return Fail(error, "\"" + name + "\" is " + std::to_string(text.size()) + " bytes long, more than " +
+                           std::to_string(longest));
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char d = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const unsigned char e = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    const bool reorders = c == 0xE2 && ((d == 0x80 && (e == 0x8E || e == 0x8F || (e >= 0xAA && e <= 0xAE))) ||
+                                        (d == 0x81 && e >= 0xA6 && e <= 0xA9));
+    if (c < 0x20 || c == 0x7F || (c == 0xC2 && d >= 0x80 && d < 0xA0) || reorders)
+      return Fail(error, "\"" + name + "\" holds a control character or a mark that reorders text");
+  }
+  return true;
+}
+
 TileTopper* TextFace(const json& face, std::string* error) {
-  if (!HasOnlyKeys(face, {"kind", "textColor", "backColor", "transparent", "text"}, error)) return nullptr;
+  if (!HasOnlyKeys(face, {"kind", "textColor", "backColor", "transparent", "text"}, error, {"answers"}))
+    return nullptr;
   uint32_t textColor = 0, backColor = 0;
   int64_t transparent = 1;
   if (!Color(face["textColor"], "textColor", &textColor, error) ||
@@ -94,6 +116,21 @@ TileTopper* TextFace(const json& face, std::string* error) {
   out->SetBackColor(backColor);
   out->SetTransparent(static_cast<uint8_t>(transparent));
   if (out->SetText(text.c_str()) != 0) return FailFace(error, "no memory for the text");
+  if (face.contains("answers")) {
+    const json& answers = face["answers"];
+    if (!answers.is_array() || answers.empty() ||
+        answers.size() > static_cast<size_t>(TileSet::kMaxAcceptedAnswers))
+      return FailFace(error, "\"answers\" must be a list of 1 to " + std::to_string(TileSet::kMaxAcceptedAnswers) +
+                                 " texts");
+    std::vector<std::string> list;
+    for (size_t i = 0; i < answers.size(); ++i) {
+      const std::string name = "answers " + std::to_string(i + 1);
+      if (!answers[i].is_string()) return FailFace(error, "\"" + name + "\" must be a text");
+      if (!PlainText(answers[i].get<std::string>(), TileSet::kMaxAnswerBytes, name, error)) return nullptr;
+      list.push_back(answers[i].get<std::string>());
+    }
+    out->SetAcceptedAnswers(std::move(list));
+  }
   return out.release();
 }
 
@@ -152,7 +189,8 @@ bool StaysOnTheFace(const Stroke& stroke, int64_t width, int64_t height, std::st
 }
 
 TileTopper* StrokeFace(const json& face, std::string* error) {
-  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error, {"sound"})) return nullptr;
+  if (!HasOnlyKeys(face, {"kind", "styleKey", "height", "width", "strokes"}, error, {"sound", "symbol"}))
+    return nullptr;
   int64_t styleKey, height, width;
   if (!Integer(face["styleKey"], INT32_MIN, INT32_MAX, "styleKey", &styleKey, error) ||
       !Integer(face["height"], 1, INT16_MAX, "height", &height, error) ||
@@ -172,6 +210,12 @@ TileTopper* StrokeFace(const json& face, std::string* error) {
     if (!plain)
       return FailFace(error, "\"sound\" must be a name of 1 to 100 letters, digits, _ and -");
     out->SetSoundName(name);
+  }
+  if (face.contains("symbol")) {
+    if (!face["symbol"].is_string()) return FailFace(error, "\"symbol\" must be a text");
+    const std::string symbol = face["symbol"].get<std::string>();
+    if (!PlainText(symbol, TileSet::kMaxSymbolTextBytes, "symbol", error)) return nullptr;
+    out->SetSymbolText(symbol);
   }
   out->SetStyleKey(static_cast<int32_t>(styleKey));
   out->SetSize(static_cast<int32_t>(height), static_cast<int32_t>(width));

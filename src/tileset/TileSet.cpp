@@ -8,6 +8,7 @@
 
 #include "base/BinaryIO.h"
 #include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
 
 namespace {
 constexpr int32_t kMaxStoredCount = 32767;
@@ -108,10 +109,20 @@ int TileSet::ReadFrom(plat::ByteSource& file) {
       return kReadNoMemory;
     }
   }
-  // The bit that announces the sound names describes the file, not the TileSet.
-  if ((flags_ & kFlagSoundNames) == 0) return 0;
-  flags_ &= ~kFlagSoundNames;
-  return ReadSoundNames(file);
+  // The bits that announce the blocks after the groups describe the file, not the TileSet. Each block
+  // follows the ones before it, so a reader that knows only the earlier ones stops where it always did.
+  const int32_t blocks = flags_;
+  flags_ &= ~(kFlagSoundNames | kFlagSymbolTexts | kFlagAcceptedAnswers);
+  if ((blocks & kFlagSoundNames) != 0) {
+    int status = ReadSoundNames(file);
+    if (status != 0) return status;
+  }
+  if ((blocks & kFlagSymbolTexts) != 0) {
+    int status = ReadSymbolTexts(file);
+    if (status != 0) return status;
+  }
+  if ((blocks & kFlagAcceptedAnswers) != 0) return ReadAcceptedAnswers(file);
+  return 0;
 }
 
 namespace {
@@ -194,6 +205,183 @@ int TileSet::WriteSoundNames(plat::ByteSink& file) const {
   return 0;
 }
 
+namespace {
+// The symbol texts follow the sound names: the marker, a count, then for each stroke face that has one,
+// in rising flat index, the index and the text's length and bytes. The accepted answers follow them:
+// the marker, a count, then for each text face that has some, in rising flat index, the index, the
+// number of answers and each answer's length and bytes.
+constexpr int32_t kSymbolTextsMarker = 0x534D5953;     // "SYMS"
+constexpr int32_t kAcceptedAnswersMarker = 0x57534E41;  // "ANSW"
+
+// Whether text is well-formed UTF-8 of 1 to `longest` bytes without control characters (C0, DEL, C1)
+// or the marks that reorder text for display (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), so
+// that a name shown or compared never reorders or hides what stands around it.
+bool IsPlainText(const std::string& text, size_t longest) {
+  if (text.empty() || text.size() > longest) return false;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    uint32_t cp;
+    size_t n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      return false;
+    }
+    if (i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+        (cp >= 0x2066 && cp <= 0x2069))
+      return false;
+    i += n;
+  }
+  return true;
+}
+
+// Reads an int16 length and that many bytes of plain text; false for anything else.
+bool ReadPlainText(plat::ByteSource& file, int32_t longest, std::string* text) {
+  int16_t length;
+  if (!bio::ReadI16(file, &length) || length <= 0 || length > longest) return false;
+  text->assign(static_cast<size_t>(length), '\0');
+  return file.Read(&(*text)[0], text->size()) == text->size() && IsPlainText(*text, static_cast<size_t>(longest));
+}
+
+bool WritePlainText(plat::ByteSink& file, const std::string& text, int32_t longest) {
+  return IsPlainText(text, static_cast<size_t>(longest)) && bio::WriteI16(file, static_cast<int32_t>(text.size())) &&
+         bio::WriteBytes(file, text.data(), text.size());
+}
+
+template <typename Visit>
+void ForEachFace(const PtrVector<MatchGroup>& groups, Visit visit) {
+  int32_t index = 0;
+  for (int32_t g = 0; g < groups.Count(); ++g) {
+    const MatchGroup* group = groups.At(g);
+    for (int32_t i = 0; group != nullptr && i < group->FaceCount(); ++i, ++index) visit(index, group->FaceAt(i));
+  }
+}
+
+const Stroke_TileTopper* AsStroke(const TileTopper* face) {
+  return face != nullptr && face->TypeCode() == kTypeCodeStroke ? static_cast<const Stroke_TileTopper*>(face) : nullptr;
+}
+
+const Text_TileTopper* AsText(const TileTopper* face) {
+  return face != nullptr && face->TypeCode() == kTypeCodeText ? static_cast<const Text_TileTopper*>(face) : nullptr;
+}
+
+// Reads a block's marker and count, and gives every face by its flat index.
+bool ReadBlockStart(plat::ByteSource& file, int32_t expected, const PtrVector<MatchGroup>& groups,
+                    std::vector<TileTopper*>* faces, int32_t* count) {
+  int32_t marker;
+  if (!bio::ReadI32(file, &marker) || marker != expected) return false;
+  ForEachFace(groups, [&](int32_t, TileTopper* face) { faces->push_back(face); });
+  return bio::ReadI32(file, count) && *count >= 0 && static_cast<size_t>(*count) <= faces->size();
+}
+
+// The next entry's face: its index must rise, so that each face is named once.
+TileTopper* ReadEntryFace(plat::ByteSource& file, const std::vector<TileTopper*>& faces, int32_t* previous) {
+  int32_t index;
+  if (!bio::ReadI32(file, &index) || index <= *previous || index < 0 || static_cast<size_t>(index) >= faces.size())
+    return nullptr;
+  *previous = index;
+  return faces[static_cast<size_t>(index)];
+}
+}  // namespace
+
+bool TileSet::HasSymbolTexts() const {
+  bool any = false;
+  ForEachFace(groups_, [&](int32_t, const TileTopper* face) {
+    any = any || (AsStroke(face) != nullptr && !AsStroke(face)->SymbolText().empty());
+  });
+  return any;
+}
+
+bool TileSet::HasAcceptedAnswers() const {
+  bool any = false;
+  ForEachFace(groups_, [&](int32_t, const TileTopper* face) {
+    any = any || (AsText(face) != nullptr && !AsText(face)->AcceptedAnswers().empty());
+  });
+  return any;
+}
+
+int TileSet::ReadSymbolTexts(plat::ByteSource& file) {
+  std::vector<TileTopper*> faces;
+  int32_t count, previous = -1;
+  if (!ReadBlockStart(file, kSymbolTextsMarker, groups_, &faces, &count)) return kReadError;
+  for (int32_t i = 0; i < count; ++i) {
+    TileTopper* face = ReadEntryFace(file, faces, &previous);
+    std::string text;
+    if (AsStroke(face) == nullptr || !ReadPlainText(file, kMaxSymbolTextBytes, &text)) return kReadError;
+    static_cast<Stroke_TileTopper*>(face)->SetSymbolText(text);
+  }
+  return 0;
+}
+
+int TileSet::WriteSymbolTexts(plat::ByteSink& file) const {
+  int32_t count = 0;
+  ForEachFace(groups_, [&](int32_t, const TileTopper* face) {
+    if (AsStroke(face) != nullptr && !AsStroke(face)->SymbolText().empty()) ++count;
+  });
+  if (count == 0) return 0;
+  bool ok = bio::WriteI32(file, kSymbolTextsMarker) && bio::WriteI32(file, count);
+  ForEachFace(groups_, [&](int32_t index, const TileTopper* face) {
+    const Stroke_TileTopper* stroke = AsStroke(face);
+    if (!ok || stroke == nullptr || stroke->SymbolText().empty()) return;
+    ok = bio::WriteI32(file, index) && WritePlainText(file, stroke->SymbolText(), kMaxSymbolTextBytes);
+  });
+  return ok ? 0 : kWriteFailed;
+}
+
+int TileSet::ReadAcceptedAnswers(plat::ByteSource& file) {
+  std::vector<TileTopper*> faces;
+  int32_t count, previous = -1;
+  if (!ReadBlockStart(file, kAcceptedAnswersMarker, groups_, &faces, &count)) return kReadError;
+  for (int32_t i = 0; i < count; ++i) {
+    TileTopper* face = ReadEntryFace(file, faces, &previous);
+    int16_t answers;
+    if (AsText(face) == nullptr || !bio::ReadI16(file, &answers) || answers <= 0 || answers > kMaxAcceptedAnswers)
+      return kReadError;
+    std::vector<std::string> list(static_cast<size_t>(answers));
+    for (std::string& answer : list)
+      if (!ReadPlainText(file, kMaxAnswerBytes, &answer)) return kReadError;
+    static_cast<Text_TileTopper*>(face)->SetAcceptedAnswers(std::move(list));
+  }
+  return 0;
+}
+
+int TileSet::WriteAcceptedAnswers(plat::ByteSink& file) const {
+  int32_t count = 0;
+  ForEachFace(groups_, [&](int32_t, const TileTopper* face) {
+    if (AsText(face) != nullptr && !AsText(face)->AcceptedAnswers().empty()) ++count;
+  });
+  if (count == 0) return 0;
+  bool ok = bio::WriteI32(file, kAcceptedAnswersMarker) && bio::WriteI32(file, count);
+  ForEachFace(groups_, [&](int32_t index, const TileTopper* face) {
+    const Text_TileTopper* text = AsText(face);
+    if (!ok || text == nullptr || text->AcceptedAnswers().empty()) return;
+    const std::vector<std::string>& answers = text->AcceptedAnswers();
+    ok = answers.size() <= static_cast<size_t>(kMaxAcceptedAnswers) && bio::WriteI32(file, index) &&
+         bio::WriteI16(file, static_cast<int32_t>(answers.size()));
+    for (size_t k = 0; ok && k < answers.size(); ++k) ok = WritePlainText(file, answers[k], kMaxAnswerBytes);
+  });
+  return ok ? 0 : kWriteFailed;
+}
+
 void TileSet::DestroyGroup(MatchGroup* group) {
   if (group != nullptr && arena_.Holds(group)) {
     group->~MatchGroup();
@@ -206,7 +394,9 @@ int TileSet::WriteTo(plat::ByteSink& file) const {
   const char* about = aboutText_ != nullptr ? aboutText_ : "";
   size_t aboutLength = std::strlen(about);
   if (groups_.Count() > kMaxStoredCount || aboutLength > INT32_MAX) return kWriteFailed;
-  const int32_t flags = (flags_ & ~kFlagSoundNames) | (NamesSounds() ? kFlagSoundNames : 0);
+  const int32_t flags = (flags_ & ~(kFlagSoundNames | kFlagSymbolTexts | kFlagAcceptedAnswers)) |
+                        (NamesSounds() ? kFlagSoundNames : 0) | (HasSymbolTexts() ? kFlagSymbolTexts : 0) |
+                        (HasAcceptedAnswers() ? kFlagAcceptedAnswers : 0);
   bool ok = bio::WriteI16(file, -1) && bio::WriteI16(file, 0) &&
             bio::WriteI32(file, flags) && bio::WriteI32(file, 0) &&
             bio::WriteI32(file, 0) && bio::WriteU32(file, static_cast<uint32_t>(aboutLength)) &&
@@ -216,7 +406,8 @@ int TileSet::WriteTo(plat::ByteSink& file) const {
     const MatchGroup* group = groups_.At(g);
     if (group == nullptr || group->WriteTo(file) != 0) return kWriteFailed;
   }
-  return WriteSoundNames(file);
+  if (WriteSoundNames(file) != 0 || WriteSymbolTexts(file) != 0) return kWriteFailed;
+  return WriteAcceptedAnswers(file);
 }
 
 int32_t TileSet::FaceCount() const {

@@ -23,6 +23,14 @@ class TileSet {
   // The flag bit of the file that says the names of the stroke faces' sounds follow the groups; the
   // reader takes it off the TileSet's flags once it has read them, and the writer sets it as needed.
   static constexpr int32_t kFlagSoundNames = 8;
+  // The flag bits of the file that say the stroke faces' symbol texts, and then the text faces'
+  // further accepted answers, follow (after the sound names); taken off and set as the sound names' bit.
+  static constexpr int32_t kFlagSymbolTexts = 16;
+  static constexpr int32_t kFlagAcceptedAnswers = 32;
+  // The longest symbol text (a word), the most accepted answers of one face and the longest of them.
+  static constexpr int32_t kMaxSymbolTextBytes = 255;
+  static constexpr int32_t kMaxAcceptedAnswers = 64;
+  static constexpr int32_t kMaxAnswerBytes = 124;
 
   // ReadFrom statuses.
   static constexpr int kReadNoMemory = 1;
@@ -48,8 +56,9 @@ class TileSet {
   // Reads a TileSet (short or extended form) from the start of the source; 0, 1, 2 or 4. After a
   // failure the TileSet keeps every group read completely before it, and the header read so far.
   int ReadFrom(plat::ByteSource& file);
-  // Writes the extended form: marker -1, flags, reserved 0, about text, groups, and the names of the
-  // stroke faces' sounds when there are any; 0 or 2.
+  // Writes the extended form: marker -1, flags, reserved 0, about text, groups, then the names of the
+  // stroke faces' sounds, their symbol texts and the text faces' accepted answers, each block only
+  // when some face has one; 0 or 2 (also for a text or answer the reader would refuse).
   int WriteTo(plat::ByteSink& file) const;
 
   int32_t GroupCount() const { return groups_.Count(); }
@@ -93,6 +102,15 @@ class TileSet {
   int WriteSoundNames(plat::ByteSink& file) const;
   // Whether any stroke face names a sound.
   bool NamesSounds() const;
+  // The blocks of the stroke faces' symbol texts and of the text faces' accepted answers, after the
+  // sound names: read when the flags announce them (0, or 2 for a missing or damaged block), written
+  // when a face has one (0 or 2).
+  int ReadSymbolTexts(plat::ByteSource& file);
+  int WriteSymbolTexts(plat::ByteSink& file) const;
+  int ReadAcceptedAnswers(plat::ByteSource& file);
+  int WriteAcceptedAnswers(plat::ByteSink& file) const;
+  bool HasSymbolTexts() const;
+  bool HasAcceptedAnswers() const;
   int LinkAcrossGroupsByContent();
   int LinkAcrossGroupsFaceByFace();
   // Destroys a group in place when it lives in the arena, else deletes it.

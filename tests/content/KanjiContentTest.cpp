@@ -39,17 +39,17 @@ struct KanjiSet {
 };
 const KanjiSet kKanjiSets[] = {
     {"Kanji1.til",
-     "一二三四五六七八九十百千円大中小上下左右日月火水木金土天空雨山川田石林森花草竹虫人子女男王目耳口手足"
-     "白青赤犬貝玉糸車音気見出入休立生早先正力学校字文本名年村町夕",
+     "一二三四五六七八九十百千円大中小上下左右日月火水木金土夕空雨山川田石林森花草竹虫人子女男王目耳口手足"
+     "白青赤犬貝玉糸車音気見出入休立生早先正力学校字文本名年村町天",
      "grade", "1"},
     {"Kanji2.til",
-     "春夏秋冬朝昼夜午今週時間分半曜毎回番後前東西南北内外近遠方角雲雪風晴星光明黄黒色海池谷岩原野地園里京"
-     "牛馬鳥魚羽毛肉米麦茶父母兄弟姉妹親友家自顔頭首心体声強弱太細言話語読書聞歌教記答知思考計算数図画絵理"
-     "行来帰歩走通止引切交門戸店寺社室場市国道買売作用工会合組公科紙線船刀弓矢丸台万点高長広多少新古同当直"
+     "春夏秋冬朝昼夜曜今週時間分半午毎回番後前東西南北内外近遠方角雲雪風晴星光明黄黒色海池谷岩原野地園里京"
+     "牛馬鳥魚羽毛肉米麦茶父母兄弟姉妹親友家自顔頭首心体声強弱太細言話語読書聞歌教記答知思考計算数図画点理"
+     "行来帰歩走通止引切交門戸店寺社室場市国道買売作用工会合組公科紙線船刀弓矢丸台万絵高長広多少新古同当直"
      "何楽活鳴食電汽形元才",
      "grade", "2"},
     {"KanjiN5.til",
-     "一二三四五六七八九十百千万円半分大小長多日月火水木金土天空雨上下左右中外前後東西南北山川花魚気白高少"
+     "一二三四五六七八九十百千万円半分大小長多日月火水木金土気空雨上下左右中外前後東西南北山川花魚天白高少"
      "年時週毎今午先間安古人子女男父母友名生新目耳口手足見聞言話語出入休立行来食飲買読学校書会社国店駅道電"
      "車何本",
      "jlpt_old", "4"},
@@ -120,6 +120,11 @@ std::string OneLine(const char* text) {
     }
   }
   return line;
+}
+
+std::string Unhyphenated(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
+  return text;
 }
 
 const Text_TileTopper* Keyword(const TileSet& set, int32_t g) {
@@ -198,10 +203,72 @@ TEST(KanjiContent, SetsAndKeywordsComeFromTheDictionary) {
     for (int32_t g = 0; g < set->GroupCount() && g < static_cast<int32_t>(kanji.size()); ++g) {
       ASSERT_EQ(table.count(kanji[g]), 1u) << kanji[g];
       const std::vector<std::string> meanings = Meanings(table.at(kanji[g]));
-      const std::string keyword = OneLine(Keyword(*set, g)->Text());
+      // A word too wide for the tile is broken after a hyphen that the meaning does not have.
+      std::string keyword = OneLine(Keyword(*set, g)->Text());
+      if (std::find(meanings.begin(), meanings.end(), keyword) == meanings.end()) keyword = Unhyphenated(keyword);
       EXPECT_NE(std::find(meanings.begin(), meanings.end(), keyword), meanings.end())
           << s.file << ": " << kanji[g] << " '" << keyword << "' is not among " << table.at(kanji[g]).at("meanings");
     }
+  }
+}
+
+// Every keyword a kanji TileSet shows is the one the list of content/ gives, the list that was read
+// through as a learner would (content/make-kanji-sources.py writes it with the sources); each kanji
+// face says its kanji, and its keyword's tile accepts the kanji's further meanings when typed.
+TEST(KanjiContent, EveryKeywordIsTheOneOfTheCheckedList) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  std::map<std::string, std::string> checked;
+  std::ifstream in(SourceDir() + "/content/kanji-keywords.tsv");
+  ASSERT_TRUE(in) << "no content/kanji-keywords.tsv";
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    checked[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  const std::map<std::string, Row> table = ReadDictionary();
+  for (const KanjiSet& s : kKanjiSets) {
+    std::unique_ptr<TileSet> set = Load(s.file);
+    const std::vector<std::string> kanji = SplitSyllables(s.kanji);
+    ASSERT_EQ(set->GroupCount(), static_cast<int32_t>(kanji.size())) << s.file;
+    for (int32_t g = 0; g < set->GroupCount(); ++g) {
+      const std::string keyword = OneLine(Keyword(*set, g)->Text());
+      ASSERT_EQ(checked.count(kanji[g]), 1u) << s.file << ": " << kanji[g] << " is not in the list";
+      EXPECT_TRUE(checked[kanji[g]] == keyword || checked[kanji[g]] == Unhyphenated(keyword))
+          << s.file << ": " << kanji[g] << " shows '" << keyword << "', the list says '" << checked[kanji[g]] << "'";
+      const auto* face = static_cast<const Stroke_TileTopper*>(set->GroupAt(g)->FaceOfRow(0, 0));
+      EXPECT_EQ(face->SymbolText(), kanji[g]) << s.file;
+      if (table.count(kanji[g]) == 0) continue;
+      // The keyword and the further answers together are every meaning, each once.
+      std::vector<std::string> all = Keyword(*set, g)->AcceptedAnswers();
+      all.push_back(checked[kanji[g]]);
+      std::vector<std::string> meanings = Meanings(table.at(kanji[g]));
+      std::sort(all.begin(), all.end());
+      std::sort(meanings.begin(), meanings.end());
+      meanings.erase(std::unique(meanings.begin(), meanings.end()), meanings.end());
+      EXPECT_EQ(all, meanings) << s.file << ": " << kanji[g];
+    }
+  }
+}
+
+// Kanji whose keywords a learner could take one for the other are never dealt onto one Screen: each
+// stands in another group of ten (a level of ten brings in one group whole).
+TEST(KanjiContent, NearSynonymsStandInDifferentGroups) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  const std::pair<const char*, const char*> nearSynonyms[] = {
+      {"空", "天"},  // sky, heavens
+      {"昼", "午"},  // daytime, noon
+      {"先", "前"},  // before, in front
+      {"画", "絵"},  // picture, painting
+  };
+  for (const KanjiSet& s : kKanjiSets) {
+    const std::vector<std::string> kanji = SplitSyllables(s.kanji);
+    const auto tenOf = [&](const char* k) {
+      const auto at = std::find(kanji.begin(), kanji.end(), k);
+      return at == kanji.end() ? -1 : static_cast<int>(at - kanji.begin()) / 10;
+    };
+    for (const auto& [a, b] : nearSynonyms)
+      if (tenOf(a) >= 0 && tenOf(b) >= 0) EXPECT_NE(tenOf(a), tenOf(b)) << s.file << ": " << a << " and " << b;
   }
 }
 

@@ -40,7 +40,7 @@ const char kKatakanaYoon[] =
     "ギャギュギョジャジュジョビャビュビョピャピュピョ";
 // Families of look-alikes, the most confused first; each is one group of row pairs.
 const char* const kLookAlikeFamilies[] = {"シツソンノ", "クケタ", "ウワフヲラ", "コユロエ", "チテ", "スヌマアメナ", "ぬめあお",
-                                          "わねれ", "るろ", "さちきらう", "はほけまもモ", "いりリこ", "ルレ", "へヘ",
+                                          "わねれ", "るろ", "さちきらう", "はほけまもモ", "いりリこ", "ルレ",
                                           "かカ", "やゃヤせセ", "ばぱ", "ビピ", "つっ"};
 const std::string kLookAlikes = [] {
   std::string all;
@@ -63,7 +63,7 @@ const Shipped kShipped[] = {
     {"KanaPairs.til", 71, 71, true, kHiragana, kKatakana},
     {"HiraganaYoon.til", 33, 33, true, kHiraganaYoon, nullptr},
     {"KatakanaYoon.til", 33, 33, true, kKatakanaYoon, nullptr},
-    {"LookAlikes.til", 19, 66, true, kLookAlikes.c_str(), nullptr},
+    {"LookAlikes.til", 18, 64, true, kLookAlikes.c_str(), nullptr},
     {"Greek.til", 24, 24, true, nullptr, nullptr},
     {"Kanji1.til", 80, 80, false, nullptr, nullptr},
     {"Kanji2.til", 160, 160, false, nullptr, nullptr},
@@ -205,6 +205,30 @@ TEST(ShippedContent, EveryStrokeFaceDrawsTheStrokeDataOfItsKana) {
         if (width == 0) width = strokes->Width(), height = strokes->Height();
         EXPECT_EQ(strokes->Width(), width) << where;
         EXPECT_EQ(strokes->Height(), height) << where;
+      }
+    }
+  }
+}
+
+// The learning record knows a symbol by its face's own text in every TileSet that deals it: each kana
+// face says its kana (both kana for a combined one), each kanji face its kanji, and no two faces of
+// one TileSet say the same.
+TEST(ShippedContent, EveryStrokeFaceSaysItsSymbol) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  for (const Shipped& s : kShipped) {
+    std::unique_ptr<TileSet> tileSet = Load(s.file);
+    const std::vector<Pair> pairs = Pairs(*tileSet);
+    std::set<std::string> seen;
+    for (int side = 0; side < 2; ++side) {
+      const char* kana = side == 0 ? s.kana : s.sideOneKana;
+      const std::vector<std::string> symbols = kana != nullptr ? KanaOf(kana) : std::vector<std::string>();
+      for (size_t k = 0; k < pairs.size(); ++k) {
+        const TileTopper* face = pairs[k].face[side];
+        if (face->TypeCode() != kTypeCodeStroke) continue;
+        const std::string symbol = static_cast<const Stroke_TileTopper*>(face)->SymbolText();
+        EXPECT_FALSE(symbol.empty()) << Where(s, pairs[k]);
+        EXPECT_TRUE(seen.insert(symbol).second) << Where(s, pairs[k]) << " " << symbol;
+        if (!symbols.empty()) EXPECT_EQ(symbol, symbols[k]) << Where(s, pairs[k]);
       }
     }
   }

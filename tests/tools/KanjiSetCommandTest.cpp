@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
@@ -89,6 +90,31 @@ TEST_F(KanjiSetCommand, AListBecomesATileSetOfStrokeFacesAgainstKeywords) {
   EXPECT_LT(two->Strokes().At(0)->startY, two->Strokes().At(1)->startY);
 }
 
+// Line ends of every kind, a byte-order mark, runs of spaces and a hyphen all read as the plain
+// list does; each face knows its kanji, and the keyword's tile accepts the further meanings typed.
+TEST_F(KanjiSetCommand, ListsOfEveryLineEndReadAlikeAndCarryTheKanjiAndItsMeanings) {
+  const char* lists[] = {
+      "一\tone\t1; first;one ; unit\n二\ttwo-fold\n",
+      "\xEF\xBB\xBF一\tone\t1; first;one ; unit\r\n二\ttwo-fold\r\n",
+      "一\t  one \t 1;  first; one;unit\r二 \ttwo-fold\r",
+      "一\tone\t1; first; unit\r\n\r\n二\t two-fold\n",
+  };
+  for (const char* list : lists) {
+    ASSERT_EQ(Make(list), 0) << list;
+    TileSet set;
+    ASSERT_EQ(LoadTileSetFile(Out(), &set), 0) << list;
+    ASSERT_EQ(set.GroupCount(), 2) << list;
+    EXPECT_EQ(static_cast<const Stroke_TileTopper*>(set.FaceAt(0))->SymbolText(), "一") << list;
+    EXPECT_EQ(static_cast<const Stroke_TileTopper*>(set.FaceAt(2))->SymbolText(), "二") << list;
+    const auto* one = static_cast<const Text_TileTopper*>(set.FaceAt(1));
+    EXPECT_STREQ(one->Text(), "one") << list;
+    EXPECT_EQ(one->AcceptedAnswers(), (std::vector<std::string>{"1", "first", "unit"})) << list;
+    const auto* two = static_cast<const Text_TileTopper*>(set.FaceAt(3));
+    EXPECT_STREQ(two->Text(), "two-fold") << list;
+    EXPECT_TRUE(two->AcceptedAnswers().empty()) << list;
+  }
+}
+
 // A list that cannot make a good TileSet is refused by the line at fault, and nothing is written.
 TEST_F(KanjiSetCommand, AFaultyListIsRefusedAndWritesNothing) {
   struct Case {
@@ -104,10 +130,23 @@ TEST_F(KanjiSetCommand, AFaultyListIsRefusedAndWritesNothing) {
       {"\n# nothing\n", 2},              // no kanji at all
       {"一\tone\n三\tthree\n", 1},       // no file for 三
       {"\xff\tone\n", 2},                // not UTF-8
+      {"一\tice-cream\n二\tice- cream\n", 2},  // one tile text once wrapped
+      {"一\tDay\n二\tday\n", 2},         // told apart by case alone
+      {"一\tone\r二\tone\r", 2},          // CR line ends: two lines, one keyword
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Make(c.list, "Bad.til"), c.status) << c.list;
     EXPECT_NE(access(Out("Bad.til").c_str(), F_OK), 0) << c.list;
+  }
+  // A control character or a mark that reorders text is named by the line and its code point; the
+  // text itself never reaches the terminal.
+  for (const char* hidden : {"\x1B[2J", "\xE2\x80\xAE", "\xE2\x81\xA6", "\x7F", "\xC2\x9B"}) {
+    Write("list.txt", std::string("一\tone\n二\ttw") + hidden + "o\n");
+    const ToolRun run = RunToolForErrors("kanji-set '" + dir_ + "/list.txt' '" + dir_ + "' '" + Out("Bad.til") + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("list.txt:2: the line holds a "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(hidden), std::string::npos) << run.err;
+    EXPECT_NE(access(Out("Bad.til").c_str(), F_OK), 0);
   }
   Write("04e09.svg", "<svg><path d=\"M1,1l5,5\"/>");  // cut off
   EXPECT_EQ(Make("三\tthree\n", "Bad.til"), 2);
