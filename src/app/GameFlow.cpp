@@ -190,7 +190,7 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Dea
   currentGame = new Game();
   dealtInPlay = practice != nullptr ? dealt : DealtPairs::kLevel;
   // Counting starts before the deal, so that the first Screen counts as shown.
-  AppRecordKeeper().SetRetention(RetentionSetting());
+  AppRecordKeeper().SetPolicy(ReviewPolicySetting());
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
   finishWatcher.TakeFinished();
   // The mistakes show on the board and in the clock unless the settings turn that off.

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
+#include "record/ReviewPolicySettings.h"
 #include "record/ReviewQueue.h"
 
 namespace {
@@ -30,3 +31,5 @@ double RetentionSetting() {
   plat::ReadProfileString("Defaults", "Retention", "90", &text, 16, kSettingsFile);
   return RetentionFromSetting(text);
 }
+
+ReviewPolicy ReviewPolicySetting() { return ReviewPolicyFromSettings(kSettingsFile); }

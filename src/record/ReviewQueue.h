@@ -39,9 +39,6 @@ std::vector<PairKey> ReviewDuePairs(const std::vector<PairReview>& pairs, int64_
 // is due).
 std::vector<PairKey> MoreNewPairs(const std::vector<PairReview>& pairs, int32_t count);
 
-// How many of the pairs are due at `now` (for "Review Due (12)...").
-int32_t DueCount(const std::vector<PairReview>& pairs, int64_t now);
-
 // The new pairs among them (never reviewed).
 int32_t NewCount(const std::vector<PairReview>& pairs);
 

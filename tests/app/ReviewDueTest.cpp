@@ -129,7 +129,7 @@ TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
   WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay),
                Reviewed(7, 4 * kDay, -kDay), Reviewed(10, kDay, kDay), Reviewed(12, 3600, 3 * kDay, 1)});
   Start();
-  EXPECT_EQ(ItemText(), "Review &Due (3)...");
+  EXPECT_EQ(ItemText(), "Review &Due (3 due, 2 new)...");
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   EXPECT_TRUE(texts_.empty()) << texts_.front();
@@ -149,14 +149,14 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   WriteRecord(
       {Reviewed(0, 3600, 2 * kDay + 3600, 1), Reviewed(1, 7200, 3 * kDay, 1), Reviewed(2, 60, 4 * kDay, 1)});
   Start();
-  EXPECT_EQ(ItemText(), "Review &Due (0)...");
+  EXPECT_EQ(ItemText(), "Review &Due (0 due, 0 new)...");
   answer_ = plat::kIdNo;
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
-            "You have played today's 3 new pairs. Would you like to learn 15 more?");
+            "You have played today's 3 new pairs. Would you like to keep going with 15 more?");
   EXPECT_EQ(currentGame, nullptr);
 
   answer_ = plat::kIdYes;
