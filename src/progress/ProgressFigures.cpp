@@ -1,5 +1,7 @@
 #include "progress/ProgressFigures.h"
 
+#include "record/ReviewRules.h"
+
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 
@@ -18,9 +20,9 @@ PairStanding StandingOf(const ReviewState& state, const Fsrs& fsrs, int64_t now)
   return PairStanding::kLearningHigh;
 }
 
-ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs, int64_t now) {
+ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const ReviewPolicy& policy, int64_t now) {
   ProgressFigures figures;
-  const int64_t tomorrow = StartOfDay(now) + kSecondsPerDay;
+  const Fsrs fsrs(policy.readWeights, policy.retention);
   for (const PairReview& review : pairs) {
     const PairStanding standing = StandingOf(review.state, fsrs, now);
     figures.pairs.push_back(review.pair);
@@ -30,11 +32,11 @@ ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs
       continue;
     }
     ++(standing == PairStanding::kLearned ? figures.learned : figures.learning);
-    const int64_t due = review.state.due;
-    if (due < tomorrow) ++figures.dueToday;
-    if (due >= tomorrow && due < tomorrow + kSecondsPerDay) ++figures.dueTomorrow;
-    if (due < tomorrow + 6 * kSecondsPerDay) ++figures.dueThisWeek;
   }
+  const DueCounts due = CountDue(pairs, now, policy);
+  figures.dueToday = due.today;
+  figures.dueTomorrow = due.tomorrow;
+  figures.dueThisWeek = due.thisWeek;
   return figures;
 }
 
