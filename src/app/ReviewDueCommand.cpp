@@ -55,12 +55,13 @@ std::vector<PairKey> OfferToKeepGoing(plat::WindowId window, const std::vector<P
   return more;
 }
 
-// Tells, once a run, that the clock is more than a day behind the record's last review.
+// Tells, once a run for the same last review, that the clock is more than a day behind it.
 void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now) {
-  static bool told = false;
-  const int64_t days = ClockDaysBehind(LatestReview(pairs), now);
-  if (told || days == 0) return;
-  told = true;
+  static int64_t toldFor = 0;
+  const int64_t latest = LatestReview(pairs);
+  const int64_t days = ClockDaysBehind(latest, now);
+  if (days == 0 || toldFor == latest) return;
+  toldFor = latest;
   plat::ShowMessageBox(window, ClockBehindText(days).c_str(), kAppTitle, plat::kBoxOk);
 }
 }  // namespace

@@ -24,7 +24,7 @@ int32_t DueReviewsOfRecord();
 void RefreshReviewDueItem(plat::WindowId mainWindow);
 
 // Starts the review Game, titled "-- Review". A clock more than a day behind the record's last review
-// is told once a run. When the due pairs are more than a sitting, a box says how many are left. When
+// is told once a run (for one last review). When the due pairs are more than a sitting, a box says how many are left. When
 // nothing is due and the day's new pairs are played, a box says when the next pair falls due and
 // offers to keep going. 0.
 int ReviewDueCommand(plat::WindowId mainWindow);
