@@ -11,13 +11,7 @@ constexpr int32_t kMostNewPerDay = 1000;
 }  // namespace
 
 int32_t NewPairsPerDayFromSetting(const std::string& text) {
-  if (text.empty() || text.size() > 4) return kDefaultNewPerDay;
-  int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return kDefaultNewPerDay;
-    value = value * 10 + (c - '0');
-  }
-  return value <= kMostNewPerDay ? value : kDefaultNewPerDay;
+  return WholeNumberSetting(text, 0, kMostNewPerDay, kDefaultNewPerDay);
 }
 
 int32_t NewPairsPerDay() {
