@@ -24,7 +24,10 @@ ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const ReviewPoli
   ProgressFigures figures;
   const Fsrs fsrs(policy.readWeights, policy.retention);
   for (const PairReview& review : pairs) {
-    const PairStanding standing = StandingOf(review.state, fsrs, now);
+    PairStanding standing = StandingOf(review.state, fsrs, now);
+    // A weak pair (forgotten at its last review or today) is tinted as weak, whatever its recall.
+    if (standing == PairStanding::kLearningHigh && IsWeakCard(review.state, Direction::Read, now, policy))
+      standing = PairStanding::kLearningMiddle;
     figures.pairs.push_back(review.pair);
     figures.standings.push_back(standing);
     if (standing == PairStanding::kNew) {

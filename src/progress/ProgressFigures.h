@@ -13,7 +13,7 @@
 enum class PairStanding : uint8_t {
   kNew,             // never reviewed
   kLearningLow,     // predicted recall now below kMiddleRecall
-  kLearningMiddle,  // from kMiddleRecall to below the retention
+  kLearningMiddle,  // from kMiddleRecall to below the retention, or weak (IsWeakCard) at a higher recall
   kLearningHigh,    // at least the retention
   kLearned,         // stability of at least 21 days
 };

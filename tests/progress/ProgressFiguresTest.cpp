@@ -30,6 +30,12 @@ ReviewState Reviewed(double stability, int64_t lastReview, int64_t due) {
   return s;
 }
 
+// Forgotten at its last review: recall reads high, but the pair is weak.
+ReviewState Forgotten(ReviewState s) {
+  s.lastForgotten = true;
+  return s;
+}
+
 TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
   setenv("TZ", "UTC0", 1);
   tzset();
@@ -47,6 +53,7 @@ TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
       {Reviewed(21, now - kDay, dayEnd + kDay - 1), PairStanding::kLearned},      // tomorrow
       {Reviewed(30, now - kDay, dayEnd + 6 * kDay - 1), PairStanding::kLearned},  // this week
       {Reviewed(30, now - kDay, dayEnd + 6 * kDay), PairStanding::kLearned},      // next week
+      {Forgotten(Reviewed(2, now - 3600, dayEnd)), PairStanding::kLearningMiddle},  // weak, tomorrow
   };
   std::vector<PairReview> pairs;
   for (const auto& c : cases)
@@ -60,11 +67,11 @@ TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
     EXPECT_EQ(figures.pairs[i].group, static_cast<int32_t>(i));
   }
   EXPECT_EQ(figures.newPairs, 1);
-  EXPECT_EQ(figures.learning, 4);
+  EXPECT_EQ(figures.learning, 5);
   EXPECT_EQ(figures.learned, 3);
   EXPECT_EQ(figures.dueToday, 3);
-  EXPECT_EQ(figures.dueTomorrow, 2);
-  EXPECT_EQ(figures.dueThisWeek, 6);
+  EXPECT_EQ(figures.dueTomorrow, 3);
+  EXPECT_EQ(figures.dueThisWeek, 7);
 }
 
 // Days with reviews give their bars; the learned pairs carry on over days without reviews, and today's
