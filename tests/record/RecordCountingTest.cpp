@@ -237,6 +237,7 @@ TEST_F(ReviewGrading, AGamePlayedAgainTheSameDayKeepsTheSchedule) {
   StartGame();
   for (const char* step : {"e", "U", "solve", "solve"}) Play(step);
   ASSERT_TRUE(game_->IsFinished());
+  SaveAndReload();  // the file keeps the miss
   const ReviewPolicy policy;
   for (int32_t group : {0, 3}) {
     SCOPED_TRACE(group);
