@@ -14,12 +14,6 @@ int32_t NewPairsPerDayFromSetting(const std::string& text) {
   return WholeNumberSetting(text, 0, kMostNewPerDay, kDefaultNewPerDay);
 }
 
-int32_t NewPairsPerDay() {
-  std::string text;
-  plat::ReadProfileString("Defaults", "NewPerDay", "10", &text, 16, kSettingsFile);
-  return NewPairsPerDayFromSetting(text);
-}
-
 double RetentionSetting() {
   std::string text;
   plat::ReadProfileString("Defaults", "Retention", "90", &text, 16, kSettingsFile);

@@ -13,7 +13,8 @@ struct PairReview {
   ReviewState state;
 };
 
-// Whether the pair has been reviewed and its due date has come.
+// Whether the pair has been reviewed and its due date has come, to the second. What the program counts
+// and deals as due is IsDueOn (record/ReviewRules.h), by the learner's day.
 inline bool IsDue(const ReviewState& s, int64_t now) { return !s.IsNew() && s.due <= now; }
 
 // The new pairs (never reviewed) one day introduces, unless the player asks for more.

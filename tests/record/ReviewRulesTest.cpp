@@ -290,8 +290,9 @@ TEST(ReviewRules, ASittingDealsAtMostItsLimitAndKeepGoingTheLeastRemembered) {
     const ReviewSitting sitting = DealReviewSitting(Pairs(states), now, policy, c.newToday);
     EXPECT_EQ(sitting.deal.size(), c.dealt);
     EXPECT_EQ(sitting.dueLeft, c.dueLeft);
-    if (c.due >= 7 && !sitting.deal.empty())
+    if (c.due >= 7 && !sitting.deal.empty()) {
       EXPECT_EQ(sitting.deal.front().row % 7, 6) << "the most overdue first";
+    }
   }
 
   // Keep going: missed today first, then lowest recall now; others reviewed today left out; then new.
