@@ -55,7 +55,8 @@ std::vector<PairKey> OfferToKeepGoing(plat::WindowId window, const std::vector<P
   return more;
 }
 
-// Tells, once a run for the same last review, that the clock is more than a day behind it.
+}  // namespace
+
 void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now) {
   static int64_t toldFor = 0;
   const int64_t latest = LatestReview(pairs);
@@ -64,7 +65,6 @@ void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pair
   toldFor = latest;
   plat::ShowMessageBox(window, ClockBehindText(days).c_str(), kAppTitle, plat::kBoxOk);
 }
-}  // namespace
 
 std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy) {
   const int32_t due = DueCount(pairs, now, policy);

@@ -16,6 +16,10 @@
 // The item's text: the due pairs and the new pairs today still has.
 std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy);
 
+// Tells, once a run for the same last review, that the clock is more than a day behind the record's
+// last review (ClockBehindText), in a box over `window`.
+void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now);
+
 // The pairs due today in the record's TileSet for its player (0 without a TileSet to count in).
 int32_t DueReviewsOfRecord();
 

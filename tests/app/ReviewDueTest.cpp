@@ -11,6 +11,8 @@
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
 #include "app/MainWindow.h"
+#include "app/RecordTileSet.h"
+#include "app/GameFlow.h"
 #include "app/ProgressCommand.h"
 #include "app/Startup.h"
 #include "board/Tile.h"
@@ -225,6 +227,23 @@ TEST_F(ReviewDueTest, AClockBehindTheRecordIsToldOnceAndLosesNothing) {
   EXPECT_EQ(texts_.size(), 1u) << "told once";
   const std::string record = Text("Alphabet.stats.json");
   EXPECT_NE(record.find(IsoUtc(now_ + 8 * kDay + 3600)), std::string::npos) << record;
+}
+
+// A Game of the player's choice tells it too, before its deal, and only once.
+TEST_F(ReviewDueTest, AGameStartedWithTheClockBehindTellsItOnce) {
+  WriteRecord({Reviewed(2, -3 * kDay, 4 * kDay)});
+  Start();
+  AdoptRecordTileSet();
+  ASSERT_NE(currentTileSet, nullptr);
+  StartGame(mainWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0],
+            "The clock of this computer is 3 days behind your last review. The schedule waits until it catches up.");
+  StartGame(mainWindow);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(texts_.size(), 1u);
 }
 
 // The Progress window pictures the record the settings name without a Game; over a Game in play it
