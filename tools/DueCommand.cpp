@@ -8,16 +8,19 @@
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
+#include "record/ReviewPolicySettings.h"
+#include "record/ReviewRules.h"
 #include "base/PlayerNames.h"
 
 namespace {
 
-// The player's pairs due at `at`: reviewed, and their due date come; the most overdue first, equal
-// ones in group order.
-std::vector<PairCounts> DuePairs(const PlayerRecord& player, int64_t at) {
+// The player's pairs due at `at` (IsDueOn: due on the learner's day of `at` or before, as the game
+// counts them, under the settings' [Defaults] DayStartsAt); the most overdue first, equal ones in
+// group order.
+std::vector<PairCounts> DuePairs(const PlayerRecord& player, int64_t at, const ReviewPolicy& policy) {
   std::vector<PairCounts> due;
   for (const PairCounts& counts : player.pairs)
-    if (!counts.schedule.IsNew() && counts.schedule.due <= at) due.push_back(counts);
+    if (IsDueOn(counts.schedule, at, policy)) due.push_back(counts);
   std::stable_sort(due.begin(), due.end(),
                    [](const PairCounts& a, const PairCounts& b) { return a.schedule.due < b.schedule.due; });
   return due;
@@ -54,6 +57,7 @@ int RunDue(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tessora-tool: cannot read %s\n", path.c_str());
     return 2;
   }
+  const ReviewPolicy policy = ReviewPolicyFromSettings("TESSORA.INI");
   std::string out = "{\"path\": " + sidefile::Quoted(path) + ", \"at\": \"" + IsoUtc(at) + "\", \"players\": [";
   bool first = true;
   for (const PlayerRecord& player : record.players) {
@@ -61,7 +65,7 @@ int RunDue(const std::vector<std::string>& args) {
     out += first ? "" : ", ";
     first = false;
     out += "{\"name\": " + sidefile::Quoted(player.name) + ", \"due\": [";
-    const std::vector<PairCounts> due = DuePairs(player, at);
+    const std::vector<PairCounts> due = DuePairs(player, at, policy);
     for (size_t i = 0; i < due.size(); ++i) out += (i > 0 ? ", " : "") + PairCountsJson(due[i]);
     out += "]}";
   }

@@ -8,6 +8,7 @@
 #include "app/GamePause.h"
 #include "app/MainWindow.h"
 #include "app/MistakeFeedback.h"
+#include "app/ReviewDueCommand.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
 #include "app/TypingCommand.h"
@@ -23,7 +24,9 @@
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/TextCodec.h"
+#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
+#include "record/TileSetReviews.h"
 #include "resources/MainResources.h"
 #include "scores/ScoreFeedback.h"
 #include "scores/ScoreFile.h"
@@ -192,8 +195,10 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Dea
   currentGame = new Game();
   dealtInPlay = practice != nullptr ? dealt : DealtPairs::kLevel;
   // Counting starts before the deal, so that the first Screen counts as shown.
-  AppRecordKeeper().SetRetention(RetentionSetting());
+  AppRecordKeeper().SetPolicy(ReviewPolicySetting());
   AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
+  // A clock set back since the record's last review is told before the deal.
+  TellAClockBehind(window, TileSetReviews(AppRecordKeeper().Player(), *currentTileSet), RecordNow());
   finishWatcher.TakeFinished();
   // The mistakes show on the board and in the clock unless the settings turn that off.
   currentGame->showMistakes = MistakeFeedbackWanted();

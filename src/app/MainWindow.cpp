@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <memory>
+#include <string>
 
 #include "app/AboutBox.h"
 #include "app/AppState.h"
@@ -30,6 +31,19 @@ constexpr int32_t kStartButtonWidth = 270;
 constexpr plat::WParam kGameMenuPosition = 1;
 constexpr int32_t kStartButtonHeight = 30;
 const char kStartButtonText[] = "To start a new game click here";
+constexpr int32_t kDueLineGap = 10;
+constexpr int32_t kDueLineHeight = 24;
+constexpr plat::Color kBoardText = 0xFFFFFF;
+
+std::string dueLine;
+
+// Where the due line goes: the board's width, under the start button.
+plat::Rect DueLineRect(plat::WindowId window) {
+  if (startButton == plat::kNoWindow || !plat::IsWindow(startButton)) return plat::Rect{};
+  const plat::Rect client = plat::GetClientRect(window);
+  const int32_t top = (client.top + client.bottom - kStartButtonHeight) / 2 + kStartButtonHeight + kDueLineGap;
+  return plat::Rect{client.left, top, client.right, top + kDueLineHeight};
+}
 
 // The About-the-TileSet window for the TileSet in play: its about text, kept back by OK.
 void ShowAboutTileSetOf(plat::WindowId window, TileSet* tileSet) {
@@ -119,8 +133,24 @@ uint16_t RegisterMainWindowClass() {
   return plat::RegisterWindowClass(wc);
 }
 
+const std::string& BoardDueLine() {
+  static const std::string kNone;
+  return startButton != plat::kNoWindow && plat::IsWindow(startButton) ? dueLine : kNone;
+}
+
+std::string DueLineText(int32_t due) {
+  if (due <= 0) return std::string();
+  return std::to_string(due) + (due == 1 ? " review" : " reviews") + " due: Game \u203A Review Due";
+}
+
 void RemoveStartButton() {
-  if (startButton != plat::kNoWindow && plat::IsWindow(startButton)) plat::DestroyWindow(startButton);
+  if (startButton != plat::kNoWindow && plat::IsWindow(startButton)) {
+    const plat::WindowId board = plat::GetParent(startButton);
+    const plat::Rect line = DueLineRect(board);
+    plat::DestroyWindow(startButton);
+    if (!dueLine.empty()) plat::InvalidateRect(board, &line, true);
+  }
+  dueLine.clear();
   startButton = plat::kNoWindow;
 }
 
@@ -134,6 +164,9 @@ void ShowStartButton(plat::WindowId window) {
   startButton =
       plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
                          y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
+  dueLine = DueLineText(DueReviewsOfRecord());
+  const plat::Rect line = DueLineRect(window);
+  plat::InvalidateRect(window, &line, true);
 }
 
 plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WParam wParam,
@@ -169,6 +202,12 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       plat::Rect paintRect;
       std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
       if (currentGame != nullptr && !WritingHidesBoard() && !TypingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
+      if (!BoardDueLine().empty()) {
+        plat::Rect line = DueLineRect(window);
+        dc->SetTextColor(kBoardText);
+        dc->SetBackgroundOpaque(false);
+        dc->DrawText(dueLine.c_str(), -1, &line, plat::kTextCenter | plat::kTextSingleLine | plat::kTextNoPrefix);
+      }
       return 0;
     }
     case plat::kMsgCommand:

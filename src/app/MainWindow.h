@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/Window.h"
 
 // The main window's class name and procedure.
@@ -14,8 +17,14 @@ uint16_t RegisterMainWindowClass();
 
 // Removes the start button, then puts it back centred unless a Game is in play or the client area
 // is smaller than the button.
+// Under the start button the empty board tells a returning learner of the pairs due
+// ("12 reviews due: Game › Review Due", in white), counted when the button is put back.
 void ShowStartButton(plat::WindowId window);
 void RemoveStartButton();
+// The due line the empty board shows now; empty when none is shown.
+const std::string& BoardDueLine();
+// Its text for `due` pairs due; empty for none.
+std::string DueLineText(int32_t due);
 
 // Mouse positions in the second message parameter: unsigned 16-bit halves.
 inline int32_t MouseX(plat::LParam lParam) { return static_cast<int32_t>(lParam & 0xFFFF); }

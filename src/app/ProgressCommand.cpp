@@ -30,7 +30,7 @@ int ShowProgress(plat::WindowId mainWindow) {
   }
   const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
   const int64_t now = RecordNow();
-  ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), Fsrs(RetentionSetting()), now);
+  ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), ReviewPolicySetting(), now);
   FillDays(&figures, record.days, now);
   auto* window = new (std::nothrow) ProgressWindow(mainWindow, view.tileSet, std::move(figures));
   if (window == nullptr) return 0;

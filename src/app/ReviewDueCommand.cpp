@@ -18,6 +18,7 @@
 #include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewQueue.h"
+#include "record/ReviewRules.h"
 #include "record/TileSetReviews.h"
 #include "resources/MainResources.h"
 
@@ -30,41 +31,49 @@ bool DialogOpen() {
   return gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog);
 }
 
-// New pairs first reviewed today (UTC, as the schedule counts days): the pairs with one review, today.
-int32_t NewPairsToday(const std::vector<PairReview>& pairs, int64_t now) {
-  int32_t count = 0;
-  for (const PairReview& p : pairs)
-    if (p.state.reps == 1 && Fsrs::DaysBetween(p.state.lastReview, now) == 0) ++count;
-  return count;
-}
-
-// Nothing is due and the day's new pairs are played: says when the next pair falls due and offers a
-// Screen of new pairs beyond the limit. The pairs to deal (none when the player declines).
-std::vector<PairKey> OfferMorePairs(plat::WindowId window, const std::vector<PairReview>& pairs,
-                                    int32_t perDay) {
+// Once the due pairs and the day's new pairs are played: says when the next pair falls due and offers
+// to keep going with the pairs remembered least, then new pairs beyond the day's limit. The pairs to
+// deal (none when the player declines).
+std::vector<PairKey> OfferToKeepGoing(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now,
+                                      const ReviewPolicy& policy) {
   const std::optional<int64_t> next = NextDue(pairs);
   std::string text =
       next ? "Nothing is due for review. The next pair falls due on " + plat::LocalDateAndTime(*next) + "."
            : std::string("Nothing is due for review.");
-  const std::vector<PairKey> more = MoreNewPairs(pairs, kReviewScreenPairs);
+  const std::vector<PairKey> more = KeepGoingPairs(pairs, now, policy, kReviewScreenPairs);
   if (more.empty()) {
-    plat::ShowMessageBox(window, (text + "\n\nEvery pair of this TileSet has been learned once.").c_str(),
-                         kAppTitle, plat::kBoxOk);
+    plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxOk);
     return {};
   }
   char offer[192];
-  if (perDay > 0)
+  if (policy.newPerDay > 0)
     std::snprintf(offer, sizeof offer,
-                  "\n\nYou have played today's %d new %s. Would you like to learn %d more?", perDay,
-                  perDay == 1 ? "pair" : "pairs", static_cast<int>(more.size()));
-  else
-    std::snprintf(offer, sizeof offer, "\n\nWould you like to learn %d new pairs?",
+                  "\n\nYou have played today's %d new %s. Would you like to keep going with %d more?",
+                  static_cast<int>(policy.newPerDay), policy.newPerDay == 1 ? "pair" : "pairs",
                   static_cast<int>(more.size()));
+  else
+    std::snprintf(offer, sizeof offer, "\n\nWould you like to keep going with %d more?", static_cast<int>(more.size()));
   text += offer;
   if (plat::ShowMessageBox(window, text.c_str(), kAppTitle, plat::kBoxYesNo) != plat::kIdYes) return {};
   return more;
 }
+
 }  // namespace
+
+void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now) {
+  static int64_t toldFor = 0;
+  const int64_t latest = LatestReview(pairs);
+  const int64_t days = ClockDaysBehind(latest, now);
+  if (days == 0 || toldFor == latest) return;
+  toldFor = latest;
+  plat::ShowMessageBox(window, ClockBehindText(days).c_str(), kAppTitle, plat::kBoxOk);
+}
+
+std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy) {
+  const int32_t due = DueCount(pairs, now, policy);
+  const int32_t fresh = NewLeftToday(pairs, policy, NewPairsToday(pairs, now, policy));
+  return "Review &Due (" + std::to_string(due) + " due, " + std::to_string(fresh) + " new)...";
+}
 
 void RefreshReviewDueItem(plat::WindowId mainWindow) {
   const plat::MenuId menu = plat::GetMenu(mainWindow);
@@ -73,10 +82,16 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
   std::string text = "Review &Due...";
   if (view.tileSet != nullptr) {
     const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
-    const int32_t due = DueCount(TileSetReviews(record, *view.tileSet), RecordNow());
-    text = "Review &Due (" + std::to_string(due) + ")...";
+    text = ReviewDueItemText(TileSetReviews(record, *view.tileSet), RecordNow(), ReviewPolicySetting());
   }
   plat::SetMenuItemText(menu, kCmdReviewDue, text);
+}
+
+int32_t DueReviewsOfRecord() {
+  const RecordView view = ViewOfRecord();
+  if (view.tileSet == nullptr) return 0;
+  const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
+  return DueCount(TileSetReviews(record, *view.tileSet), RecordNow(), ReviewPolicySetting());
 }
 
 int ReviewDueCommand(plat::WindowId mainWindow) {
@@ -92,15 +107,23 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
     return 0;
   }
   const int64_t now = RecordNow();
+  const ReviewPolicy policy = ReviewPolicySetting();
   const std::vector<PairReview> pairs =
       TileSetReviews(AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName), *view.tileSet);
-  ReviewDealLimits limits;
-  limits.newPerDay = NewPairsPerDay();
-  limits.newToday = NewPairsToday(pairs, now);
-  limits.screenPairs = kReviewScreenPairs;
-  std::vector<PairKey> deal = ReviewDuePairs(pairs, now, limits);
-  if (deal.empty()) deal = OfferMorePairs(mainWindow, pairs, limits.newPerDay);
+  TellAClockBehind(mainWindow, pairs, now);
+  const ReviewSitting sitting =
+      DealReviewSitting(pairs, now, policy, NewPairsToday(pairs, now, policy), kReviewScreenPairs);
+  std::vector<PairKey> deal = sitting.deal;
+  if (deal.empty()) deal = OfferToKeepGoing(mainWindow, pairs, now, policy);
   if (deal.empty()) return 0;
+  if (sitting.dueLeft > 0) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "This sitting reviews %d pairs. %d more %s due: Review Due again deals them.",
+                  static_cast<int>(sitting.deal.size()), static_cast<int>(sitting.dueLeft),
+                  sitting.dueLeft == 1 ? "is" : "are");
+    plat::ShowMessageBox(mainWindow, text, kAppTitle, plat::kBoxOk);
+  }
   AdoptRecordTileSet();
   if (currentTileSet == nullptr) return 0;
   EndCurrentGame();

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
+#include "record/ReviewPolicySettings.h"
 #include "record/ReviewQueue.h"
 
 namespace {
@@ -10,19 +11,7 @@ constexpr int32_t kMostNewPerDay = 1000;
 }  // namespace
 
 int32_t NewPairsPerDayFromSetting(const std::string& text) {
-  if (text.empty() || text.size() > 4) return kDefaultNewPerDay;
-  int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return kDefaultNewPerDay;
-    value = value * 10 + (c - '0');
-  }
-  return value <= kMostNewPerDay ? value : kDefaultNewPerDay;
-}
-
-int32_t NewPairsPerDay() {
-  std::string text;
-  plat::ReadProfileString("Defaults", "NewPerDay", "10", &text, 16, kSettingsFile);
-  return NewPairsPerDayFromSetting(text);
+  return WholeNumberSetting(text, 0, kMostNewPerDay, kDefaultNewPerDay);
 }
 
 double RetentionSetting() {
@@ -30,3 +19,5 @@ double RetentionSetting() {
   plat::ReadProfileString("Defaults", "Retention", "90", &text, 16, kSettingsFile);
   return RetentionFromSetting(text);
 }
+
+ReviewPolicy ReviewPolicySetting() { return ReviewPolicyFromSettings(kSettingsFile); }

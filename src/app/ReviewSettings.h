@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <string>
 
-// The new pairs a day's reviews introduce: [Defaults] NewPerDay of the settings file, a whole number
-// from 0 to 1000; anything else reads as 10.
-int32_t NewPairsPerDay();
+#include "record/Replay.h"
+
+// The new pairs a day's reviews introduce, from the text of [Defaults] NewPerDay of the settings file:
+// a whole number from 0 to 1000; anything else reads as 10.
 int32_t NewPairsPerDayFromSetting(const std::string& text);
 
 // The review schedule's retention: [Defaults] Retention of the settings file (RetentionFromSetting).
 double RetentionSetting();
+
+// The whole review policy of the settings file (ReviewPolicyFromSettings): retention, new pairs a day,
+// the hour a day starts at, the cards of a sitting.
+ReviewPolicy ReviewPolicySetting();

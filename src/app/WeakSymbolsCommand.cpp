@@ -30,11 +30,12 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
   // The open window borrows the TileSet that another view could replace.
   if (BringForwardInstead(lastWindow)) return 0;
   const RecordView view = ViewOfRecord();
+  const ReviewPolicy policy = ReviewPolicySetting();
   std::vector<PairCounts> weak;
   bool played = false;
   if (view.tileSet != nullptr) {
     const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
-    weak = WeakPairs(record, *view.tileSet, Fsrs(RetentionSetting()), RecordNow());
+    weak = WeakPairs(record, *view.tileSet, policy, RecordNow());
     played = std::any_of(record.pairs.begin(), record.pairs.end(),
                          [](const PairCounts& counts) { return counts.shown > 0 || !counts.schedule.IsNew(); });
   }
@@ -51,6 +52,7 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
         plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
       });
   if (window == nullptr) return 0;
+  window->SetPolicy(policy);
   if (view.tileSet->HasStrokeFaces())
     window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) {
       // The writing window works on the current TileSet: the one shown becomes it.

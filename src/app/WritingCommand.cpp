@@ -16,6 +16,7 @@
 #include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewQueue.h"
+#include "record/ReviewRules.h"
 #include "record/WeakPairs.h"
 #include "resources/MainResources.h"
 #include "tileset/TileSet.h"
@@ -42,7 +43,7 @@ ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
 }  // namespace
 
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
-                                  double retention) {
+                                  const ReviewPolicy& policy) {
   const std::vector<PairKey> writable = WritablePairs(tileSet);
   std::vector<PairReview> reviews;
   for (const PairKey& pair : writable) reviews.push_back(PairReview{pair, ScheduleOf(player, pair)});
@@ -53,11 +54,11 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
         std::find(writable.begin(), writable.end(), pair) != writable.end())
       order.push_back(pair);
   };
-  ReviewDealLimits dueOnly;
+  ReviewPolicy dueOnly = policy;
   dueOnly.newPerDay = 0;
-  dueOnly.screenPairs = 0;
-  for (const PairKey& pair : ReviewDuePairs(reviews, now, dueOnly)) add(pair);
-  for (const WeakReview& weak : WeakReviews(reviews, Fsrs(retention), now)) add(weak.pair);
+  dueOnly.reviewsPerSitting = 0;
+  for (const PairKey& pair : DealReviewSitting(reviews, now, dueOnly, 0).deal) add(pair);
+  for (const WeakReview& weak : WeakCards(reviews, now, policy)) add(weak.pair);
   for (const PairCounts& counts : MostMissedPairs(player, tileSet)) add(counts.pair);
   for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
   if (order.empty())
@@ -75,13 +76,13 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   }
   if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
   // The schedule the grades go into is the one Games use, at the retention the settings name.
-  const double retention = RetentionSetting();
-  AppRecordKeeper().SetRetention(retention);
+  const ReviewPolicy policy = ReviewPolicySetting();
+  AppRecordKeeper().SetPolicy(policy);
   const std::vector<PairKey> order =
       pairs != nullptr
           ? *pairs
           : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                         *currentTileSet, RecordNow(), retention);
+                         *currentTileSet, RecordNow(), policy);
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
   const TileSet* tileSet = currentTileSet;
   const std::string fileName = gameChoices.tileSetFileName;

@@ -5,6 +5,7 @@
 
 #include "platform/Window.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 
 class TileSet;
 
@@ -14,10 +15,10 @@ constexpr size_t kSymbolsPerSitting = 10;
 // The symbols to write, in the order they are asked, as Review Due orders a deal: the due ones, most
 // overdue first; then the weak ones, those least likely recalled first, then those missed most in
 // Games; then new ones in the TileSet's order. At most kSymbolsPerSitting. When none of these is
-// left (every symbol well known and nothing due), every symbol in the TileSet's order. `retention`:
-// the schedule's, which tells the weak ones.
+// left (every symbol well known and nothing due), every symbol in the TileSet's order. `policy`: the
+// schedule's, which tells the due and the weak ones (IsDueOn, IsWeakCard).
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
-                                  double retention);
+                                  const ReviewPolicy& policy);
 
 // "W&rite the Symbols...": the writing window for the current TileSet, with the symbols `pairs`
 // (null: WritingOrder's; at most kSymbolsPerSitting of them), each graded into the current player's

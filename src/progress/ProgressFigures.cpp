@@ -1,5 +1,7 @@
 #include "progress/ProgressFigures.h"
 
+#include "record/ReviewRules.h"
+
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 
@@ -18,11 +20,14 @@ PairStanding StandingOf(const ReviewState& state, const Fsrs& fsrs, int64_t now)
   return PairStanding::kLearningHigh;
 }
 
-ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs, int64_t now) {
+ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const ReviewPolicy& policy, int64_t now) {
   ProgressFigures figures;
-  const int64_t tomorrow = StartOfDay(now) + kSecondsPerDay;
+  const Fsrs fsrs(policy.readWeights, policy.retention);
   for (const PairReview& review : pairs) {
-    const PairStanding standing = StandingOf(review.state, fsrs, now);
+    PairStanding standing = StandingOf(review.state, fsrs, now);
+    // A weak pair (forgotten at its last review or today) is tinted as weak, whatever its recall.
+    if (standing == PairStanding::kLearningHigh && IsWeakCard(review.state, Direction::Read, now, policy))
+      standing = PairStanding::kLearningMiddle;
     figures.pairs.push_back(review.pair);
     figures.standings.push_back(standing);
     if (standing == PairStanding::kNew) {
@@ -30,11 +35,11 @@ ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs
       continue;
     }
     ++(standing == PairStanding::kLearned ? figures.learned : figures.learning);
-    const int64_t due = review.state.due;
-    if (due < tomorrow) ++figures.dueToday;
-    if (due >= tomorrow && due < tomorrow + kSecondsPerDay) ++figures.dueTomorrow;
-    if (due < tomorrow + 6 * kSecondsPerDay) ++figures.dueThisWeek;
   }
+  const DueCounts due = CountDue(pairs, now, policy);
+  figures.dueToday = due.today;
+  figures.dueTomorrow = due.tomorrow;
+  figures.dueThisWeek = due.thisWeek;
   return figures;
 }
 

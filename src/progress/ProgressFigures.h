@@ -6,13 +6,14 @@
 
 #include "record/Fsrs.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 #include "record/ReviewQueue.h"
 
 // Where a pair stands in the player's learning, as the Progress window tints it.
 enum class PairStanding : uint8_t {
   kNew,             // never reviewed
   kLearningLow,     // predicted recall now below kMiddleRecall
-  kLearningMiddle,  // from kMiddleRecall to below the retention
+  kLearningMiddle,  // from kMiddleRecall to below the retention, or weak (IsWeakCard) at a higher recall
   kLearningHigh,    // at least the retention
   kLearned,         // stability of at least 21 days
 };
@@ -36,7 +37,7 @@ struct ProgressFigures {
   int32_t learning = 0;
   int32_t learned = 0;
   // Due by the end of today (the overdue included), during tomorrow, and by the end of the seventh day
-  // from today (today and tomorrow included); UTC days, as the schedule counts them.
+  // from today (today and tomorrow included); the learner's days (CountDue).
   int32_t dueToday = 0;
   int32_t dueTomorrow = 0;
   int32_t dueThisWeek = 0;
@@ -44,7 +45,7 @@ struct ProgressFigures {
 };
 
 // The standings and counts of every pair at `now`; the days are left for FillDays.
-ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const Fsrs& fsrs, int64_t now);
+ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const ReviewPolicy& policy, int64_t now);
 
 // The plot's 30 days up to today (UTC) from the record's days: each day's reviews; its learned pairs as
 // the last review up to then left them (none before the first), today's as the pairs stand now.

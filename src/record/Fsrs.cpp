@@ -104,7 +104,11 @@ std::array<int32_t, 4> Fsrs::Intervals(const std::array<Memory, 4>& next) const 
 }
 
 ReviewState Fsrs::Review(const ReviewState& s, Grade g, int64_t now) const {
-  const int64_t elapsed = s.IsNew() ? 0 : std::max<int64_t>(0, DaysBetween(s.lastReview, now));
+  return Review(s, g, now, s.IsNew() ? 0 : DaysBetween(s.lastReview, now));
+}
+
+ReviewState Fsrs::Review(const ReviewState& s, Grade g, int64_t now, int64_t elapsedDays) const {
+  const int64_t elapsed = s.IsNew() ? 0 : std::max<int64_t>(0, elapsedDays);
   std::array<Memory, 4> next;
   for (int i = 0; i < 4; ++i) next[i] = Next(s, elapsed, static_cast<Grade>(i + 1));
   const std::array<int32_t, 4> intervals = Intervals(next);
@@ -117,6 +121,7 @@ ReviewState Fsrs::Review(const ReviewState& s, Grade g, int64_t now) const {
   if (out.reps < INT32_MAX) ++out.reps;
   if (g == Grade::Again && !s.IsNew() && out.lapses < INT32_MAX) ++out.lapses;
   out.lastForgotten = g == Grade::Again;
+  if (out.lastForgotten) out.lastMissed = now;
   return out;
 }
 

@@ -13,6 +13,9 @@ struct ReviewState {
   int32_t reps = 0;
   int32_t lapses = 0;          // reviews graded Again after the first one
   bool lastForgotten = false;  // the last review was graded Again
+  // The latest review graded Again, also one that scheduled nothing (a second review on the day of
+  // the last one); 0 when none.
+  int64_t lastMissed = 0;
   bool IsNew() const { return reps == 0; }
 };
 
@@ -40,6 +43,8 @@ class Fsrs {
 
   // The state after a review graded `g` at `now`. A `now` before the last review counts as the same day.
   ReviewState Review(const ReviewState& s, Grade g, int64_t now) const;
+  // The same, with the days elapsed since the last review counted by the caller (0 or more).
+  ReviewState Review(const ReviewState& s, Grade g, int64_t now, int64_t elapsedDays) const;
   // Predicted recall at `now`, 0 to 1, from the whole days of 24 hours since the last review; 0 for a
   // new pair.
   double Retrievability(const ReviewState& s, int64_t now) const;

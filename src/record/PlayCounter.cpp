@@ -102,7 +102,10 @@ void PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t responseMs) 
   if (!graded_.insert(pair).second) return;
   PairCounts& counts = player_->For(pair);
   const int64_t now = RecordNow();
-  counts.schedule = fsrs_.Review(counts.schedule, grade, now);
+  ReviewEntry review;
+  review.timeMs = now * 1000;
+  review.grade = static_cast<int32_t>(grade);
+  counts.schedule = ApplyReview(counts.schedule, review, policy_);
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
   reviews_.push_back(GradedReview{pair, grade, now, responseMs});
   NoteReview(player_, run_, now);

@@ -7,6 +7,7 @@
 #include "board/PlayObserver.h"
 #include "record/Fsrs.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 
 class TileSet;
 class TileTopper;
@@ -43,7 +44,10 @@ class PlayCounter final : public PlayObserver {
   // the TileSet or the player stops counting. Reviews are dated by the record clock.
   void Reset(const TileSet* tileSet, PlayerRecord* player, PlayerRecord* run = nullptr);
   // The retention the grading schedules for, 0.70 to 0.97 (default 0.90).
-  void SetRetention(double retention) { fsrs_ = Fsrs(retention); }
+  void SetRetention(double retention) { policy_.retention = retention; }
+  // The policy the grading schedules under (its retention, weights and the hour a day starts at): one
+  // review a day schedules a pair (see ApplyReview).
+  void SetPolicy(const ReviewPolicy& policy) { policy_ = policy; }
   // The row the Tile's face was dealt from.
   bool PairOf(const Tile& tile, PairKey* out) const;
 
@@ -102,5 +106,5 @@ class PlayCounter final : public PlayObserver {
   const TileSet* tileSet_ = nullptr;
   PlayerRecord* player_ = nullptr;
   PlayerRecord* run_ = nullptr;
-  Fsrs fsrs_;
+  ReviewPolicy policy_;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <limits>
 
 #include "base/TilNames.h"
 #include "platform/ByteIO.h"
@@ -12,7 +13,6 @@
 #include "record/RecordJson.h"
 
 namespace {
-constexpr int64_t kClockLeewaySeconds = 3600;
 }  // namespace
 
 std::string StatsFilePath(const std::string& tileSetFileName) {
@@ -55,12 +55,11 @@ int LoadRecordFile(const std::string& path, LearningRecord* out, bool* exists, b
   if (!readWhole) text.resize(kMaxRecordBytes);
   // An empty file is what a lock leaves for a first save that failed: an empty record, nothing lost.
   if (!text.empty() && !ReadLearningRecord(text, out)) readWhole = false;
-  // A review dated later than now (a clock set back since) cannot be right; an hour's leeway lets two
-  // computers whose clocks differ a little share the record.
-  const int64_t latest = RecordNow() + kClockLeewaySeconds;
+  // A review dated later than now is kept: it is the clock that is wrong (set back since, or another
+  // computer's ahead), and the schedule waits until it catches up.
   for (PlayerRecord& player : out->players) {
     for (PairCounts& counts : player.pairs) {
-      if (Fsrs::IsPlausible(counts.schedule, latest)) continue;
+      if (Fsrs::IsPlausible(counts.schedule, std::numeric_limits<int64_t>::max())) continue;
       counts.schedule = ReviewState();
       readWhole = false;
     }

@@ -100,7 +100,7 @@ bool NumberFrom(const Scalar& value, double* out) {
 // The fields of one pair as read, before they are checked.
 struct PairFields {
   Scalar group, row, shown, matched, missed, hinted;
-  Scalar stability, difficulty, lastReview, due, reps, lapses, lastForgotten;
+  Scalar stability, difficulty, lastReview, due, reps, lapses, lastForgotten, lastMissed;
   std::vector<Confusion> confusedWith;
   std::unordered_set<uint32_t> confusedSeen;
 
@@ -112,7 +112,7 @@ struct PairFields {
         {"stability", &PairFields::stability},   {"difficulty", &PairFields::difficulty},
         {"lastReview", &PairFields::lastReview}, {"due", &PairFields::due},
         {"reps", &PairFields::reps},             {"lapses", &PairFields::lapses},
-        {"lastForgotten", &PairFields::lastForgotten}};
+        {"lastForgotten", &PairFields::lastForgotten}, {"lastMissed", &PairFields::lastMissed}};
     auto found = kFields.find(key);
     return found == kFields.end() ? nullptr : &(this->*(found->second));
   }
@@ -139,6 +139,12 @@ bool ReadSchedule(const PairFields& f, ReviewState* out) {
   else if (f.lastForgotten.kind != Scalar::kAbsent && f.lastForgotten.kind != Scalar::kFalse) return false;
   // Dates in the future are judged by the loader, which knows the time.
   if (!Fsrs::IsPlausible(s, std::numeric_limits<int64_t>::max())) return false;
+  // A miss after the last scheduling review (written only then); else the review's own.
+  int64_t missed = 0;
+  if (f.lastMissed.kind == Scalar::kString && ParseIsoUtc(f.lastMissed.text, &missed) && missed > s.lastReview)
+    s.lastMissed = missed;
+  else
+    s.lastMissed = s.lastForgotten ? s.lastReview : 0;
   *out = s;
   return true;
 }
@@ -531,6 +537,7 @@ std::string PairCountsJson(const PairCounts& counts) {
     out += ", \"lastReview\": \"" + IsoUtc(s.lastReview) + "\", \"due\": \"" + IsoUtc(s.due) + "\"";
     out += ", \"reps\": " + std::to_string(s.reps) + ", \"lapses\": " + std::to_string(s.lapses);
     out += std::string(", \"lastForgotten\": ") + (s.lastForgotten ? "true" : "false");
+    if (s.lastMissed > s.lastReview) out += ", \"lastMissed\": \"" + IsoUtc(s.lastMissed) + "\"";
   }
   return out + "}";
 }

@@ -12,7 +12,8 @@
 //        "stability": 3.17, "difficulty": 5.28, "lastReview": "2026-12-26T03:00:00Z",
 //        "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0, "lastForgotten": false}, ...]}, ...]}
 // A pair's schedule fields are written only once it has been reviewed; a pair without them is new
-// (older files have none). "lastForgotten" tells whether the last review was forgotten. A name that is not UTF-8 is written with "?" for its odd
+// (older files have none). "lastForgotten" tells whether the last review was forgotten; "lastMissed"
+// (only when there is one) dates a miss after it on the same day, which scheduled nothing. A name that is not UTF-8 is written with "?" for its odd
 // bytes and kept exactly in "nameBytes" (hex). "days" (written only when there are any) holds the
 // player's last 30 days with reviews: the UTC date, the reviews graded and the learned pairs after them.
 

@@ -55,8 +55,14 @@ double RetentionFromSetting(const std::string& percent) {
 }
 
 void RecordKeeper::SetRetention(double retention) {
-  retention_ = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
-  counter_.SetRetention(retention_);
+  policy_.retention = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
+  counter_.SetPolicy(policy_);
+}
+
+void RecordKeeper::SetPolicy(const ReviewPolicy& policy) {
+  const double retention = policy.retention;
+  policy_ = policy;
+  SetRetention(retention);
 }
 
 void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
@@ -72,7 +78,7 @@ void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& 
   player_.Add(run_);
   path_ = path;
   counter_.Reset(tileSet, &player_, &run_);
-  counter_.SetRetention(retention_);
+  counter_.SetPolicy(policy_);
   if (game != nullptr) game->SetObserver(&counter_);
 }
 
@@ -106,12 +112,15 @@ int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& ti
   const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(pair.group) : nullptr;
   if (group == nullptr || pair.row < 0 || pair.row >= group->RowCount()) return kRecordNoSuchPair;
   const std::string path = StatsFilePath(tileSetFileName);
-  const Fsrs fsrs(retention_);
-  const Grade grade = recalled ? Grade::Good : Grade::Again;
   const int64_t now = RecordNow();
+  ReviewEntry review;
+  review.timeMs = now * 1000;
+  review.grade = static_cast<int32_t>(recalled ? Grade::Good : Grade::Again);
+  review.way = ReviewWay::Writing;
+  review.card.direction = Direction::Write;
   if (Holds(path, playerName)) {
     PairCounts& counts = player_.For(pair);
-    counts.schedule = fsrs.Review(counts.schedule, grade, now);
+    counts.schedule = ApplyReview(counts.schedule, review, policy_);
     run_.For(pair).schedule = counts.schedule;
     NoteReview(&player_, &run_, now);
     return Save();
@@ -123,7 +132,7 @@ int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& ti
       [&](LearningRecord* record) {
         PlayerRecord& player = record->FindOrAdd(playerName);
         PairCounts& counts = player.For(pair);
-        counts.schedule = fsrs.Review(counts.schedule, grade, now);
+        counts.schedule = ApplyReview(counts.schedule, review, policy_);
         NoteReview(&player, nullptr, now);
       },
       &error);

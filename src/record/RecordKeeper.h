@@ -4,6 +4,7 @@
 
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
+#include "record/Replay.h"
 
 class Game;
 class TileSet;
@@ -34,6 +35,8 @@ class RecordKeeper {
   void Stop() { counter_.Reset(nullptr, nullptr); }
   // The retention the next Games and grades schedule for (RetentionFromSetting).
   void SetRetention(double retention);
+  // The policy the next Games and grades schedule under (its retention as SetRetention takes it).
+  void SetPolicy(const ReviewPolicy& policy);
 
   // Grades one pair of the TileSet for the player, outside a Game (the writing trainer): recalled is
   // Good, else Again, dated by the record clock, and saves it at once as Save does. kRecordOk, a save's
@@ -58,7 +61,7 @@ class RecordKeeper {
   std::string path_;
   PlayerRecord player_;  // the file's record when read or last saved, with this run's counts since
   PlayerRecord run_;     // this run's counts that no save has written yet
-  double retention_ = Fsrs::kDefaultRetention;
+  ReviewPolicy policy_;
   std::string toldPath_;  // the file whose failed save was told, until one of it succeeds
   // One counter for the keeper's life, so that a Game that still points at it never dangles.
   PlayCounter counter_;

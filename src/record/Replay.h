@@ -20,7 +20,10 @@ struct ReviewPolicy {
 };
 
 // The schedule of one card from its reviews, oldest first: each review moves the state as the memory
-// model says; an imported review carries its state as it stands.
+// model says, with the days elapsed counted as the learner's days; an imported review carries its state
+// as it stands. One review a learner's day schedules: the first of the day; later ones that day (and
+// one dated on or before the day of the last scheduling review, as a clock set back dates them) leave
+// the schedule as it is, except that a forgotten one sets `lastMissed`.
 ReviewState ReplayCard(const std::vector<const ReviewEntry*>& reviews, const ReviewPolicy& policy);
 
 // The state after one more review of a card whose state is `before`.

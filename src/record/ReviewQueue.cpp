@@ -35,11 +35,6 @@ std::vector<PairKey> MoreNewPairs(const std::vector<PairReview>& pairs, int32_t 
   return deal;
 }
 
-int32_t DueCount(const std::vector<PairReview>& pairs, int64_t now) {
-  return static_cast<int32_t>(std::count_if(pairs.begin(), pairs.end(),
-                                            [now](const PairReview& p) { return IsDue(p.state, now); }));
-}
-
 int32_t NewCount(const std::vector<PairReview>& pairs) {
   return static_cast<int32_t>(
       std::count_if(pairs.begin(), pairs.end(), [](const PairReview& p) { return p.state.IsNew(); }));

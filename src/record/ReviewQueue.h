@@ -13,7 +13,8 @@ struct PairReview {
   ReviewState state;
 };
 
-// Whether the pair has been reviewed and its due date has come.
+// Whether the pair has been reviewed and its due date has come, to the second. What the program counts
+// and deals as due is IsDueOn (record/ReviewRules.h), by the learner's day.
 inline bool IsDue(const ReviewState& s, int64_t now) { return !s.IsNew() && s.due <= now; }
 
 // The new pairs (never reviewed) one day introduces, unless the player asks for more.
@@ -38,9 +39,6 @@ std::vector<PairKey> ReviewDuePairs(const std::vector<PairReview>& pairs, int64_
 // New pairs beyond the day's limit, in group order, at most `count` (for the offer made when nothing
 // is due).
 std::vector<PairKey> MoreNewPairs(const std::vector<PairReview>& pairs, int32_t count);
-
-// How many of the pairs are due at `now` (for "Review Due (12)...").
-int32_t DueCount(const std::vector<PairReview>& pairs, int64_t now);
 
 // The new pairs among them (never reviewed).
 int32_t NewCount(const std::vector<PairReview>& pairs);

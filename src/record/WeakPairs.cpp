@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "record/ReviewQueue.h"
+#include "record/ReviewRules.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
@@ -27,25 +28,14 @@ void KeepShowableConfusions(PairCounts* counts, const TileSet& tileSet) {
 }
 }  // namespace
 
-std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const Fsrs& fsrs,
+std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const ReviewPolicy& policy,
                                   int64_t now) {
-  struct Weak {
-    const PairCounts* counts;
-    double recall;
-  };
-  std::vector<Weak> weak;
-  for (const PairCounts& counts : player.pairs) {
-    if (!InTileSet(counts.pair, tileSet) || !fsrs.IsWeak(counts.schedule, now)) continue;
-    if (counts.missed == 0 && counts.hinted == 0 && !IsDue(counts.schedule, now)) continue;
-    weak.push_back(Weak{&counts, fsrs.Retrievability(counts.schedule, now)});
-  }
-  // The record keeps its pairs in TileSet order, which equal recalls keep.
-  std::stable_sort(weak.begin(), weak.end(),
-                   [](const Weak& a, const Weak& b) { return a.recall < b.recall; });
+  std::vector<PairReview> pairs;
+  for (const PairCounts& counts : player.pairs)
+    if (InTileSet(counts.pair, tileSet)) pairs.push_back(PairReview{counts.pair, counts.schedule});
   std::vector<PairCounts> rows;
-  rows.reserve(weak.size());
-  for (const Weak& w : weak) {
-    rows.push_back(*w.counts);
+  for (const WeakReview& weak : WeakCards(pairs, now, policy)) {
+    rows.push_back(*player.Find(weak.pair));
     KeepShowableConfusions(&rows.back(), tileSet);
   }
   return rows;

@@ -5,15 +5,15 @@
 
 #include "record/Fsrs.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 
 class TileSet;
 
-// The player's weak pairs of the TileSet at `now` (Fsrs::IsWeak: predicted recall below the retention,
-// or the last review forgotten), lowest predicted recall first, equal ones in TileSet order. A pair
-// never missed nor hinted that is not due is not weak, whatever its recall; a pair recalled since and
-// not due any more has left. Pairs the TileSet lacks are left out, and so are confusions with them or
-// of a pair with itself (the record keeps them all).
-std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const Fsrs& fsrs,
+// The player's weak pairs of the TileSet at `now` (IsWeakCard: predicted recall below the retention,
+// the last review forgotten, or forgotten today), those missed today first, then lowest predicted
+// recall first, equal ones in TileSet order. Pairs the TileSet lacks are left out, and so are
+// confusions with them or of a pair with itself (the record keeps them all).
+std::vector<PairCounts> WeakPairs(const PlayerRecord& player, const TileSet& tileSet, const ReviewPolicy& policy,
                                   int64_t now);
 
 // Every pair of the TileSet that the player has been shown, by their counts alone: worst first by

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/LearnerDay.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
 #include "board/Tile.h"
@@ -12,6 +13,7 @@
 #include "platform/System.h"
 #include "record/Fsrs.h"
 #include "record/RecordClock.h"
+#include "record/ReviewRules.h"
 #include "record/WeakPairs.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
@@ -31,12 +33,12 @@ constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
 constexpr uint32_t kHeaderFormat = plat::kTextWordBreak | plat::kTextNoPrefix;
 
-// When a pair is due, from `now`: "due now", "due later today", "due tomorrow", "due in 5 days"
-// (days as the schedule counts them, UTC).
-std::string DueText(int64_t due, int64_t now) {
+// When a pair is due, from `now`: "due now", "due tomorrow", "due in 5 days" (the learner's days: a
+// pair due later today is due now).
+std::string DueText(int64_t due, int64_t now, int32_t dayStartsAtHour) {
   if (due <= now) return "due now";
-  const int64_t days = Fsrs::DaysBetween(now, due);
-  if (days == 0) return "due later today";
+  const int64_t days = LearnerDaysBetween(now, due, dayStartsAtHour);
+  if (days <= 0) return "due now";
   if (days == 1) return "due tomorrow";
   return "due in " + std::to_string(days) + " days";
 }
@@ -150,9 +152,13 @@ std::string WeakSymbolsWindow::RowText(const PairCounts& counts) const {
   Confusion confusion;
   const bool confused = counts.MostConfused(&confusion);
   char text[200];
-  const int recall = static_cast<int>(std::lround(100 * Fsrs().Retrievability(counts.schedule, now_)));
-  std::snprintf(text, sizeof text, "recall %d%%, %s\r\nmissed %d, hinted %d%s%s", recall,
-                DueText(counts.schedule.due, now_).c_str(), counts.missed, counts.hinted, confused ? "\r\n" : "",
+  // Forgotten today, its recall would read 100 %: the schedule counts recall in whole days.
+  char recall[32] = "missed today";
+  if (!MissedToday(counts.schedule, now_, policy_))
+    std::snprintf(recall, sizeof recall, "recall %d%%",
+                  static_cast<int>(std::lround(100 * Fsrs().Retrievability(counts.schedule, now_))));
+  std::snprintf(text, sizeof text, "%s, %s\r\nmissed %d, hinted %d%s%s", recall,
+                DueText(counts.schedule.due, now_, policy_.dayStartsAtHour).c_str(), counts.missed, counts.hinted, confused ? "\r\n" : "",
                 confused ? kConfusedText : "");
   return text;
 }

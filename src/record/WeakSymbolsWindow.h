@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 #include "windows/ChildWin.h"
 
 class TileSet;
@@ -43,6 +44,9 @@ class WeakSymbolsWindow : public ChildWin {
   // Adds "W&rite These", which hands every pair of the window, worst first, to the handler and closes
   // it; before Build.
   void SetWriteHandler(PractiseHandler onWrite) { onWrite_ = std::move(onWrite); }
+  // The review policy the rows are read under (the learner's day for "missed today" and the due
+  // days); before Build. The default policy otherwise.
+  void SetPolicy(const ReviewPolicy& policy) { policy_ = policy; }
 
   // Builds the window under the given names; false when no window came up (the object is then the
   // caller's to delete).
@@ -87,5 +91,6 @@ class WeakSymbolsWindow : public ChildWin {
   int32_t listBottom_ = 0;
   int32_t visibleRows_ = 1;
   int32_t topRow_ = 0;
+  ReviewPolicy policy_;  // the hour the learner's day starts at tells "missed today" and the due days
   int64_t now_ = 0;  // the record clock when the window was built: the rows' recall and due are of then
 };

@@ -19,7 +19,7 @@ const plat::MenuTemplate& MainMenuTemplate() {
            {{"&New Game...", kCmdNewGame, {}},
             {"&Your Best Scores...", kCmdBestScores, {}},
             {"Your &Weak Symbols...", kCmdWeakSymbols, {}},
-            {"Review &Due...", kCmdReviewDue, {}},
+            {"Review &Due...", kCmdReviewDue, {}, {"Ctrl+R"}},
             {"Your &Progress...", kCmdProgress, {}},
             {"W&rite the Symbols...", kCmdWriteSymbols, {}},
             {"&Type the Answers...", kCmdTypeAnswers, {}}}},

@@ -10,6 +10,9 @@
 
 #include "app/AppState.h"
 #include "app/CloseTessora.h"
+#include "app/MainWindow.h"
+#include "app/RecordTileSet.h"
+#include "app/GameFlow.h"
 #include "app/ProgressCommand.h"
 #include "app/Startup.h"
 #include "base/Utilities.h"
@@ -134,7 +137,7 @@ TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
   WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay),
                Reviewed(7, 4 * kDay, -kDay), Reviewed(10, kDay, kDay), Reviewed(12, 3600, 3 * kDay, 1)});
   Start();
-  EXPECT_EQ(ItemText(), "Review &Due (3)...");
+  EXPECT_EQ(ItemText(), "Review &Due (3 due, 2 new)...");
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   EXPECT_TRUE(texts_.empty()) << texts_.front();
@@ -155,14 +158,14 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   WriteRecord(
       {Reviewed(0, 3600, 2 * kDay + 3600, 1), Reviewed(1, 7200, 3 * kDay, 1), Reviewed(2, 60, 4 * kDay, 1)});
   Start();
-  EXPECT_EQ(ItemText(), "Review &Due (0)...");
+  EXPECT_EQ(ItemText(), "Review &Due (0 due, 0 new)...");
   answer_ = plat::kIdNo;
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
-            "You have played today's 3 new pairs. Would you like to learn 13 more?");
+            "You have played today's 3 new pairs. Would you like to keep going with 13 more?");
   EXPECT_EQ(currentGame, nullptr);
 
   answer_ = plat::kIdYes;
@@ -249,6 +252,82 @@ TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
     EXPECT_TRUE(counts == nullptr || (counts->shown == 0 && counts->missed == 0 && counts->schedule.IsNew()));
   }
   SetDelayHook(nullptr);
+}
+
+// A returning learner with pairs due: the empty board says so under the start button, in white, and
+// Ctrl+R starts the review; a Game in play takes the line away.
+TEST_F(ReviewDueTest, TheEmptyBoardTellsOfDuePairsAndCtrlROpensTheReview) {
+  WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay), Reviewed(7, 4 * kDay, 3600),
+               Reviewed(10, kDay, kDay)});
+  Start();
+  EXPECT_EQ(BoardDueLine(), "3 reviews due: Game \u203A Review Due") << "due at 16:00 today counts";
+  plat::UpdateWindow(mainWindow);
+  const plat::Rect client = plat::GetClientRect(mainWindow);
+  const int32_t lineTop = (client.top + client.bottom - 30) / 2 + 30 + 10;
+  int32_t white = 0;
+  for (int32_t y = lineTop; y < lineTop + 24; ++y)
+    for (int32_t x = client.left; x < client.right; ++x)
+      if ((plat::test::SurfacePixel(mainWindow, x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
+  EXPECT_GT(white, 50) << "the line is drawn in white on the board";
+
+  plat::test::PressShortcut(mainWindow, "Ctrl+R");
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  EXPECT_EQ(Dealt(), "dbhace");
+  EXPECT_EQ(BoardDueLine(), "");
+  EXPECT_EQ(DueLineText(1), "1 review due: Game \u203A Review Due");
+  EXPECT_EQ(DueLineText(0), "");
+}
+
+// Past [Defaults] ReviewsPerSitting the sitting deals the most overdue and says how many are left.
+TEST_F(ReviewDueTest, ASittingDealsAtMostItsLimitAndSaysHowManyRemain) {
+  plat::WriteProfileString("Defaults", "ReviewsPerSitting", "4", "TESSORA.INI");
+  std::vector<std::string> due;
+  for (int group = 0; group < 7; ++group) due.push_back(Reviewed(group, 9 * kDay, -(group + 1) * kDay));
+  WriteRecord(due);
+  Start();
+  EXPECT_EQ(ItemText(), "Review &Due (7 due, 3 new)...");
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0], "This sitting reviews 4 pairs. 3 more are due: Review Due again deals them.");
+  EXPECT_EQ(Dealt(), "gfed");
+}
+
+// A record dated ahead of the clock is kept whole and told once.
+TEST_F(ReviewDueTest, AClockBehindTheRecordIsToldOnceAndLosesNothing) {
+  WriteRecord({Reviewed(0, -8 * kDay - 3600, 11 * kDay), Reviewed(1, 6 * kDay, -3 * kDay)});
+  Start();
+  EXPECT_EQ(ItemText(), "Review &Due (1 due, 3 new)...");
+  answer_ = plat::kIdOk;
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0],
+            "The clock of this computer is 8 days behind your last review. The schedule waits until it catches up.");
+  EXPECT_EQ(Dealt(), "bcde") << "the pair from the future is neither due nor new";
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(texts_.size(), 1u) << "told once";
+  const std::string record = Text("Alphabet.stats.json");
+  EXPECT_NE(record.find(IsoUtc(now_ + 8 * kDay + 3600)), std::string::npos) << record;
+}
+
+// A Game of the player's choice tells it too, before its deal, and only once.
+TEST_F(ReviewDueTest, AGameStartedWithTheClockBehindTellsItOnce) {
+  WriteRecord({Reviewed(2, -3 * kDay, 4 * kDay)});
+  Start();
+  AdoptRecordTileSet();
+  ASSERT_NE(currentTileSet, nullptr);
+  StartGame(mainWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_NE(currentGame, nullptr);
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0],
+            "The clock of this computer is 3 days behind your last review. The schedule waits until it catches up.");
+  StartGame(mainWindow);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(texts_.size(), 1u);
 }
 
 // The Progress window pictures the record the settings name without a Game; over a Game in play it

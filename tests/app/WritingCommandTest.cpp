@@ -118,7 +118,8 @@ TEST_F(WritingCommandTest, GreyedForATileSetWithoutStrokeFaces) {
 
 TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRecord) {
   if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
-  // Group 3 is due since yesterday; group 5 was forgotten at its last review and is due tomorrow;
+  // Group 3 is due since yesterday; group 5 was forgotten at its last review two days ago and is due
+  // tomorrow;
   // group 7 was missed in a Game; the rest are new.
   PlayerRecord ann{"Ann", {}};
   auto scheduled = [](int32_t group, int64_t last, int64_t due, bool forgotten) {
@@ -135,7 +136,7 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
     return counts;
   };
   ann.pairs.push_back(scheduled(3, kNow - 3 * kDay, kNow - kDay, false));
-  ann.pairs.push_back(scheduled(5, kNow - kDay / 2, kNow + kDay, true));
+  ann.pairs.push_back(scheduled(5, kNow - 2 * kDay, kNow + kDay, true));
   PairCounts missed;
   missed.pair = PairKey{7, 0};
   missed.shown = 2;

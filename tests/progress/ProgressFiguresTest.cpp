@@ -1,8 +1,10 @@
 // The Progress window's figures from the schedule: each pair's standing by its predicted recall, and
-// the counts of pairs due today, tomorrow and this week at the UTC day's edges.
+// the counts of pairs due today, tomorrow and this week at the edges of the learner's days (from 04:00).
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "progress/ProgressFigures.h"
@@ -28,10 +30,17 @@ ReviewState Reviewed(double stability, int64_t lastReview, int64_t due) {
   return s;
 }
 
+// Forgotten at its last review: recall reads high, but the pair is weak.
+ReviewState Forgotten(ReviewState s) {
+  s.lastForgotten = true;
+  return s;
+}
+
 TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
-  const Fsrs fsrs;
+  setenv("TZ", "UTC0", 1);
+  tzset();
   const int64_t now = At("2026-12-26T15:00:00Z");
-  const int64_t midnight = At("2026-12-27T00:00:00Z");
+  const int64_t dayEnd = At("2026-12-27T04:00:00Z");  // tomorrow's start
   const struct {
     ReviewState state;
     PairStanding standing;
@@ -39,37 +48,39 @@ TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
       {ReviewState{}, PairStanding::kNew},
       {Reviewed(1, now - 10 * kDay, now - 9 * kDay), PairStanding::kLearningLow},      // overdue: today
       {Reviewed(10, now - 15 * kDay, now - 5 * kDay), PairStanding::kLearningMiddle},  // today
-      {Reviewed(10, now - 2 * kDay, midnight - 1), PairStanding::kLearningHigh},    // today, the last second
-      {Reviewed(10, now - 2 * kDay, midnight), PairStanding::kLearningHigh},        // tomorrow
-      {Reviewed(21, now - kDay, midnight + kDay - 1), PairStanding::kLearned},      // tomorrow
-      {Reviewed(30, now - kDay, midnight + 6 * kDay - 1), PairStanding::kLearned},  // this week
-      {Reviewed(30, now - kDay, midnight + 6 * kDay), PairStanding::kLearned},      // next week
+      {Reviewed(10, now - 2 * kDay, dayEnd - 1), PairStanding::kLearningHigh},    // today, the last second
+      {Reviewed(10, now - 2 * kDay, dayEnd), PairStanding::kLearningHigh},        // tomorrow
+      {Reviewed(21, now - kDay, dayEnd + kDay - 1), PairStanding::kLearned},      // tomorrow
+      {Reviewed(30, now - kDay, dayEnd + 6 * kDay - 1), PairStanding::kLearned},  // this week
+      {Reviewed(30, now - kDay, dayEnd + 6 * kDay), PairStanding::kLearned},      // next week
+      {Forgotten(Reviewed(2, now - 3600, dayEnd)), PairStanding::kLearningMiddle},  // weak, tomorrow
   };
   std::vector<PairReview> pairs;
   for (const auto& c : cases)
     pairs.push_back(PairReview{PairKey{static_cast<int32_t>(pairs.size()), 0}, c.state});
-  const ProgressFigures figures = FiguresOf(pairs, fsrs, now);
+  const ProgressFigures figures = FiguresOf(pairs, ReviewPolicy(), now);
+  unsetenv("TZ");
+  tzset();
   ASSERT_EQ(figures.standings.size(), pairs.size());
   for (size_t i = 0; i < pairs.size(); ++i) {
     EXPECT_EQ(figures.standings[i], cases[i].standing) << "case " << i;
     EXPECT_EQ(figures.pairs[i].group, static_cast<int32_t>(i));
   }
   EXPECT_EQ(figures.newPairs, 1);
-  EXPECT_EQ(figures.learning, 4);
+  EXPECT_EQ(figures.learning, 5);
   EXPECT_EQ(figures.learned, 3);
   EXPECT_EQ(figures.dueToday, 3);
-  EXPECT_EQ(figures.dueTomorrow, 2);
-  EXPECT_EQ(figures.dueThisWeek, 6);
+  EXPECT_EQ(figures.dueTomorrow, 3);
+  EXPECT_EQ(figures.dueThisWeek, 7);
 }
 
 // Days with reviews give their bars; the learned pairs carry on over days without reviews, and today's
 // are the pairs' standing now.
 TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
-  const Fsrs fsrs;
   const int64_t now = At("2026-12-26T15:00:00Z");
   const int64_t today = now / kDay;
   ProgressFigures figures =
-      FiguresOf({PairReview{PairKey{0, 0}, Reviewed(30, now - kDay, now + 9 * kDay)}}, fsrs, now);
+      FiguresOf({PairReview{PairKey{0, 0}, Reviewed(30, now - kDay, now + 9 * kDay)}}, ReviewPolicy(), now);
   const std::vector<ReviewDay> days = {{today - 40, 9, 2},  // before the plot: only its learned pairs count
                                        {today - 29, 5, 3},
                                        {today - 10, 7, 4},

@@ -14,6 +14,7 @@
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
 #include "record/RecordClock.h"
+#include "record/ReviewRules.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
 #include "support/LetterTiles.h"
@@ -304,6 +305,39 @@ TEST_F(ReviewGrading, EachPairIsGradedOnceAtItsFirstOutcomeAndReviewedAgainDaysL
   EXPECT_NEAR(State(3).stability, again3.stability, 1e-9);
   EXPECT_EQ(IsoUtc(State(3).lastReview), "2026-12-29T03:00:00Z");
   EXPECT_GT(State(3).due, State(0).due) << "the pair recalled twice is due last";
+}
+
+// A Game played again the same day (or Practise These) keeps the schedule the day's first review set:
+// its reviews change nothing but mark a pair missed today.
+TEST_F(ReviewGrading, AGamePlayedAgainTheSameDayKeepsTheSchedule) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  player_.name = "Ann";
+  now_ = 1798279200;  // 2026-12-26T10:00:00Z
+  for (const char* step : {"a", "I", "solve", "solve"}) Play(step);  // a and i forgotten, u and e recalled
+  ASSERT_TRUE(game_->IsFinished());
+  SaveAndReload();
+  const ReviewState first0 = State(0), first3 = State(3);
+
+  now_ += 5 * 3600;  // the afternoon: e is missed, a recalled
+  StartGame();
+  for (const char* step : {"e", "U", "solve", "solve"}) Play(step);
+  ASSERT_TRUE(game_->IsFinished());
+  SaveAndReload();  // the file keeps the miss
+  const ReviewPolicy policy;
+  for (int32_t group : {0, 3}) {
+    SCOPED_TRACE(group);
+    const ReviewState& before = group == 0 ? first0 : first3;
+    EXPECT_EQ(State(group).due, before.due);
+    EXPECT_EQ(State(group).lastReview, before.lastReview);
+    EXPECT_EQ(State(group).reps, 1);
+    EXPECT_EQ(State(group).stability, before.stability);
+  }
+  EXPECT_TRUE(MissedToday(State(3), now_, policy)) << "missed this afternoon";
+  EXPECT_TRUE(IsWeakCard(State(3), Direction::Read, now_, policy));
+  EXPECT_FALSE(MissedToday(State(3), now_ + 86400, policy));
+  unsetenv("TZ");
+  tzset();
 }
 
 // The wrong pick of a double click's first press is no outcome: it grades neither pair, and the pair

@@ -261,7 +261,6 @@ TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) 
     std::string schedule;  // the damaged pair's schedule fields
   };
   const std::vector<Case> cases = {
-      {"last review in the future", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-28T03:00:00Z", "due": "2026-12-30T03:00:00Z", "reps": 1, "lapses": 0)"},
       {"not a date", R"("stability": 3.5, "difficulty": 5, "lastReview": "yesterday", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
       {"no such day", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-02-29T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 1, "lapses": 0)"},
       {"due before the last review", R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-19T03:00:00Z", "reps": 1, "lapses": 0)"},
@@ -292,19 +291,18 @@ TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) 
     ASSERT_EQ(SaveRecordFile("Hira.stats.json", read.players[1]), kRecordOk);
     EXPECT_EQ(Text("Hira.stats.json.damaged"), text);
   }
-  // The clock went back: a review of today is fine, one dated two hours ahead of the clock is not.
-  SetRecordClock([now] { return now - 2 * 3600; });
-  LearningRecord read;
-  bool whole = true;
+  // The clock went back, by hours or by years: a review dated ahead of it is the clock's fault and is
+  // kept as it stands.
   WriteText("Hira.stats.json", R"({"players": [{"name": "Ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": [], )" +
                                    std::string(R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-26T03:00:00Z", "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0})") + "]}]}");
-  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
-  EXPECT_FALSE(whole);
-  EXPECT_TRUE(read.players[0].pairs[0].schedule.IsNew());
-  SetRecordClock([now] { return now - 1800; });
-  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
-  EXPECT_TRUE(whole) << "half an hour is a clock set a little apart";
-  EXPECT_EQ(IsoUtc(read.players[0].pairs[0].schedule.due), "2026-12-29T03:00:00Z");
+  for (int64_t behind : {int64_t{1800}, int64_t{2 * 3600}, int64_t{8 * 86400}, int64_t{3 * 365 * 86400}}) {
+    SetRecordClock([now, behind] { return now - behind; });
+    LearningRecord read;
+    bool whole = false;
+    ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
+    EXPECT_TRUE(whole) << behind;
+    EXPECT_EQ(IsoUtc(read.players[0].pairs[0].schedule.due), "2026-12-29T03:00:00Z") << behind;
+  }
   SetRecordClock(nullptr);
 }
 

@@ -49,7 +49,6 @@ TEST(ReviewQueue, DealsDuePairsMostOverdueFirstThenNewPairsInGroupOrder) {
       fresh,                       // 7
   });
   EXPECT_EQ(Rows(ReviewDuePairs(pairs, kNow)), (std::vector<int32_t>{3, 0, 6, 5, 1, 4, 7}));
-  EXPECT_EQ(DueCount(pairs, kNow), 4);
   EXPECT_EQ(NewCount(pairs), 3);
   EXPECT_EQ(NextDue(pairs), kNow - 9 * kDay);
 }
@@ -98,7 +97,6 @@ TEST(ReviewQueue, NothingDueAndNoNewPairLeftGivesTheNextDueDate) {
                                      ReviewState()};
   const std::vector<PairReview> pairs = Pairs(states);
   EXPECT_TRUE(ReviewDuePairs(pairs, kNow, {10, 10, 15}).empty());
-  EXPECT_EQ(DueCount(pairs, kNow), 0);
   EXPECT_EQ(NextDue(pairs), kNow + 2 * kDay + 60);
   // The offer of new pairs beyond the limit.
   EXPECT_EQ(Rows(MoreNewPairs(pairs, 10)), (std::vector<int32_t>{2, 3}));

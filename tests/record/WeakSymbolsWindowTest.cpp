@@ -77,7 +77,7 @@ class WeakSymbolsWindowTest : public ::testing::Test {
   WeakSymbolsWindow* Open(const PlayerRecord& player, const std::string& name = "Ann",
                           const std::string& tileSetName = "Kana.til") {
     auto* window =
-        new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, Fsrs(), kNow),
+        new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, ReviewPolicy(), kNow),
                               [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
     EXPECT_TRUE(window->Build(name, tileSetName));
     plat::UpdateWindow(window->Window());
@@ -98,12 +98,13 @@ class WeakSymbolsWindowTest : public ::testing::Test {
 
 TEST_F(WeakSymbolsWindowTest, ShowsTheWeakPairsLowestRecallFirstAndPractisesThemWithTheirConfusions) {
   PlayerRecord player{"Ann", {}};
-  // Weak: missed or hinted and fading (groups 5 to 17, the later the longer ago), forgotten last
-  // (group 0, reviewed just now), and due though never missed (group 1).
+  // Weak: forgotten just now (group 0: "missed today", first, though its recall reads 100 %), missed or
+  // hinted and fading (groups 5 to 17, the later the longer ago), due though never missed (group 1),
+  // and forgotten at its last review yesterday though never missed in a Game (group 3).
   PairCounts forgotten = Counts(0, 0, 1);
   forgotten.schedule.lastForgotten = true;
   player.pairs = {forgotten, Counts(1, 3, 0)};
-  // Not weak: recalled since and not due (2), never missed nor hinted and not due (3), new (4).
+  // Not weak: recalled since and not due (2), new (4).
   player.pairs.push_back(Counts(2, 1, 4));
   PairCounts quiet = Counts(3, 1, 0);
   quiet.schedule.due = kNow + kDay;
@@ -126,10 +127,11 @@ TEST_F(WeakSymbolsWindowTest, ShowsTheWeakPairsLowestRecallFirstAndPractisesThem
   EXPECT_FALSE(plat::IsWindowEnabled(owner_));
   std::vector<int32_t> order;
   for (const PairCounts& row : window->Rows()) order.push_back(row.pair.group);
-  EXPECT_EQ(order, (std::vector<int32_t>{17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 1, 0}));
-  EXPECT_EQ(window->RowText(window->Rows()[13]), "recall 87%, due now\r\nmissed 0, hinted 0");
-  EXPECT_EQ(window->RowText(window->Rows()[14]), "recall 100%, due in 2 days\r\nmissed 1, hinted 0");
-  EXPECT_EQ(window->RowText(window->Rows()[11]),
+  EXPECT_EQ(order, (std::vector<int32_t>{0, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 1, 3}));
+  EXPECT_EQ(window->RowText(window->Rows()[0]), "missed today, due in 2 days\r\nmissed 1, hinted 0");
+  EXPECT_EQ(window->RowText(window->Rows()[14]), "recall 87%, due now\r\nmissed 0, hinted 0");
+  EXPECT_EQ(window->RowText(window->Rows()[15]), "recall 94%, due tomorrow\r\nmissed 0, hinted 0");
+  EXPECT_EQ(window->RowText(window->Rows()[12]),
             "recall 83%, due now\r\nmissed 1, hinted 0\r\nmost often confused with");
 
   // Each row in view shows its pair's two faces, top to bottom in that order; group 6's row also shows
@@ -146,11 +148,11 @@ TEST_F(WeakSymbolsWindowTest, ShowsTheWeakPairsLowestRecallFirstAndPractisesThem
       EXPECT_TRUE(Inside(drawn.front(), row)) << "row " << i;
     }
   }
-  EXPECT_TRUE(faces_[3][0]->drawnAt.empty());
+  EXPECT_TRUE(faces_[4][0]->drawnAt.empty());
 
   // The list scrolls by rows.
   const plat::WindowId bar = plat::GetControl(window->Window(), kWeakScrollBar);
-  ASSERT_NE(bar, plat::kNoWindow) << "fifteen rows do not fit";
+  ASSERT_NE(bar, plat::kNoWindow) << "sixteen rows do not fit";
   plat::test::ClickScrollArrow(bar, false);
   plat::ProcessPendingMessages();
   EXPECT_EQ(window->TopRow(), 1);
@@ -163,7 +165,7 @@ TEST_F(WeakSymbolsWindowTest, ShowsTheWeakPairsLowestRecallFirstAndPractisesThem
   plat::test::PressButton(practise);
   plat::ProcessPendingMessages();
   ASSERT_EQ(practised_.size(), 1u);
-  EXPECT_EQ(Groups(practised_[0]), (std::vector<int32_t>{17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 2, 4, 5}));
+  EXPECT_EQ(Groups(practised_[0]), (std::vector<int32_t>{0, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 2, 4}));
   EXPECT_FALSE(plat::IsWindow(shown));
   EXPECT_TRUE(plat::IsWindowEnabled(owner_));
 }
@@ -202,7 +204,7 @@ TEST_F(WeakSymbolsWindowTest, ShowsOnlyConfusionsWithOtherPairsOfTheTileSet) {
 
 TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
   PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 4, 1), Counts(2, 5, 2)}};
-  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, Fsrs(), kNow), nullptr);
+  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, ReviewPolicy(), kNow), nullptr);
   std::vector<std::vector<PairKey>> written;
   window->SetWriteHandler([&written](const std::vector<PairKey>& pairs) { written.push_back(pairs); });
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));

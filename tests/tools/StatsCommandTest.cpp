@@ -73,12 +73,20 @@ TEST_F(StatsCommandTest, StatsPrintsTheScheduleAndDuePrintsThePairsDueAtAMoment)
            bob + "]}]}\n"},
       {"due Kana.til --at 2026-12-21T02:59:59Z --player Cy",
        "{\"path\": \"Kana.stats.json\", \"at\": \"2026-12-21T02:59:59Z\", \"players\": []}\n"},
+      // Due at 03:00 on the 21st is due from the start of the learner's day it falls on, the 20th's 04:00.
+      {"due Kana.til --at 2026-12-20T04:00:00Z --player bob",
+       "{\"path\": \"Kana.stats.json\", \"at\": \"2026-12-20T04:00:00Z\", \"players\": [{\"name\": \"Bob\", \"due\": [" +
+           bob + "]}]}\n"},
+      {"due Kana.til --at 2026-12-20T03:59:59Z --player bob",
+       "{\"path\": \"Kana.stats.json\", \"at\": \"2026-12-20T03:59:59Z\", \"players\": [{\"name\": \"Bob\", \"due\": []}]}\n"},
   };
+  setenv("TZ", "UTC0", 1);  // the tool's local time
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     ASSERT_EQ(RunTool(c.args, &output_), 0);
     EXPECT_EQ(output_, c.printed);
   }
+  unsetenv("TZ");
   for (const char* bad : {"due Kana.til --at 2026-12-26", "due Kana.til --at tomorrow", "due", "due Kana.til --player",
                           "due Kana.til Other.til"}) {
     SCOPED_TRACE(bad);
