@@ -14,6 +14,7 @@
 #include "record/Fsrs.h"
 #include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
+#include "record/ReviewRules.h"
 #include "record/TileSetReviews.h"
 #include "resources/MainResources.h"
 #include "tileset/TileSet.h"
@@ -38,14 +39,6 @@ bool SoundOn(plat::WindowId mainWindow) {
   return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
 }
 
-// New pairs first reviewed today, as Review Due counts them.
-int32_t NewPairsToday(const std::vector<PairReview>& pairs, int64_t now) {
-  int32_t count = 0;
-  for (const PairReview& p : pairs)
-    if (p.state.reps == 1 && Fsrs::DaysBetween(p.state.lastReview, now) == 0) ++count;
-  return count;
-}
-
 // Whether the TileSet can be typed here and now: it has typable pairs, and kana answers find an input
 // method.
 bool Typable(const TileSet* tileSet) {
@@ -63,29 +56,22 @@ void RecordAnswer(const TileSet* tileSet, const std::string& fileName, const std
 }  // namespace
 
 std::vector<PairKey> TypingOrder(const std::vector<PairReview>& reviews, const TileSet& tileSet, int64_t now,
-                                 const ReviewDealLimits& limits, double retention) {
+                                 const ReviewPolicy& policy, int32_t newToday) {
   const std::vector<PairKey> typable = TypablePairs(tileSet);
   std::vector<PairKey> order;
   auto add = [&](const PairKey& pair) {
-    if (order.size() < kAnswersPerSitting && std::find(order.begin(), order.end(), pair) == order.end() &&
-        std::find(typable.begin(), typable.end(), pair) != typable.end())
+    if (order.size() < kAnswersPerSitting && std::find(order.begin(), order.end(), pair) == order.end())
       order.push_back(pair);
   };
   std::vector<PairReview> mine;
   for (const PairReview& r : reviews)
     if (std::find(typable.begin(), typable.end(), r.pair) != typable.end()) mine.push_back(r);
-  ReviewDealLimits dueAndNew = limits;
-  dueAndNew.screenPairs = 0;
-  for (const PairKey& pair : ReviewDuePairs(mine, now, dueAndNew)) add(pair);
-  // Keep going: the reviewed pairs least likely recalled now, then new ones beyond the day's limit.
-  const Fsrs fsrs(retention);
-  std::vector<std::pair<double, PairKey>> byRecall;
-  for (const PairReview& r : mine)
-    if (!r.state.IsNew()) byRecall.emplace_back(fsrs.Retrievability(r.state, now), r.pair);
-  std::stable_sort(byRecall.begin(), byRecall.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : byRecall) add(entry.second);
-  for (const PairKey& pair : MoreNewPairs(mine, static_cast<int32_t>(kAnswersPerSitting))) add(pair);
+  // Review Due's order: the due ones and the day's new ones, then, to keep going, the least likely
+  // recalled now and new ones beyond the day's limit.
+  for (const PairKey& pair :
+       DealReviewSitting(mine, now, policy, newToday, static_cast<int32_t>(kAnswersPerSitting)).deal)
+    add(pair);
+  for (const PairKey& pair : KeepGoingPairs(mine, now, policy, static_cast<int32_t>(kAnswersPerSitting))) add(pair);
   return order;
 }
 
@@ -106,10 +92,8 @@ int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     const int64_t now = RecordNow();
     const std::vector<PairReview> reviews = TileSetReviews(
         AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName), *currentTileSet);
-    ReviewDealLimits limits;
-    limits.newPerDay = NewPairsPerDay();
-    limits.newToday = NewPairsToday(reviews, now);
-    order = TypingOrder(reviews, *currentTileSet, now, limits, retention);
+    const ReviewPolicy policy = ReviewPolicySetting();
+    order = TypingOrder(reviews, *currentTileSet, now, policy, NewPairsToday(reviews, now, policy));
   }
   if (order.size() > kAnswersPerSitting) order.resize(kAnswersPerSitting);
   const TileSet* tileSet = currentTileSet;

@@ -5,6 +5,7 @@
 
 #include "platform/Window.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 #include "record/ReviewQueue.h"
 
 class TileSet;
@@ -16,7 +17,7 @@ constexpr size_t kAnswersPerSitting = 10;
 // many as the day's limit leaves; then, to keep going, the reviewed ones least likely recalled now,
 // then new ones beyond the limit. At most kAnswersPerSitting, only pairs that can be typed.
 std::vector<PairKey> TypingOrder(const std::vector<PairReview>& reviews, const TileSet& tileSet, int64_t now,
-                                 const ReviewDealLimits& limits, double retention);
+                                 const ReviewPolicy& policy, int32_t newToday);
 
 // "&Type the Answers...": the typing window for the current TileSet (between Games, the one the
 // settings name), with the pairs `pairs` (null: TypingOrder's), each answer graded into the current

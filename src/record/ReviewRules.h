@@ -54,8 +54,9 @@ struct ReviewSitting {
   std::vector<PairKey> deal;
   int32_t dueLeft = 0;  // due cards the sitting leaves for the next one
 };
+// `screenPairs`: the Screen's worth that new cards fill up to.
 ReviewSitting DealReviewSitting(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy,
-                                int32_t newToday);
+                                int32_t newToday, int32_t screenPairs = kPairsPerScreen);
 
 // The new cards today still has: policy.newPerDay - newToday, never below 0, at most the new cards
 // there are.
