@@ -158,7 +158,8 @@ void Predict(const Model<T>& model, const ModelSequence& sequence, Use&& use) {
 // The weight of each prediction, by card and index, as the reference weighs them: first the predictions
 // of second reviews, by the first grade, then the days between, then day; then all later ones by day;
 // from 0.25 for the first to 1 for the last, on a cubic (recent reviews count most).
-std::vector<std::vector<double>> PredictionWeights(const std::vector<ModelSequence>& sequences) {
+// With `laterOnly`, second reviews are left out.
+std::vector<std::vector<double>> PredictionWeights(const std::vector<ModelSequence>& sequences, bool laterOnly = false) {
   struct Item {
     bool later;
     int32_t firstGrade;
@@ -169,7 +170,7 @@ std::vector<std::vector<double>> PredictionWeights(const std::vector<ModelSequen
   };
   std::vector<Item> items;
   for (size_t c = 0; c < sequences.size(); ++c)
-    for (size_t i = 1; i < sequences[c].size(); ++i) {
+    for (size_t i = laterOnly ? 2 : 1; i < sequences[c].size(); ++i) {
       const bool later = i > 1;
       items.push_back({later, later ? 0 : sequences[c][0].grade, later ? 0 : sequences[c][1].elapsedDays,
                        sequences[c][i].day, c, i});
@@ -316,10 +317,10 @@ std::vector<ModelSequence> TrainingSequences(const std::vector<FitCard>& cards) 
   return out;
 }
 
-FitScore ScoreWeights(const FsrsWeights& weights, const std::vector<ModelSequence>& sequences) {
+FitScore ScoreWeights(const FsrsWeights& weights, const std::vector<ModelSequence>& sequences, bool laterOnly) {
   const FsrsWeights w = Fsrs::Clipped(weights);
   const Model<double> model(w);
-  const std::vector<std::vector<double>> weight = PredictionWeights(sequences);
+  const std::vector<std::vector<double>> weight = PredictionWeights(sequences, laterOnly);
   FitScore score;
   double loss = 0;
   double totalWeight = 0;
@@ -330,10 +331,11 @@ FitScore ScoreWeights(const FsrsWeights& weights, const std::vector<ModelSequenc
     const ModelSequence& sequence = sequences[c];
     int lapses = 0;
     Predict(model, sequence, [&](double r, bool recalled, size_t i) {
+      if (i > 1 && sequence[i - 1].grade == 1) ++lapses;
+      if (laterOnly && i == 1) return;
       const double x = weight[c][i];
       loss -= x * (recalled ? std::log(r) : std::log(1 - r));
       totalWeight += x;
-      if (i > 1 && sequence[i - 1].grade == 1) ++lapses;
       auto& bin = bins[{ReviewBin(sequence[i].elapsedDays, 2.48, 3.62, 2), ReviewBin(static_cast<double>(i), 1.99, 1.89, 0),
                         lapses == 0 ? 0 : ReviewBin(lapses, 1.65, 1.73, 0)}];
       bin[0] += x * r, bin[1] += recalled ? x : 0, bin[2] += x;

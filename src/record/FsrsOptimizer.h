@@ -56,7 +56,10 @@ struct FitScore {
   double rmseBins = 0;
   int64_t predictions = 0;
 };
-FitScore ScoreWeights(const FsrsWeights& weights, const std::vector<ModelSequence>& sequences);
+// `laterOnly` leaves out the predictions of second reviews (to compare with the reference's figures
+// where it screens them for outliers).
+FitScore ScoreWeights(const FsrsWeights& weights, const std::vector<ModelSequence>& sequences,
+                      bool laterOnly = false);
 
 constexpr int64_t kMinimumReviewsToFit = 400;
 

@@ -87,6 +87,16 @@ TEST(FsrsOptimizer, ScoresAsTheReferenceDoes) {
       EXPECT_NEAR(ours.logLoss, logLoss, 0.02 * logLoss);
       EXPECT_NEAR(ours.rmseBins, rmse, 0.2 * rmse);
     }
+    // Without second reviews, nothing is screened: the same figures but for single precision.
+    for (const char* which : {"fitted", "defaults", "true"}) {
+      SCOPED_TRACE(entry.at("name").get<std::string>() + ", later reviews, " + which);
+      const FsrsWeights weights = std::string(which) == "fitted" ? WeightsOf(ref.at("weights"))
+                                  : std::string(which) == "true" ? WeightsOf(entry.at("trueWeights"))
+                                                                 : Fsrs::DefaultWeights();
+      const FitScore ours = ScoreWeights(weights, log.train, true);
+      const nlohmann::json& theirs = ref.at("trainLater").at(which);
+      EXPECT_NEAR(ours.logLoss, theirs.at("logLoss").get<double>(), 1e-5);
+    }
   }
 }
 

@@ -122,12 +122,15 @@ for (const learner of learners) {
   const train = items(cards.filter((_, i) => i % 5 !== 4));
   const heldOut = items(cards.filter((_, i) => i % 5 === 4));
   const fitted = await computeParameters(train, { enableShortTerm: false, numRelearningSteps: 0 });
+  // Without the predictions of second reviews, which the reference screens for outliers before scoring.
+  const later = train.filter((item) => item.reviews.length > 2);
   logs.push({
     name: learner.name,
     trueWeights,
     reference: {
       weights: fitted,
       train: { fitted: evaluate(fitted, train), defaults: evaluate(default_w, train), true: evaluate(trueWeights, train) },
+      trainLater: { fitted: evaluate(fitted, later), defaults: evaluate(default_w, later), true: evaluate(trueWeights, later) },
       heldOut: { fitted: evaluate(fitted, heldOut), defaults: evaluate(default_w, heldOut), true: evaluate(trueWeights, heldOut) },
     },
     trainItems: train.length,
