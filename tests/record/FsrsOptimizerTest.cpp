@@ -154,6 +154,36 @@ TEST(FsrsOptimizer, StartsFromFourHundredReviews) {
   }
 }
 
+// Second reviews whose outcomes follow the forgetting curve of a first stability exactly: `cards` cards
+// at each gap beginning with `first`, as many recalled as the curve says.
+void AddSecondReviews(std::vector<ModelSequence>* out, int first, double stability, int cards) {
+  const Fsrs curve;
+  for (int gap : {1, 2, 4, 8, 16, 32}) {
+    const int recalled = static_cast<int>(std::lround(cards * curve.ForgettingCurve(gap, stability)));
+    for (int i = 0; i < cards; ++i) out->push_back({{0, first, 0}, {gap, i < recalled ? 3 : 1, gap}});
+  }
+}
+
+// The first stabilities come from the second reviews, however far from the defaults, and a better first
+// grade never means a lower one.
+TEST(FsrsOptimizer, FitsTheFirstStabilitiesFromSecondReviews) {
+  std::vector<ModelSequence> good;
+  AddSecondReviews(&good, 3, 6.0, 100);  // the default is 2.3
+  const FitResult fit = FitWeights(good);
+  ASSERT_EQ(fit.outcome, FitOutcome::Fitted);
+  EXPECT_NEAR(fit.weights[2], 6.0, 0.6);
+
+  // Forgotten at first sight, yet remembered longer than the recalled ones: both get one stability
+  // between the two.
+  std::vector<ModelSequence> crossed = good;
+  AddSecondReviews(&crossed, 1, 12.0, 100);
+  const FitResult pooled = FitWeights(crossed);
+  ASSERT_EQ(pooled.outcome, FitOutcome::Fitted);
+  EXPECT_LE(pooled.weights[0], pooled.weights[2] * 1.25);  // apart they would be 12 and 6
+  EXPECT_GT(pooled.weights[2], 6.0);
+  EXPECT_LT(pooled.weights[0], 12.0);
+}
+
 TEST(FsrsOptimizer, CancelledMidwayGivesNoWeights) {
   const Log log = LogOf(Reference().at("logs").at(1));
   // By the progress callback, after a few steps.
