@@ -68,7 +68,8 @@ struct FitOptions {
   int32_t batchSize = 512;  // predictions per step of Adam
   double learningRate = 0.04;
   uint64_t seed = 2023;     // for the order of the cards in each epoch
-  // Called after each step with the steps done and the steps in all; returning false cancels.
+  // Called on the fitting thread after each step with the steps done and the steps in all; returning
+  // false cancels.
   std::function<bool(int64_t done, int64_t total)> progress;
   // Set from any thread to cancel; read at each step.
   const std::atomic<bool>* cancel = nullptr;
@@ -93,9 +94,11 @@ FitResult FitWeights(const std::vector<ModelSequence>& sequences, const FitOptio
 FitResult FitWeights(const std::vector<FitCard>& cards, const FitOptions& options = {});
 
 // The retention to recommend for weights: a year of `cards` cards simulated at each retention from 0.70
-// to 0.95 in steps of 0.01, introduced evenly over the first days at the learner's pace (`newPerDay`),
-// reviewed on their due days, recalled as the weights predict. The one with the fewest reviews per
-// remembered card at the year's end among those whose mean recall over the year is at least 0.85.
+// to 0.95 in steps of 0.01, `newPerDay` met a day (each first graded Again: not known yet), reviewed on
+// their due days, recalled as the weights predict (the draws seeded by `seed`). The one with the fewest
+// reviews per remembered card at the year's end (the sum of their recall then) among those whose mean
+// recall over the year (each day's end, over the cards met so far) is at least 0.85. Takes about 0.1 s
+// for 300 cards, in proportion to the cards.
 struct RetentionOutcome {
   double retention = 0;
   double reviewsPerRememberedCard = 0;
