@@ -24,7 +24,8 @@
 //   (c) the whole TileSet in the random order of the game's deal, a new Game each day;
 //   (d) weakest first: the pairs of lowest predicted recall, new pairs (recall 0) first.
 // The figures: each way's mean true recall on days 30 and 90 (over learners and pairs, a pair never seen
-// counts 0) at each budget, the budget each needs for 0.90, the share of forgotten reviews graded Good,
+// counts 0) at each budget, the budget each needs for 0.90, the share of forgotten reviews graded Good
+// (and what Review Due's would be with 4, 6 or 10 decoys),
 // and, for Review Due at retentions 0.80 to 0.90, the matches per remembered pair at the budget that keeps
 // day-90 recall at 0.90, from which the default retention is chosen; each beside its goal.
 //   bench_ReviewSimulation [--retention=R] [TILESET]
@@ -147,8 +148,9 @@ struct Outcome {
 // One learner playing one way.
 class Learner {
  public:
-  Learner(const LearnerKind& kind, double retention, int pairs, uint64_t seed)
-      : scheduler_(retention), truth_(kind), draws_(seed), scheduled_(pairs), memory_(pairs), confused_(pairs),
+  // `decoys`: on each Review Due Screen; 0 for the game's 2 or 3.
+  Learner(const LearnerKind& kind, double retention, int pairs, uint64_t seed, int decoys = 0)
+      : decoys_(decoys), scheduler_(retention), truth_(kind), draws_(seed), scheduled_(pairs), memory_(pairs), confused_(pairs),
         reviewedOn_(pairs, -1) {}
 
   Outcome Play(Strategy strategy, int budget) {
@@ -162,7 +164,8 @@ class Learner {
       while (left > 0) {
         std::vector<size_t> screen = NextScreen(strategy, std::min(left, static_cast<int>(kPairsPerScreen)));
         if (screen.empty()) break;
-        PlayScreen(screen, strategy == kReviewDue || strategy == kWeakest ? 2 + draws_.Below(2) : 0, &out);
+        const bool withDecoys = strategy == kReviewDue || strategy == kWeakest;
+        PlayScreen(screen, !withDecoys ? 0 : decoys_ > 0 ? decoys_ : 2 + draws_.Below(2), &out);
         left -= static_cast<int>(screen.size());
         out.matched += static_cast<int64_t>(screen.size());
       }
@@ -333,6 +336,7 @@ class Learner {
     }
   }
 
+  const int decoys_;
   const Fsrs scheduler_;
   const Truth truth_;
   Draws draws_;
@@ -371,7 +375,8 @@ std::vector<LearnerKind> Learners(Model model) {
 }
 
 // Every learner of a kind playing one way at one budget, summed over learners (on all processors).
-Outcome PlayAll(const std::vector<LearnerKind>& learners, Strategy strategy, int budget, double retention, int pairs) {
+Outcome PlayAll(const std::vector<LearnerKind>& learners, Strategy strategy, int budget, double retention, int pairs,
+                int decoys = 0) {
   std::vector<Outcome> each(learners.size());
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> pool;
@@ -379,7 +384,7 @@ Outcome PlayAll(const std::vector<LearnerKind>& learners, Strategy strategy, int
     pool.emplace_back([&, t] {
       for (size_t l = t; l < learners.size(); l += threads) {
         // The same outcome draws for each way of playing, learner by learner.
-        Learner learner(learners[l], retention, pairs, 1000003ull * (l + 1));
+        Learner learner(learners[l], retention, pairs, 1000003ull * (l + 1), decoys);
         each[l] = learner.Play(strategy, budget);
       }
     });
@@ -457,6 +462,17 @@ int main(int argc, char** argv) {
     const double falseGood = static_cast<double>(good[kReviewDue]) / static_cast<double>(std::max<int64_t>(1, graded[kReviewDue]));
     std::printf("  review simulation, %s: Review Due grades %.1f %% of forgotten reviews Good (goal <= 5 %%) %s\n",
                 kModelNames[model], 100 * falseGood, Verdict(falseGood <= 0.05));
+    // What more decoys would do, at every budget.
+    std::printf("  with more decoys on each Review Due Screen:");
+    for (int decoys : {4, 6, 10}) {
+      int64_t g = 0, bad = 0;
+      for (int b = 0; b < kBudgetCount; ++b) {
+        const Outcome o = PlayAll(learners, kReviewDue, kBudgets[b], retention, pairs, decoys);
+        g += o.forgottenGraded, bad += o.forgottenGood;
+      }
+      std::printf(" %d: %.1f %%;", decoys, 100.0 * static_cast<double>(bad) / static_cast<double>(std::max<int64_t>(1, g)));
+    }
+    std::printf("\n");
 
     for (int horizon = 0; horizon < 2; ++horizon) {
       const auto& recall = horizon == 0 ? early : late;
