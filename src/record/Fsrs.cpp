@@ -34,8 +34,28 @@ const FsrsWeights& Fsrs::DefaultWeights() {
 
 Fsrs::Fsrs(double requestRetention) : Fsrs(DefaultWeights(), requestRetention) {}
 
+const FsrsWeights& Fsrs::LowerBounds() {
+  static const FsrsWeights kLow = {0.001, 0.001, 0.001, 0.001, 1,     0.001, 0.001,
+                                   0.001, 0,     0,     0.001, 0.001, 0.001, 0.001,
+                                   0,     0,     1,     0,     0,     0,     0.1};
+  return kLow;
+}
+
+const FsrsWeights& Fsrs::UpperBounds() {
+  static const FsrsWeights kHigh = {100, 100, 100, 100, 10, 4, 4, 0.75, 4.5, 0.8, 3.5,
+                                    5,   0.25, 0.9, 4,  1,  6, 2, 2,    0.8, 0.8};
+  return kHigh;
+}
+
+FsrsWeights Fsrs::Clipped(const FsrsWeights& weights) {
+  FsrsWeights out;
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = std::isnan(weights[i]) ? LowerBounds()[i] : Clamp(weights[i], LowerBounds()[i], UpperBounds()[i]);
+  return out;
+}
+
 Fsrs::Fsrs(const FsrsWeights& weights, double requestRetention)
-    : w_(weights), retention_(requestRetention) {
+    : w_(Clipped(weights)), retention_(requestRetention) {
   if (!(retention_ > 0 && retention_ < 1)) retention_ = kDefaultRetention;
   decay_ = -w_[20];
   factor_ = Round8(std::pow(0.9, 1 / decay_) - 1);
@@ -64,7 +84,8 @@ double Fsrs::InitDifficulty(Grade g) const {
 
 double Fsrs::NextDifficulty(double d, Grade g) const {
   const double delta = -w_[6] * (static_cast<int>(g) - 3);
-  const double damped = Round8(d + delta * (10 - d) / 9);
+  // The damping term is rounded on its own, then added.
+  const double damped = d + Round8(delta * (10 - d) / 9);
   const double reverted = Round8(w_[7] * InitDifficulty(Grade::Easy) + (1 - w_[7]) * damped);
   return Clamp(reverted, kMinDifficulty, kMaxDifficulty);
 }

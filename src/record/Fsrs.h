@@ -36,9 +36,14 @@ class Fsrs {
   static constexpr double kLearnedStability = 21;     // days
 
   static const FsrsWeights& DefaultWeights();
+  // The range each weight is kept in; the model clips the weights it is given to them (NaN to the lower).
+  static const FsrsWeights& LowerBounds();
+  static const FsrsWeights& UpperBounds();
+  static FsrsWeights Clipped(const FsrsWeights& weights);
 
   // `requestRetention`: the predicted recall at which a pair falls due, in (0, 1).
   explicit Fsrs(double requestRetention = kDefaultRetention);
+  // The weights are clipped to their bounds.
   Fsrs(const FsrsWeights& weights, double requestRetention = kDefaultRetention);
 
   // The state after a review graded `g` at `now`. A `now` before the last review counts as the same day.

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int64_t kDay = 86400;
 constexpr int64_t kNow = 1767605400;  // 2026-01-05 09:30 UTC
+// The reference rounds to 8 decimals; the same steps in the same order leave nothing but the last bit.
+constexpr double kTolerance = 1e-9;
 
 nlohmann::json Reference() {
   std::ifstream in(SourceDir() + "/tests/record/data/fsrs-reference.json");
@@ -34,19 +36,24 @@ TEST(Fsrs, MatchesTheReferenceScheduleAfterEveryReview) {
   for (const nlohmann::json& entry : reference.at("cases")) {
     const double retention = entry.at("retention");
     FsrsWeights weights = Fsrs::DefaultWeights();
-    if (entry.contains("weights"))
-      for (size_t i = 0; i < weights.size(); ++i) weights[i] = entry.at("weights").at(i);
+    if (entry.contains("givenWeights"))
+      for (size_t i = 0; i < weights.size(); ++i) weights[i] = entry.at("givenWeights").at(i);
     const Fsrs fsrs(weights, retention);
+    if (entry.contains("weights")) {  // as the reference clipped them
+      const std::vector<double> clipped = entry.at("weights");
+      EXPECT_EQ(std::vector<double>(fsrs.Weights().begin(), fsrs.Weights().end()), clipped)
+          << entry.at("name").get<std::string>();
+    }
     ReviewState state;
     int step = 0;
     for (const nlohmann::json& review : entry.at("reviews")) {
       SCOPED_TRACE(entry.at("name").get<std::string>() + " at retention " + std::to_string(retention) +
                    ", review " + std::to_string(++step));
       const int64_t at = review.at("at");
-      EXPECT_NEAR(fsrs.Retrievability(state, at), review.at("recallBefore").get<double>(), 1e-6);
+      EXPECT_NEAR(fsrs.Retrievability(state, at), review.at("recallBefore").get<double>(), kTolerance);
       state = fsrs.Review(state, static_cast<Grade>(review.at("grade").get<int>()), at);
-      EXPECT_NEAR(state.stability, review.at("stability").get<double>(), 1e-6);
-      EXPECT_NEAR(state.difficulty, review.at("difficulty").get<double>(), 1e-6);
+      EXPECT_EQ(state.stability, review.at("stability").get<double>());
+      EXPECT_EQ(state.difficulty, review.at("difficulty").get<double>());
       EXPECT_EQ(state.due, review.at("due").get<int64_t>());
       EXPECT_EQ((state.due - at) / kDay, review.at("scheduledDays").get<int64_t>());
       EXPECT_EQ(state.reps, review.at("reps").get<int32_t>());
@@ -96,6 +103,16 @@ TEST(Fsrs, WeakAndLearned) {
     EXPECT_EQ(fsrs.IsWeak(c.state, c.now), c.weak);
     EXPECT_EQ(Fsrs::IsLearned(c.state), c.learned);
   }
+  // Learned from a stability of 21 days on, exactly.
+  for (const auto& [stability, learned] : {std::pair{20.99999999, false}, {21.0, true}, {21.00000001, true}}) {
+    ReviewState s = recalled;
+    s.stability = stability;
+    EXPECT_EQ(Fsrs::IsLearned(s), learned) << stability;
+  }
+  // The highest retention the settings offer is the model's to use, not replaced by the default.
+  EXPECT_EQ(Fsrs(0.97).RequestRetention(), 0.97);
+  EXPECT_GT(Fsrs(0.97).IntervalDays(100), 0);
+  EXPECT_LT(Fsrs(0.97).IntervalDays(100), Fsrs(0.9).IntervalDays(100));
   // A lower retention asks less of the same recall.
   EXPECT_FALSE(Fsrs(0.8).IsWeak(recalled, recalled.due));
   EXPECT_EQ(Fsrs().Retrievability(ReviewState(), kNow), 0.0);

@@ -27,12 +27,18 @@ const logs = [
   { name: 'easy first', log: 'E E*1 E*1 G*1 A*1 G*1' },
   { name: 'hard first', log: 'H G*1 A@3 H*1 E*1' },
   { name: 'many good reviews reach the maximum', log: 'E E*1 E*1 E*1 E*1 E*1 E*1 E*1 E*1 E*1 E*1 E*1 E*1' },
+  // Forgetting a weak card after months raises the predicted stability above the old one: the old one caps it.
+  { name: 'low stability forgotten after a long gap', log: 'A A@2400 G@24 A@9000 A@30000 H@5000' },
+  { name: 'hard then forgotten after a year', log: 'H A@8760 E@700 A@20000' },
 ];
 
 const cases = [];
 const defaultStart = '2026-01-05T09:30:00Z';
 // Weights of a learner unlike the default one, for the constructor that takes weights.
 const otherWeights = default_w.map((w, i) => w * (1 + 0.2 * Math.sin(1.7 * i + 0.3)));
+// Weights beyond the model's bounds, which the scheduler clips before use: each one far below or far above.
+const wildWeights = default_w.map((w, i) => (i % 3 === 0 ? -50 : i % 3 === 1 ? 50 : w * 7));
+const lowWeights = default_w.map((w, i) => (i % 2 === 0 ? -1 : w));
 
 function run(retention, w, entry) {
   const params = generatorParameters({
@@ -67,13 +73,22 @@ function run(retention, w, entry) {
       lapses: card.lapses,
     });
   }
-  return { name: entry.name, retention, ...(w ? { weights: scheduler.parameters.w } : {}), reviews };
+  // `givenWeights` are as handed to the scheduler; `weights` as it uses them, clipped to their bounds.
+  return {
+    name: entry.name,
+    retention,
+    ...(w ? { givenWeights: w, weights: [...scheduler.parameters.w] } : {}),
+    reviews,
+  };
 }
 
 for (const retention of [0.9, 0.8])
   for (const entry of logs) cases.push(run(retention, null, entry));
-for (const entry of logs.slice(0, 4)) cases.push(run(0.95, null, entry));
-for (const entry of logs.slice(0, 4)) cases.push(run(0.9, otherWeights, entry));
+for (const entry of [...logs.slice(0, 4), logs[12]]) cases.push(run(0.95, null, entry));
+for (const entry of [...logs.slice(0, 4), logs[12]]) cases.push(run(0.97, null, entry));
+for (const entry of [...logs.slice(0, 4), logs[12]]) cases.push(run(0.9, otherWeights, entry));
+for (const entry of [logs[0], logs[2], logs[12], logs[13]]) cases.push(run(0.9, wildWeights, entry));
+for (const entry of [logs[2], logs[12], logs[13]]) cases.push(run(0.85, lowWeights, entry));
 
 const out = {
   generator: `ts-fsrs ${FSRSVersion}, long-term scheduling, no fuzz (tools/fsrs-reference)`,
