@@ -191,7 +191,10 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Dea
   dealtInPlay = practice != nullptr ? dealt : DealtPairs::kLevel;
   // Counting starts before the deal, so that the first Screen counts as shown.
   AppRecordKeeper().SetRetention(RetentionSetting());
-  AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
+  AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName,
+                          dealtInPlay == DealtPairs::kLevel    ? ReviewWay::TileGame
+                          : dealtInPlay == DealtPairs::kReview ? ReviewWay::ReviewDue
+                                                               : ReviewWay::Practice);
   finishWatcher.TakeFinished();
   // The mistakes show on the board and in the clock unless the settings turn that off.
   currentGame->showMistakes = MistakeFeedbackWanted();

@@ -69,8 +69,9 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
   const RecordView view = ViewOfRecord();
   std::string text = "Review &Due...";
   if (view.tileSet != nullptr) {
-    const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
-    const int32_t due = DueCount(TileSetReviews(record, *view.tileSet), RecordNow());
+    const int32_t due = DueCount(
+        TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+        RecordNow());
     text = "Review &Due (" + std::to_string(due) + ")...";
   }
   plat::SetMenuItemText(menu, kCmdReviewDue, text);
@@ -90,7 +91,7 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
   }
   const int64_t now = RecordNow();
   const std::vector<PairReview> pairs =
-      TileSetReviews(AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName), *view.tileSet);
+      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   ReviewDealLimits limits;
   limits.newPerDay = NewPairsPerDay();
   limits.newToday = NewPairsToday(pairs, now);

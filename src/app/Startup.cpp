@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/RememberedChoices.h"
+#include "app/ReviewDueCommand.h"
+#include "record/RecordKeeper.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
 #include "platform/Dialog.h"
@@ -49,5 +51,8 @@ plat::WindowId StartTessora() {
 int RunTessora(int argc, char** argv) {
   plat::InitPlatform(argc, argv);
   if (StartTessora() == plat::kNoWindow) return 1;
+  // The learning record is read once, after the window shows (what it tells goes in front of it).
+  AppRecordKeeper().Open();
+  RefreshReviewDueItem(mainWindow);
   return plat::RunMessageLoop();
 }

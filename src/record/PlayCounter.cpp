@@ -6,6 +6,7 @@
 #include "board/Tile.h"
 #include "faces/TileTopper.h"
 #include "record/RecordClock.h"
+#include "record/RecordStore.h"
 #include "record/ReviewDays.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
@@ -89,13 +90,32 @@ void PlayCounter::Count(const PairKey& pair, Change change) {
   if (run_ != nullptr) change(run_->For(pair));
 }
 
-void PlayCounter::Grade(const PairKey& pair, ::Grade grade) {
-  if (!graded_.insert(pair).second) return;
+void PlayCounter::SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool(const PairKey&, CardKey*)> cardOf,
+                               ReviewWay way, std::string tileSetName) {
+  log_ = log;
+  cardOf_ = std::move(cardOf);
+  way_ = way;
+  tileSetName_ = std::move(tileSetName);
+}
+
+std::string PlayCounter::Grade(const PairKey& pair, ::Grade grade) {
+  if (!graded_.insert(pair).second) return std::string();
   PairCounts& counts = player_->For(pair);
   const int64_t now = RecordNow();
-  counts.schedule = fsrs_.Review(counts.schedule, grade, now);
+  ReviewEntry review;
+  review.timeMs = now * 1000;
+  review.grade = static_cast<int32_t>(grade);
+  review.way = way_;
+  review.tileSet = tileSetName_;
+  review.card.direction = Direction::Read;
+  review.after = ApplyReview(counts.schedule, review, policy_);
+  counts.schedule = review.after;
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
   NoteReview(player_, run_, now);
+  if (log_ == nullptr || !cardOf_ || !cardOf_(pair, &review.card)) return std::string();
+  review.id = RecordStore::NewId();
+  log_->push_back(review);
+  return review.id;
 }
 
 void PlayCounter::ScreenShown(const Screen& screen) {
@@ -170,7 +190,8 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
       if (distinct) counts.AddConfusion(second);
     });
     noteGrade(first, &lastMistake_.gradedFirst);
-    Grade(first, ::Grade::Again);
+    const std::string id = Grade(first, ::Grade::Again);
+    if (lastMistake_.gradedFirst.graded) lastMistake_.gradedFirst.reviewId = id;
   }
   if (hasSecond && distinct) {
     Count(second, [&](PairCounts& counts) {
@@ -178,7 +199,8 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
       counts.AddConfusion(first);
     });
     noteGrade(second, &lastMistake_.gradedSecond);
-    Grade(second, ::Grade::Again);
+    const std::string id = Grade(second, ::Grade::Again);
+    if (lastMistake_.gradedSecond.graded) lastMistake_.gradedSecond.reviewId = id;
   }
 }
 
@@ -204,6 +226,11 @@ void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
   for (const Ungraded& ungraded : {last.gradedFirst, last.gradedSecond}) {
     if (!ungraded.graded) continue;
     graded_.erase(ungraded.pair);
+    if (log_ != nullptr) {
+      auto review = std::find_if(log_->begin(), log_->end(),
+                                 [&ungraded](const ReviewEntry& r) { return r.id == ungraded.reviewId; });
+      if (!ungraded.reviewId.empty() && review != log_->end()) log_->erase(review);
+    }
     player_->For(ungraded.pair).schedule = ungraded.before;
     if (run_ != nullptr) run_->For(ungraded.pair).schedule = ungraded.runBefore;
   }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "board/PlayObserver.h"
 #include "record/Fsrs.h"
 #include "record/LearningRecord.h"
+#include "record/Replay.h"
 
 class TileSet;
 class TileTopper;
@@ -32,7 +35,11 @@ class PlayCounter final : public PlayObserver {
   // the TileSet or the player stops counting. Reviews are dated by the record clock.
   void Reset(const TileSet* tileSet, PlayerRecord* player, PlayerRecord* run = nullptr);
   // The retention the grading schedules for, 0.70 to 0.97 (default 0.90).
-  void SetRetention(double retention) { fsrs_ = Fsrs(retention); }
+  void SetRetention(double retention) { policy_.retention = retention; }
+  // Each grade from now on is also kept in `log` (not owned; null: none) as a review of the card that
+  // `cardOf` gives for the pair, reviewed the way `way` says, in the TileSet named `tileSetName`.
+  void SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool(const PairKey&, CardKey*)> cardOf, ReviewWay way,
+                    std::string tileSetName);
   // The row the Tile's face was dealt from.
   bool PairOf(const Tile& tile, PairKey* out) const;
 
@@ -57,7 +64,8 @@ class PlayCounter final : public PlayObserver {
   // Both records' counts of a pair.
   template <typename Change>
   void Count(const PairKey& pair, Change change);
-  void Grade(const PairKey& pair, ::Grade grade);
+  // Grades the pair once per Game; the id of the review it logged, else empty.
+  std::string Grade(const PairKey& pair, ::Grade grade);
 
   std::unordered_map<const TileTopper*, FaceRow> rows_;
   std::unordered_map<const TileTopper*, std::vector<const TileTopper*>> sameText_;
@@ -68,6 +76,7 @@ class PlayCounter final : public PlayObserver {
   struct Ungraded {
     bool graded = false;
     PairKey pair;
+    std::string reviewId;  // the review it added to the log
     ReviewState before;
     ReviewState runBefore;
   };
@@ -82,5 +91,9 @@ class PlayCounter final : public PlayObserver {
   const TileSet* tileSet_ = nullptr;
   PlayerRecord* player_ = nullptr;
   PlayerRecord* run_ = nullptr;
-  Fsrs fsrs_;
+  ReviewPolicy policy_;
+  std::vector<ReviewEntry>* log_ = nullptr;
+  std::function<bool(const PairKey&, CardKey*)> cardOf_;
+  ReviewWay way_ = ReviewWay::TileGame;
+  std::string tileSetName_;
 };

@@ -1,46 +1,98 @@
 #include "record/RecordKeeper.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
+#include "base/PlayerNames.h"
 #include "game/Game.h"
 #include "platform/Dialog.h"
+#include "record/CardOf.h"
 #include "record/RecordClock.h"
-#include "record/RecordFile.h"
-#include "record/ReviewDays.h"
-#include "base/PlayerNames.h"
+#include "record/RecordImport.h"
+#include "record/TileSetReviews.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
 namespace {
 const char kAppTitle[] = "Tessora";
+constexpr int64_t kSecondsPerDay = 86400;
 
-bool IsFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO; }
+void Tell(const std::string& text) {
+  plat::ShowMessageBox(plat::kNoWindow, text.c_str(), kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+}
 
-void ShowFailedSave(const std::string& path, int error) {
+std::string FailedWriteText(StoreStatus status, const std::string& path, int error) {
   char text[1024];
-  if (error == EISDIR) {
-    std::snprintf(text, sizeof text,
-                  "Your learning record cannot be saved, because \"%s\" is a folder.  Move or rename that "
-                  "folder to keep what you learned in %s.",
-                  path.c_str(), kAppTitle);
-  } else if (error == ENODEV) {
-    std::snprintf(text, sizeof text,
-                  "Your learning record cannot be saved, because \"%s\" is not a regular file.  Move or "
-                  "rename it to keep what you learned in %s.",
-                  path.c_str(), kAppTitle);
-  } else if (error != 0 && !IsFullDisk(error)) {
-    std::snprintf(text, sizeof text, "Your learning record in %s may be lost: \"%s\" cannot be written (%s).",
-                  kAppTitle, path.c_str(), std::strerror(error));
-  } else {
-    std::snprintf(text, sizeof text,
-                  "Your hard drive is full.  Your learning record in %s may be lost.  If you have some old "
-                  "files that you don't want, you might consider deleting them.",
-                  kAppTitle);
+  switch (status) {
+    case StoreStatus::Locked:
+      std::snprintf(text, sizeof text,
+                    "Your learning record \"%s\" is in use by another program.  Your reviews are kept and will be "
+                    "saved as soon as it is free.",
+                    path.c_str());
+      break;
+    case StoreStatus::Dangling:
+      std::snprintf(text, sizeof text,
+                    "Your learning record cannot be saved, because \"%s\" is a symbolic link to a file that does "
+                    "not exist.  Your reviews are kept and will be saved once the link leads to a file.",
+                    path.c_str());
+      break;
+    case StoreStatus::NotAFile:
+      if (error == EISDIR) {
+        std::snprintf(text, sizeof text,
+                      "Your learning record cannot be saved, because \"%s\" is a folder.  Move or rename that "
+                      "folder to keep what you learned in %s.",
+                      path.c_str(), kAppTitle);
+      } else {
+        std::snprintf(text, sizeof text,
+                      "Your learning record cannot be saved, because \"%s\" is not a regular file.  Move or "
+                      "rename it to keep what you learned in %s.",
+                      path.c_str(), kAppTitle);
+      }
+      break;
+    case StoreStatus::Full:
+      std::snprintf(text, sizeof text,
+                    "Your hard drive is full.  Your learning record in %s may be lost.  If you have some old "
+                    "files that you don't want, you might consider deleting them.",
+                    kAppTitle);
+      break;
+    default:
+      std::snprintf(text, sizeof text, "Your learning record in %s may be lost: \"%s\" cannot be written (%s).",
+                    kAppTitle, path.c_str(), std::strerror(error != 0 ? error : EIO));
+      break;
   }
-  plat::ShowMessageBox(plat::kNoWindow, text, kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+  return text;
+}
+
+int64_t DayOf(int64_t seconds) {
+  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
+}
+
+// The file-sync tool's conflict copies beside the record: names that hold "conflict", not yet merged.
+std::vector<std::string> ConflictCopies(const std::string& recordPath) {
+  const size_t slash = recordPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : recordPath.substr(0, slash);
+  std::vector<std::string> copies;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return copies;
+  const auto endsWith = [](const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.find("conflict") == std::string::npos || endsWith(name, ".merged") || endsWith(name, "-wal") ||
+        endsWith(name, "-shm") || endsWith(name, "-journal") || name.find(".damaged-") != std::string::npos)
+      continue;
+    copies.push_back(folder + "/" + name);
+  }
+  closedir(dir);
+  std::sort(copies.begin(), copies.end());
+  return copies;
 }
 }  // namespace
 
@@ -54,95 +106,223 @@ double RetentionFromSetting(const std::string& percent) {
   return value >= 70 && value <= 97 ? value / 100.0 : Fsrs::kDefaultRetention;
 }
 
+void RecordKeeper::Open(const std::string& path, const std::string& playFolder) {
+  opened_ = true;
+  told_ = false;
+  std::string notice;
+  const StoreStatus status = store_.Open(path, policy_, &notice);
+  if (!notice.empty()) Tell(notice);
+  Told(status);
+  ImportStatsFiles(playFolder, &store_);
+  std::vector<std::string> merged;
+  for (const std::string& copy : ConflictCopies(path)) {
+    size_t added = 0;
+    if (store_.Merge(copy, &added) != StoreStatus::Ok) continue;
+    if (std::rename(copy.c_str(), (copy + ".merged").c_str()) == 0) merged.push_back(copy);
+  }
+  if (!merged.empty()) {
+    std::string text = "Your learning record was merged with " + std::to_string(merged.size()) +
+                       (merged.size() == 1 ? " copy" : " copies") +
+                       " that a file-sync tool left beside it.  Each copy was renamed to end in \".merged\":";
+    for (const std::string& copy : merged) text += "\n" + copy + ".merged";
+    Tell(text);
+  }
+}
+
+void RecordKeeper::EnsureOpen() {
+  if (!opened_) Open();
+}
+
 void RecordKeeper::SetRetention(double retention) {
-  retention_ = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
-  counter_.SetRetention(retention_);
+  const double r = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
+  counter_.SetRetention(r);
+  if (r == policy_.retention) return;
+  policy_.retention = r;
+  store_.SetPolicy(policy_);
 }
 
 void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
-                         const std::string& playerName) {
-  const std::string path = StatsFilePath(tileSetFileName);
-  const bool sameRecord = Holds(path, playerName);
-  // Counts another record could not write yet get one more try before they are let go.
-  if (!sameRecord) {
-    if (!run_.pairs.empty()) Save();
-    run_ = PlayerRecord{playerName, {}};
-  }
-  player_ = StoredRecord(path, playerName);
-  player_.Add(run_);
-  path_ = path;
+                         const std::string& playerName, ReviewWay way) {
+  EnsureOpen();
+  Save();
+  tileSet_ = tileSet;
+  tileSetFileName_ = tileSetFileName;
+  playerName_ = playerName;
+  player_ = tileSet != nullptr ? RecordOf(*tileSet, tileSetFileName, playerName, Direction::Read)
+                               : PlayerRecord{playerName, {}};
+  run_ = PlayerRecord{playerName, {}};
+  log_.clear();
   counter_.Reset(tileSet, &player_, &run_);
-  counter_.SetRetention(retention_);
+  counter_.SetRetention(policy_.retention);
+  const std::string name = TileSetNameOf(tileSetFileName);
+  counter_.SetReviewLog(
+      &log_,
+      [tileSet, name, playerName](const PairKey& pair, CardKey* card) {
+        return CardOf(*tileSet, name, playerName, pair, Direction::Read, card);
+      },
+      way, name);
   if (game != nullptr) game->SetObserver(&counter_);
 }
 
-int RecordKeeper::Save() {
-  if (path_.empty() || run_.pairs.empty()) return kRecordOk;
-  PlayerRecord saved;
-  int error = 0;
-  const int status = SaveRun(path_, run_, &saved, &error);
-  if (status == kRecordOk) {
-    // The file's record now, with what other copies of the program saved meanwhile.
-    player_ = saved;
-    run_.pairs.clear();
-    run_.days.clear();
-  }
-  Told(path_, status, error);
-  return status;
+void RecordKeeper::Stop() {
+  counter_.Reset(nullptr, nullptr);
+  tileSet_ = nullptr;
+  tileSetFileName_.clear();
 }
 
-void RecordKeeper::Told(const std::string& path, int status, int error) {
-  if (status == kRecordOk) {
-    if (path == toldPath_) toldPath_.clear();
-    return;
+int RecordKeeper::Save() {
+  if (tileSet_ == nullptr) return Told(store_.Flush());
+  std::vector<TallyEntry> tallies;
+  const std::string name = TileSetNameOf(tileSetFileName_);
+  const int64_t nowMs = RecordNow() * 1000;
+  for (const PairCounts& counts : run_.pairs) {
+    TallyEntry tally;
+    if (!CardOf(*tileSet_, name, playerName_, counts.pair, Direction::Read, &tally.card)) continue;
+    tally.timeMs = nowMs;
+    tally.shown = counts.shown;
+    tally.matched = counts.matched;
+    tally.missed = counts.missed;
+    tally.hinted = counts.hinted;
+    if (tally.shown != 0 || tally.matched != 0 || tally.missed != 0 || tally.hinted != 0) tallies.push_back(tally);
+    for (const Confusion& confusion : counts.confusedWith) {
+      CardKey other;
+      if (confusion.count <= 0 || !CardOf(*tileSet_, name, playerName_, confusion.pair, Direction::Read, &other))
+        continue;
+      TallyEntry confused;
+      confused.card = tally.card;
+      confused.timeMs = nowMs;
+      confused.confusedSymbol = other.symbol;
+      confused.confusedAnswer = other.answer;
+      confused.confused = confusion.count;
+      tallies.push_back(confused);
+    }
   }
-  if (path == toldPath_) return;
-  toldPath_ = path;
-  ShowFailedSave(path, error);
+  run_.pairs.clear();
+  run_.days.clear();
+  std::vector<ReviewEntry> reviews;
+  reviews.swap(log_);
+  // In the record now, written or kept for the next write.
+  return Told(store_.Append(std::move(reviews), std::move(tallies)));
+}
+
+int RecordKeeper::Told(StoreStatus status) {
+  if (status == StoreStatus::Ok) {
+    told_ = false;
+    return kRecordOk;
+  }
+  if (!told_) {
+    told_ = true;
+    Tell(FailedWriteText(status, store_.Path(), store_.LastError()));
+  }
+  return kRecordWriteFailed;
 }
 
 int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& tileSetFileName,
-                                   const std::string& playerName, const PairKey& pair, bool recalled) {
-  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(pair.group) : nullptr;
-  if (group == nullptr || pair.row < 0 || pair.row >= group->RowCount()) return kRecordNoSuchPair;
-  const std::string path = StatsFilePath(tileSetFileName);
-  const Fsrs fsrs(retention_);
-  const Grade grade = recalled ? Grade::Good : Grade::Again;
-  const int64_t now = RecordNow();
-  if (Holds(path, playerName)) {
-    PairCounts& counts = player_.For(pair);
-    counts.schedule = fsrs.Review(counts.schedule, grade, now);
-    run_.For(pair).schedule = counts.schedule;
-    NoteReview(&player_, &run_, now);
-    return Save();
+                                   const std::string& playerName, const PairKey& pair, Direction direction,
+                                   ReviewWay way, int32_t grade, int64_t responseMs) {
+  EnsureOpen();
+  ReviewEntry review;
+  const std::string name = TileSetNameOf(tileSetFileName);
+  if (tileSet == nullptr || grade < 1 || grade > 4 || !CardOf(*tileSet, name, playerName, pair, direction, &review.card))
+    return kRecordNoSuchPair;
+  review.timeMs = RecordNow() * 1000;
+  review.grade = grade;
+  review.way = way;
+  review.responseMs = responseMs;
+  review.tileSet = name;
+  const int status = Told(store_.Append({review}));
+  // The Game in play shows the new schedule at once.
+  if (direction == Direction::Read && Holds(tileSetFileName, playerName)) {
+    if (const CardRecord* card = store_.Card(review.card)) player_.For(pair).schedule = card->state;
   }
-  // Another record than the one in play: graded as the file holds it, under its lock.
-  int error = 0;
-  const int status = UpdateRecordFile(
-      path,
-      [&](LearningRecord* record) {
-        PlayerRecord& player = record->FindOrAdd(playerName);
-        PairCounts& counts = player.For(pair);
-        counts.schedule = fsrs.Review(counts.schedule, grade, now);
-        NoteReview(&player, nullptr, now);
-      },
-      &error);
-  Told(path, status, error);
   return status;
 }
 
-PlayerRecord RecordKeeper::RecordOf(const std::string& tileSetFileName, const std::string& playerName) const {
-  const std::string path = StatsFilePath(tileSetFileName);
-  return Holds(path, playerName) ? player_ : StoredRecord(path, playerName);
+bool RecordKeeper::Holds(const std::string& tileSetFileName, const std::string& playerName) const {
+  return tileSet_ != nullptr && tileSetFileName == tileSetFileName_ && SamePlayerName(playerName, playerName_);
 }
 
-bool RecordKeeper::Holds(const std::string& path, const std::string& playerName) const {
-  return path == path_ && SamePlayerName(run_.name, playerName);
+PlayerRecord RecordKeeper::RecordOf(const TileSet& tileSet, const std::string& tileSetFileName,
+                                    const std::string& playerName, Direction direction) const {
+  if (direction == Direction::Read && &tileSet == tileSet_ && Holds(tileSetFileName, playerName)) return player_;
+  PlayerRecord record{playerName, {}};
+  const std::string name = TileSetNameOf(tileSetFileName);
+  std::map<std::pair<std::string, std::string>, PairKey> pairOf;
+  std::vector<std::pair<PairKey, const CardRecord*>> cards;
+  for (int32_t g = 0; g < tileSet.GroupCount(); ++g) {
+    const MatchGroup* group = tileSet.GroupAt(g);
+    if (group == nullptr) continue;
+    for (int32_t row = 0; row < group->RowCount(); ++row) {
+      CardKey key;
+      if (!CardOf(tileSet, name, playerName, PairKey{g, row}, direction, &key)) continue;
+      pairOf.emplace(std::make_pair(key.symbol, key.answer), PairKey{g, row});
+      if (const CardRecord* card = store_.Card(key)) cards.emplace_back(PairKey{g, row}, card);
+    }
+  }
+  // Each reviewed day: its reviews, and the pairs learned after its last one.
+  std::map<int64_t, std::pair<int32_t, int32_t>> days;       // day: reviews, learned
+  struct Event {
+    int64_t timeMs;
+    size_t card;
+    bool learned;
+  };
+  std::vector<Event> events;
+  for (size_t c = 0; c < cards.size(); ++c) {
+    const CardRecord* card = cards[c].second;
+    PairCounts counts;
+    counts.pair = cards[c].first;
+    counts.shown = card->shown;
+    counts.matched = card->matched;
+    counts.missed = card->missed;
+    counts.hinted = card->hinted;
+    counts.schedule = card->state;
+    for (const auto& confusion : card->confusions) {
+      auto other = pairOf.find(confusion.first);
+      if (other != pairOf.end()) counts.confusedWith.push_back(Confusion{other->second, confusion.second});
+    }
+    record.pairs.push_back(counts);
+    for (size_t at : card->reviews) {
+      const ReviewEntry& review = store_.Reviews()[at];
+      if (review.way == ReviewWay::Imported) continue;
+      events.push_back(Event{review.timeMs, c, Fsrs::IsLearned(review.after)});
+    }
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.timeMs < b.timeMs; });
+  std::vector<char> learned(cards.size(), 0);
+  for (size_t c = 0; c < cards.size(); ++c) {
+    // Imported schedules count as learned from the start.
+    for (size_t at : cards[c].second->reviews) {
+      const ReviewEntry& review = store_.Reviews()[at];
+      if (review.way == ReviewWay::Imported) learned[c] = Fsrs::IsLearned(review.after);
+    }
+  }
+  int32_t learnedCount = static_cast<int32_t>(std::count(learned.begin(), learned.end(), 1));
+  for (const Event& event : events) {
+    learnedCount += (event.learned ? 1 : 0) - learned[event.card];
+    learned[event.card] = event.learned ? 1 : 0;
+    auto& day = days[DayOf(event.timeMs / 1000)];
+    CountOne(&day.first);
+    day.second = learnedCount;
+  }
+  if (direction == Direction::Read) {
+    const std::string player = FoldedPlayerName(playerName);
+    for (const ImportedDay& imported : store_.Days()) {
+      if (imported.player != player || imported.tileSet != name) continue;
+      auto found = days.find(imported.day);
+      if (found == days.end()) {
+        days[imported.day] = {imported.reviews, imported.learned};
+      } else {
+        CountMore(&found->second.first, imported.reviews);
+      }
+    }
+  }
+  for (const auto& day : days) record.days.push_back(ReviewDay{day.first, day.second.first, day.second.second});
+  KeepRecentDays(&record.days);
+  return record;
 }
 
-PlayerRecord RecordKeeper::StoredRecord(const std::string& path, const std::string& playerName) {
-  LearningRecord record;
-  LoadRecordFile(path, &record);
-  const PlayerRecord* stored = record.Find(playerName);
-  return stored != nullptr ? *stored : PlayerRecord{playerName, {}};
+std::vector<PairReview> TileSetReviews(const RecordKeeper& keeper, const TileSet& tileSet,
+                                       const std::string& tileSetFileName, const std::string& playerName,
+                                       Direction direction) {
+  return TileSetReviews(keeper.RecordOf(tileSet, tileSetFileName, playerName, direction), tileSet);
 }
