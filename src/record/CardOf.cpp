@@ -41,7 +41,9 @@ bool CardOf(const TileSet& tileSet, const std::string& tileSetName, const std::s
   out->symbol = symbolSide >= 0
                     ? static_cast<const Stroke_TileTopper*>(group->FaceOfRow(pair.row, symbolSide))->SymbolText()
                     : tileSetName + ":" + std::to_string(pair.group) + ":" + std::to_string(pair.row);
-  out->answer = answer;
+  // A fallback identity names the pair whole: no answer, so that a record read without the TileSet names
+  // the same card.
+  out->answer = symbolSide >= 0 ? answer : std::string();
   out->direction = direction;
   return true;
 }

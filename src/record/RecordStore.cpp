@@ -191,6 +191,11 @@ StoreStatus RecordStore::Open(const std::string& path, const ReviewPolicy& polic
   return status;
 }
 
+void RecordStore::SetBusyTimeoutMs(int ms) {
+  busyMs_ = ms;
+  if (db_ != nullptr) sqlite3_busy_timeout(db_, ms);
+}
+
 void RecordStore::SetPolicy(const ReviewPolicy& policy) {
   policy_ = policy;
   for (auto& card : cards_) Reschedule(card.first);
@@ -201,7 +206,14 @@ StoreStatus RecordStore::Failed(int code) {
   const int system = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
   lastError_ = system;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return StoreStatus::Locked;
-  if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
+  const int extended = db_ != nullptr ? sqlite3_extended_errcode(db_) : code;
+  // A write that the system refused without saying why is, in practice, a disk that is full.
+  const bool refusedWrite = primary == SQLITE_IOERR && system == 0 &&
+                            (extended == SQLITE_IOERR_WRITE || extended == SQLITE_IOERR_FSYNC ||
+                             extended == SQLITE_IOERR_TRUNCATE || extended == SQLITE_IOERR_SHORT_READ ||
+                             extended == SQLITE_IOERR);
+  if (primary == SQLITE_FULL || refusedWrite || system == ENOSPC || system == EDQUOT || system == EFBIG ||
+      system == EIO) {
     lastError_ = ENOSPC;
     return StoreStatus::Full;
   }
@@ -509,7 +521,6 @@ StoreStatus RecordStore::Mark(const std::string& key) {
 }
 
 StoreStatus RecordStore::Flush() {
-  if (!HasPending() && stale_.empty()) return StoreStatus::Ok;
   if (db_ == nullptr) {
     const StoreStatus status = Connect();
     if (status != StoreStatus::Ok) return status;
@@ -521,8 +532,8 @@ StoreStatus RecordStore::WritePending() {
   if (!HasPending() && stale_.empty()) return StoreStatus::Ok;
   int rc = SQLITE_OK;
   const auto fail = [this](int code) {
-    Exec(db_, "ROLLBACK");
     const StoreStatus status = Failed(code);
+    Exec(db_, "ROLLBACK");
     // A file that went away or changed under us is opened afresh at the next write.
     if (status != StoreStatus::Locked) Disconnect();
     return status;

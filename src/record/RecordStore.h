@@ -77,7 +77,7 @@ class RecordStore {
   void SetPolicy(const ReviewPolicy& policy);
   const ReviewPolicy& Policy() const { return policy_; }
   // Waits at most this long for another program's write (2 s, the user-interface thread's limit).
-  void SetBusyTimeoutMs(int ms) { busyMs_ = ms; }
+  void SetBusyTimeoutMs(int ms);
 
   // Adds the reviews (their `after` computed here), tallies and days to the record (those whose id it
   // holds already are left out), then writes what is pending. Ids left empty are made.
