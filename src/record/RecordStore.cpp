@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -97,6 +99,18 @@ bool Exec(sqlite3* db, const char* sql, int* code = nullptr) {
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (code != nullptr) *code = rc;
   return rc == SQLITE_OK;
+}
+
+// Puts the file in write-ahead mode. Several processes opening a new file at once can find each other
+// in the way without the busy wait being asked, so this waits by itself, up to `waitMs`.
+bool UseWriteAhead(sqlite3* db, int waitMs, int* code) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (Exec(db, "PRAGMA journal_mode=WAL", code)) return true;
+    if ((*code & 0xFF) != SQLITE_BUSY && (*code & 0xFF) != SQLITE_LOCKED) return false;
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(waitMs)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 bool FileExists(const std::string& path) {
@@ -268,8 +282,7 @@ StoreStatus RecordStore::Connect() {
     }
   }
   if (damaged) return Recover();
-  if (!Exec(db_, "PRAGMA journal_mode=WAL", &rc) || !Exec(db_, "PRAGMA synchronous=FULL", &rc) ||
-      !Exec(db_, kSchema, &rc)) {
+  if (!UseWriteAhead(db_, busyMs_, &rc) || !Exec(db_, "PRAGMA synchronous=FULL", &rc) || !Exec(db_, kSchema, &rc)) {
     if (IsDamage(rc)) return Recover();
     const StoreStatus status = Failed(rc);
     // What the file holds is still read, so that the record shows what it holds.
@@ -319,7 +332,7 @@ StoreStatus RecordStore::Recover() {
                aside + "\".";
   }
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK || !Exec(db_, "PRAGMA journal_mode=WAL", &rc) ||
+  if (rc != SQLITE_OK || !UseWriteAhead(db_, busyMs_, &rc) ||
       !Exec(db_, "PRAGMA synchronous=FULL", &rc) || !Exec(db_, kSchema, &rc)) {
     const StoreStatus status = Failed(rc);
     Disconnect();
