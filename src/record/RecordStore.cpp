@@ -295,8 +295,12 @@ StoreStatus RecordStore::Connect() {
 }
 
 StoreStatus RecordStore::Recover() {
-  // Every row that can be read comes along, to be written into the fresh record.
-  ReadAll(db_, false);
+  // Every row that can be read comes along, to be written into the fresh record; a damaged schema does
+  // not stop the reading of the tables it still names.
+  if (db_ != nullptr) {
+    Exec(db_, "PRAGMA writable_schema=ON");
+    ReadAll(db_, false);
+  }
   Disconnect();
   const std::string real = RealFile(path_);
   char stamp[32];
