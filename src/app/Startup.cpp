@@ -31,6 +31,8 @@ plat::WindowId StartTessora() {
   // Every process has its own class registry here, so the class is registered even when another
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
+  // The learning record is read once, before the first Game counts into it.
+  AppRecordKeeper().Open();
 
   mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
                                   plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
@@ -45,14 +47,12 @@ plat::WindowId StartTessora() {
   plat::ShowWindow(mainWindow, true);
   plat::UpdateWindow(mainWindow);
   SetNoSound(mainWindow);
+  RefreshReviewDueItem(mainWindow);
   return mainWindow;
 }
 
 int RunTessora(int argc, char** argv) {
   plat::InitPlatform(argc, argv);
   if (StartTessora() == plat::kNoWindow) return 1;
-  // The learning record is read once, after the window shows (what it tells goes in front of it).
-  AppRecordKeeper().Open();
-  RefreshReviewDueItem(mainWindow);
   return plat::RunMessageLoop();
 }

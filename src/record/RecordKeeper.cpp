@@ -145,11 +145,13 @@ void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& 
                          const std::string& playerName, ReviewWay way) {
   EnsureOpen();
   Save();
+  tileSet_ = nullptr;  // the view is read afresh from the record
+  PlayerRecord view =
+      tileSet != nullptr ? RecordOf(*tileSet, tileSetFileName, playerName, Direction::Read) : PlayerRecord{playerName, {}};
+  player_ = std::move(view);
   tileSet_ = tileSet;
   tileSetFileName_ = tileSetFileName;
   playerName_ = playerName;
-  player_ = tileSet != nullptr ? RecordOf(*tileSet, tileSetFileName, playerName, Direction::Read)
-                               : PlayerRecord{playerName, {}};
   run_ = PlayerRecord{playerName, {}};
   log_.clear();
   counter_.Reset(tileSet, &player_, &run_);
