@@ -73,6 +73,17 @@ int64_t DayOf(int64_t seconds) {
   return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
+// The pair a card named by position names ("TILESET:group:row", the prefix given).
+bool PositionOf(const std::string& symbol, const std::string& prefix, PairKey* out) {
+  if (symbol.compare(0, prefix.size(), prefix) != 0) return false;
+  int group = -1, row = -1;
+  char end = 0;
+  if (std::sscanf(symbol.c_str() + prefix.size(), "%d:%d%c", &group, &row, &end) != 2 || group < 0 || row < 0)
+    return false;
+  *out = PairKey{group, row};
+  return true;
+}
+
 // The file-sync tool's conflict copies beside the record: names that hold "conflict", not yet merged.
 std::vector<std::string> ConflictCopies(const std::string& recordPath) {
   const size_t slash = recordPath.rfind('/');
@@ -247,19 +258,40 @@ bool RecordKeeper::Holds(const std::string& tileSetFileName, const std::string& 
 PlayerRecord RecordKeeper::RecordOf(const TileSet& tileSet, const std::string& tileSetFileName,
                                     const std::string& playerName, Direction direction) const {
   if (direction == Direction::Read && &tileSet == tileSet_ && Holds(tileSetFileName, playerName)) return player_;
+  return PlayerRecordOf(store_, &tileSet, tileSetFileName, playerName, direction);
+}
+
+PlayerRecord PlayerRecordOf(const RecordStore& store, const TileSet* tileSet, const std::string& tileSetFileName,
+                            const std::string& playerName, Direction direction) {
   PlayerRecord record{playerName, {}};
   const std::string name = TileSetNameOf(tileSetFileName);
   std::map<std::pair<std::string, std::string>, PairKey> pairOf;
   std::vector<std::pair<PairKey, const CardRecord*>> cards;
-  for (int32_t g = 0; g < tileSet.GroupCount(); ++g) {
-    const MatchGroup* group = tileSet.GroupAt(g);
-    if (group == nullptr) continue;
-    for (int32_t row = 0; row < group->RowCount(); ++row) {
-      CardKey key;
-      if (!CardOf(tileSet, name, playerName, PairKey{g, row}, direction, &key)) continue;
-      pairOf.emplace(std::make_pair(key.symbol, key.answer), PairKey{g, row});
-      if (const CardRecord* card = store_.Card(key)) cards.emplace_back(PairKey{g, row}, card);
+  const auto add = [&](const PairKey& pair, const CardKey& key) {
+    pairOf.emplace(std::make_pair(key.symbol, key.answer), pair);
+    if (const CardRecord* card = store.Card(key)) cards.emplace_back(pair, card);
+  };
+  if (tileSet != nullptr) {
+    for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
+      const MatchGroup* group = tileSet->GroupAt(g);
+      if (group == nullptr) continue;
+      for (int32_t row = 0; row < group->RowCount(); ++row) {
+        CardKey key;
+        if (CardOf(*tileSet, name, playerName, PairKey{g, row}, direction, &key)) add(PairKey{g, row}, key);
+      }
     }
+  } else {
+    // Without the TileSet only the cards named by position can be told apart: "TILESET:group:row".
+    const std::string player = FoldedPlayerName(playerName);
+    const std::string prefix = name + ":";
+    for (const auto& card : store.Cards()) {
+      const CardKey& key = card.first;
+      if (key.player != player || key.direction != direction || key.symbol.compare(0, prefix.size(), prefix) != 0)
+        continue;
+      PairKey pair;
+      if (PositionOf(key.symbol, prefix, &pair)) add(pair, key);
+    }
+    std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   // Each reviewed day: its reviews, and the pairs learned after its last one.
   std::map<int64_t, std::pair<int32_t, int32_t>> days;       // day: reviews, learned
@@ -280,11 +312,15 @@ PlayerRecord RecordKeeper::RecordOf(const TileSet& tileSet, const std::string& t
     counts.schedule = card->state;
     for (const auto& confusion : card->confusions) {
       auto other = pairOf.find(confusion.first);
-      if (other != pairOf.end()) counts.confusedWith.push_back(Confusion{other->second, confusion.second});
+      PairKey named;
+      if (other != pairOf.end())
+        counts.confusedWith.push_back(Confusion{other->second, confusion.second});
+      else if (tileSet == nullptr && PositionOf(confusion.first.first, name + ":", &named))
+        counts.confusedWith.push_back(Confusion{named, confusion.second});
     }
     record.pairs.push_back(counts);
     for (size_t at : card->reviews) {
-      const ReviewEntry& review = store_.Reviews()[at];
+      const ReviewEntry& review = store.Reviews()[at];
       if (review.way == ReviewWay::Imported) continue;
       events.push_back(Event{review.timeMs, c, Fsrs::IsLearned(review.after)});
     }
@@ -294,7 +330,7 @@ PlayerRecord RecordKeeper::RecordOf(const TileSet& tileSet, const std::string& t
   for (size_t c = 0; c < cards.size(); ++c) {
     // Imported schedules count as learned from the start.
     for (size_t at : cards[c].second->reviews) {
-      const ReviewEntry& review = store_.Reviews()[at];
+      const ReviewEntry& review = store.Reviews()[at];
       if (review.way == ReviewWay::Imported) learned[c] = Fsrs::IsLearned(review.after);
     }
   }
@@ -308,7 +344,7 @@ PlayerRecord RecordKeeper::RecordOf(const TileSet& tileSet, const std::string& t
   }
   if (direction == Direction::Read) {
     const std::string player = FoldedPlayerName(playerName);
-    for (const ImportedDay& imported : store_.Days()) {
+    for (const ImportedDay& imported : store.Days()) {
       if (imported.player != player || imported.tileSet != name) continue;
       auto found = days.find(imported.day);
       if (found == days.end()) {

@@ -80,6 +80,11 @@ class RecordKeeper {
   PlayCounter counter_;
 };
 
+// The player's record of the TileSet's pairs in one direction as the store holds it (RecordOf). Without
+// the TileSet (null), the pairs of the cards named by position ("TILESET:group:row").
+PlayerRecord PlayerRecordOf(const RecordStore& store, const TileSet* tileSet, const std::string& tileSetFileName,
+                            const std::string& playerName, Direction direction);
+
 // Every pair of the TileSet with the player's schedule of its card in `direction`.
 std::vector<PairReview> TileSetReviews(const RecordKeeper& keeper, const TileSet& tileSet,
                                        const std::string& tileSetFileName, const std::string& playerName,
