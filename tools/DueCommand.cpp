@@ -59,7 +59,7 @@ int RunDue(const std::vector<std::string>& args) {
   if (onePlayer) players = {FoldedPlayerName(playerName)};
   for (const std::string& name : players) {
     const PlayerRecord player = PlayerRecordOf(store, pairs.get(), tileSet, name, Direction::Read);
-    if (!onePlayer && player.pairs.empty()) continue;
+    if (player.pairs.empty()) continue;
     out += first ? "" : ", ";
     first = false;
     out += "{\"name\": " + sidefile::Quoted(name) + ", \"due\": [";
