@@ -122,6 +122,35 @@ TEST_F(RecordKeeperTest, TwoCopiesOfTheProgramWritingTheRecordLoseNothingAndTheO
   EXPECT_EQ(ReadFile("Letters.stats.json").empty(), false) << "the older file stays as a backup";
 }
 
+// A file-sync tool left two conflict copies beside the record: both are merged at start, moved aside
+// and told once; the next start finds nothing more to merge.
+TEST_F(RecordKeeperTest, ConflictCopiesBesideTheRecordAreMergedAtStartMovedAsideAndToldOnce) {
+  const std::vector<std::string> copies = {"record (conflicted copy 2027-01-02).sqlite3",
+                                           "record.sync-conflict-20270102-101010.sqlite3"};
+  for (size_t n = 0; n < copies.size(); ++n) {
+    RecordStore copy;
+    ASSERT_EQ(copy.Open(dir_ + "/" + copies[n]), StoreStatus::Ok);
+    ReviewEntry review;
+    review.card = CardKey{"ann", "Letters:" + std::to_string(n) + ":0", "", Direction::Read};
+    review.timeMs = 1798254000000 + static_cast<int64_t>(n);
+    ASSERT_EQ(copy.Append({review}), StoreStatus::Ok);
+  }
+  WriteText("conflict notes.txt", "not a record");
+  {
+    RecordKeeper keeper;
+    keeper.Open(Record(), dir_);
+    EXPECT_EQ(keeper.Store().Reviews().size(), 2u);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("merged with 2 copies"), std::string::npos) << boxes_[0];
+  }
+  for (const std::string& copy : copies) EXPECT_TRUE(Exists(copy + ".merged")) << copy;
+  EXPECT_TRUE(Exists("conflict notes.txt")) << "a file that is no record stays as it is";
+  RecordKeeper again;
+  again.Open(Record(), dir_);
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Stored("Ann", 1).schedule.reps, 1);
+}
+
 // Every graded pair counts once on its day for the plot of reviews, however many saves follow.
 TEST_F(RecordKeeperTest, TheDaysReviewsReachTheFileOnceEach) {
   SetRecordClock([] { return int64_t{1798300800}; });  // 2026-12-26T12:00:00Z
