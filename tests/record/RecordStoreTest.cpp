@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ class RecordStoreTest : public WorkDirTest {
     review.grade = grade;
     review.tileSet = "Hiragana";
     return review;
+  }
+  // Removes every file of the folder, the record and its journal too.
+  void RemoveAll() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(entry.path());
   }
   static void Same(const ReviewState& a, const ReviewState& b) {
     EXPECT_EQ(a.stability, b.stability);
@@ -300,7 +305,7 @@ TEST_F(RecordDamageTest, ADamagedRecordIsCopiedAsideAndWhatCanStillBeReadGoesInt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& name : FileNames()) std::remove(name.c_str());
+    RemoveAll();
     WriteRecord();
     {
       // Checkpointed into the file, so that the damage hits the reviews.
@@ -364,7 +369,7 @@ TEST_F(RecordStoreTest, AFileInTheRecordsPlaceIsToldAndTheReviewsWaitInMemory) {
     RecordStore read;
     ASSERT_EQ(read.Open("record.sqlite3"), StoreStatus::Ok);
     EXPECT_EQ(read.Reviews().size(), 2u);
-    for (const std::string& name : FileNames()) std::remove(name.c_str());
+    RemoveAll();
   }
 }
 
