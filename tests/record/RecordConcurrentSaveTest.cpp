@@ -35,6 +35,19 @@ pid_t StartHarness(const std::string& player, int saves, long long startMs) {
   return pid;
 }
 
+// The tool merging another machine's record into the same record meanwhile.
+pid_t StartMerge(const std::string& other) {
+  const std::string harness = HarnessPath();
+  const std::string tool = harness.substr(0, harness.rfind('/')) + "/../bin/tessora-tool";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(60);
+    execl(tool.c_str(), tool.c_str(), "merge-record", other.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
 int Wait(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
@@ -43,11 +56,23 @@ int Wait(pid_t pid) {
 
 class RecordConcurrentSaveTest : public WorkDirTest {};
 
-TEST_F(RecordConcurrentSaveTest, ThreeProcessesWritingAtOnceKeepEveryReviewOfEach) {
+TEST_F(RecordConcurrentSaveTest, ThreeGamesAndTheToolWritingAtOnceKeepEveryReviewOfEach) {
   ASSERT_EQ(access(HarnessPath().c_str(), X_OK), 0) << HarnessPath();
   constexpr int kRounds = 100;
   constexpr int kGames = 3;
   const std::vector<std::string> players = {"ann", "bob", "ann"};
+  // Another machine's record of five reviews, which the tool merges in during every round.
+  constexpr size_t kOther = 5;
+  {
+    RecordStore other;
+    ASSERT_EQ(other.Open("other.sqlite3"), StoreStatus::Ok);
+    std::vector<ReviewEntry> reviews(kOther);
+    for (size_t n = 0; n < kOther; ++n) {
+      reviews[n].card = CardKey{"cy", "\xE3\x81\x86", "u", Direction::Read};
+      reviews[n].timeMs = 1798254000000 + static_cast<int64_t>(n) * 86400000;
+    }
+    ASSERT_EQ(other.Append(reviews), StoreStatus::Ok);
+  }
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     for (const char* file : {"record.sqlite3", "record.sqlite3-wal", "record.sqlite3-shm"}) std::remove(file);
@@ -58,13 +83,14 @@ TEST_F(RecordConcurrentSaveTest, ThreeProcessesWritingAtOnceKeepEveryReviewOfEac
                               30;
     std::vector<pid_t> harnesses;
     for (const std::string& player : players) harnesses.push_back(StartHarness(player, kGames, startMs));
+    harnesses.push_back(StartMerge("other.sqlite3"));
     for (pid_t pid : harnesses) {
       ASSERT_GT(pid, 0);
       EXPECT_EQ(Wait(pid), 0);
     }
     RecordStore store;
     ASSERT_EQ(store.Open("record.sqlite3"), StoreStatus::Ok);
-    EXPECT_EQ(store.Reviews().size(), players.size() * kGames * 3);
+    EXPECT_EQ(store.Reviews().size(), players.size() * kGames * 3 + kOther);
     const CardRecord* annA = store.Card(CardKey{"ann", "あ", "a", Direction::Read});
     const CardRecord* bobI = store.Card(CardKey{"bob", "い", "i", Direction::Read});
     ASSERT_NE(annA, nullptr);
