@@ -212,7 +212,7 @@ void RecordStore::SetBusyTimeoutMs(int ms) {
 
 void RecordStore::SetPolicy(const ReviewPolicy& policy) {
   policy_ = policy;
-  for (auto& card : cards_) Reschedule(card.first);
+  for (auto& card : cards_) Reschedule(card.second);
 }
 
 StoreStatus RecordStore::Failed(int code) {
@@ -349,7 +349,8 @@ StoreStatus RecordStore::Recover() {
 bool RecordStore::ReadAll(sqlite3* db, bool pending, size_t* added) {
   bool whole = true;
   size_t taken = 0;
-  std::set<CardKey> touched;
+  std::vector<CardRecord*> touched;
+  std::unordered_set<CardRecord*> touchedOnce;
   // Each table row by row in rowid order; past a row that cannot be read, the next readable one is
   // looked for further on, farther at each failure.
   const auto readTable = [&](const std::string& table, const char* columns, const auto& take) {
@@ -396,9 +397,9 @@ bool RecordStore::ReadAll(sqlite3* db, bool pending, size_t* added) {
     r.after.reps = ColumnInt32(row, 15);
     r.after.lapses = ColumnInt32(row, 16);
     r.after.lastForgotten = sqlite3_column_int(row, 17) != 0;
-    const CardKey card = r.card;
-    if (!AddReview(std::move(r), pending)) return false;
-    touched.insert(card);
+    CardRecord* card = AddReview(std::move(r), pending);
+    if (card == nullptr) return false;
+    if (touchedOnce.insert(card).second) touched.push_back(card);
     return true;
   });
   readTable("tallies", kTallyColumns, [&](sqlite3_stmt* row) {
@@ -434,18 +435,19 @@ bool RecordStore::ReadAll(sqlite3* db, bool pending, size_t* added) {
     if (pending) pendingMarks_.push_back(key);
     return true;
   });
-  for (const CardKey& card : touched) Reschedule(card);
+  for (CardRecord* card : touched) Reschedule(*card);
   if (added != nullptr) *added = taken;
   return whole;
 }
 
-bool RecordStore::AddReview(ReviewEntry review, bool pending) {
-  if (review.id.empty() || !ids_.insert(review.id).second) return false;
+CardRecord* RecordStore::AddReview(ReviewEntry review, bool pending) {
+  if (review.id.empty() || !ids_.insert(review.id).second) return nullptr;
   const size_t at = reviews_.size();
-  cards_[review.card].reviews.push_back(at);
+  CardRecord& card = cards_[review.card];
+  card.reviews.push_back(at);
   reviews_.push_back(std::move(review));
   if (pending) pendingReviews_.push_back(at);
-  return true;
+  return &card;
 }
 
 bool RecordStore::AddTally(const TallyEntry& tally, bool pending) {
@@ -481,8 +483,7 @@ bool RecordStore::AddDay(const ImportedDay& day, bool pending) {
   return true;
 }
 
-void RecordStore::Reschedule(const CardKey& key) {
-  CardRecord& card = cards_[key];
+void RecordStore::Reschedule(CardRecord& card) {
   std::sort(card.reviews.begin(), card.reviews.end(),
             [this](size_t a, size_t b) { return ByTimeThenId(reviews_, a, b); });
   ReviewState state;
@@ -514,13 +515,14 @@ const CardRecord* RecordStore::Card(const CardKey& card) const {
 
 StoreStatus RecordStore::Append(std::vector<ReviewEntry> reviews, std::vector<TallyEntry> tallies,
                                 std::vector<ImportedDay> days) {
-  std::set<CardKey> touched;
+  std::vector<CardRecord*> touched;
+  std::unordered_set<CardRecord*> touchedOnce;
   for (ReviewEntry& review : reviews) {
     if (review.id.empty()) review.id = NewId();
-    const CardKey card = review.card;
-    if (AddReview(std::move(review), true)) touched.insert(card);
+    CardRecord* card = AddReview(std::move(review), true);
+    if (card != nullptr && touchedOnce.insert(card).second) touched.push_back(card);
   }
-  for (const CardKey& card : touched) Reschedule(card);
+  for (CardRecord* card : touched) Reschedule(*card);
   for (TallyEntry& tally : tallies) {
     if (tally.id.empty()) tally.id = NewId();
     AddTally(tally, true);

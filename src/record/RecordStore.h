@@ -116,10 +116,11 @@ class RecordStore {
   // Reads every row of the open database into memory (rows already held are skipped); false when a
   // row cannot be read. Also used to salvage a damaged file.
   bool ReadAll(sqlite3* db, bool pending, size_t* added = nullptr);
-  bool AddReview(ReviewEntry review, bool pending);
+  // The card the review was added to; null when the record holds its id already.
+  CardRecord* AddReview(ReviewEntry review, bool pending);
   bool AddTally(const TallyEntry& tally, bool pending);
   bool AddDay(const ImportedDay& day, bool pending);
-  void Reschedule(const CardKey& card);
+  void Reschedule(CardRecord& card);
   StoreStatus Failed(int sqliteCode);
 
   std::string path_;
