@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to the learning record's reader, checks that what it made of them writes out
-// as a well-formed record that reads back into the same text, then counts and grades into it as play
-// does and checks the round trip again.
+// Feeds arbitrary bytes to the older learning record's reader (the import's), checks that what it made
+// of them, written as the older program wrote it, reads back into the same text, then counts and
+// grades into it as play did and checks the round trip again.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +10,15 @@
 #include "record/Fsrs.h"
 #include "record/LearningRecord.h"
 #include "record/RecordJson.h"
+#include "../tests/support/OldRecordText.h"
 
 namespace {
 void CheckRoundTrip(const LearningRecord& record) {
-  const std::string first = WriteLearningRecord(record);
+  const std::string first = OldRecordText(record);
   LearningRecord again;
   if (!ReadLearningRecord(first, &again)) std::abort();
   if (again.players.size() != record.players.size()) std::abort();
-  if (WriteLearningRecord(again) != first) std::abort();
+  if (OldRecordText(again) != first) std::abort();
 }
 }  // namespace
 

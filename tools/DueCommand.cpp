@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,7 +7,8 @@
 #include "SideFileJson.h"
 #include "ToolCommands.h"
 #include "record/RecordClock.h"
-#include "record/RecordFile.h"
+#include "RecordTool.h"
+#include "record/RecordKeeper.h"
 #include "record/RecordJson.h"
 #include "record/ReviewPolicySettings.h"
 #include "record/ReviewRules.h"
@@ -51,20 +53,20 @@ int RunDue(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: tessora-tool due TILESET [--player NAME] [--at ISO-DATE]\n");
     return 2;
   }
-  const std::string path = StatsFilePath(tileSet);
-  LearningRecord record;
-  if (LoadRecordFile(path, &record) != kRecordOk) {
-    std::fprintf(stderr, "tessora-tool: cannot read %s\n", path.c_str());
-    return 2;
-  }
+  RecordStore store;
+  if (!OpenRecordForTool(&store)) return 2;
+  const std::unique_ptr<TileSet> pairs = TileSetForTool(tileSet);
   const ReviewPolicy policy = ReviewPolicyFromSettings("TESSORA.INI");
-  std::string out = "{\"path\": " + sidefile::Quoted(path) + ", \"at\": \"" + IsoUtc(at) + "\", \"players\": [";
+  std::string out = "{\"path\": " + sidefile::Quoted(store.Path()) + ", \"at\": \"" + IsoUtc(at) + "\", \"players\": [";
   bool first = true;
-  for (const PlayerRecord& player : record.players) {
-    if (onePlayer && !SamePlayerName(player.name, playerName)) continue;
+  std::set<std::string> players = RecordPlayers(store);
+  if (onePlayer) players = {FoldedPlayerName(playerName)};
+  for (const std::string& name : players) {
+    const PlayerRecord player = PlayerRecordOf(store, pairs.get(), tileSet, name, Direction::Read);
+    if (player.pairs.empty()) continue;
     out += first ? "" : ", ";
     first = false;
-    out += "{\"name\": " + sidefile::Quoted(player.name) + ", \"due\": [";
+    out += "{\"name\": " + sidefile::Quoted(name) + ", \"due\": [";
     const std::vector<PairCounts> due = DuePairs(player, at, policy);
     for (size_t i = 0; i < due.size(); ++i) out += (i > 0 ? ", " : "") + PairCountsJson(due[i]);
     out += "]}";

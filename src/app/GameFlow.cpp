@@ -196,9 +196,15 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Dea
   dealtInPlay = practice != nullptr ? dealt : DealtPairs::kLevel;
   // Counting starts before the deal, so that the first Screen counts as shown.
   AppRecordKeeper().SetPolicy(ReviewPolicySetting());
-  AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName);
+  AppRecordKeeper().Begin(currentGame, currentTileSet, gameChoices.tileSetFileName, gameChoices.playerName,
+                          dealtInPlay == DealtPairs::kLevel    ? ReviewWay::TileGame
+                          : dealtInPlay == DealtPairs::kReview ? ReviewWay::ReviewDue
+                                                               : ReviewWay::Practice);
   // A clock set back since the record's last review is told before the deal.
-  TellAClockBehind(window, TileSetReviews(AppRecordKeeper().Player(), *currentTileSet), RecordNow());
+  TellAClockBehind(window,
+                   TileSetReviews(AppRecordKeeper(), *currentTileSet, gameChoices.tileSetFileName,
+                                  gameChoices.playerName, Direction::Read),
+                   RecordNow());
   finishWatcher.TakeFinished();
   // The mistakes show on the board and in the clock unless the settings turn that off.
   currentGame->showMistakes = MistakeFeedbackWanted();

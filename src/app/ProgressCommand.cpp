@@ -28,7 +28,7 @@ int ShowProgress(plat::WindowId mainWindow) {
                          "Tessora", plat::kBoxOk);
     return 0;
   }
-  const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
+  const PlayerRecord record = AppRecordKeeper().RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   const int64_t now = RecordNow();
   ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), ReviewPolicySetting(), now);
   FillDays(&figures, record.days, now);

@@ -69,9 +69,10 @@ void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pair
   plat::ShowMessageBox(window, ClockBehindText(days).c_str(), kAppTitle, plat::kBoxOk);
 }
 
-std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy) {
+std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy,
+                              int32_t newToday) {
   const int32_t due = DueCount(pairs, now, policy);
-  const int32_t fresh = NewLeftToday(pairs, policy, NewPairsToday(pairs, now, policy));
+  const int32_t fresh = NewLeftToday(pairs, policy, newToday);
   return "Review &Due (" + std::to_string(due) + " due, " + std::to_string(fresh) + " new)...";
 }
 
@@ -81,8 +82,10 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
   const RecordView view = ViewOfRecord();
   std::string text = "Review &Due...";
   if (view.tileSet != nullptr) {
-    const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
-    text = ReviewDueItemText(TileSetReviews(record, *view.tileSet), RecordNow(), ReviewPolicySetting());
+    const int64_t now = RecordNow();
+    text = ReviewDueItemText(
+        TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+        now, ReviewPolicySetting(), AppRecordKeeper().NewCardsToday(view.playerName, Direction::Read, now));
   }
   plat::SetMenuItemText(menu, kCmdReviewDue, text);
 }
@@ -90,8 +93,9 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
 int32_t DueReviewsOfRecord() {
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) return 0;
-  const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
-  return DueCount(TileSetReviews(record, *view.tileSet), RecordNow(), ReviewPolicySetting());
+  return DueCount(
+      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+      RecordNow(), ReviewPolicySetting());
 }
 
 int ReviewDueCommand(plat::WindowId mainWindow) {
@@ -109,10 +113,11 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
   const int64_t now = RecordNow();
   const ReviewPolicy policy = ReviewPolicySetting();
   const std::vector<PairReview> pairs =
-      TileSetReviews(AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName), *view.tileSet);
+      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   TellAClockBehind(mainWindow, pairs, now);
   const ReviewSitting sitting =
-      DealReviewSitting(pairs, now, policy, NewPairsToday(pairs, now, policy), kReviewScreenPairs);
+      DealReviewSitting(pairs, now, policy, AppRecordKeeper().NewCardsToday(view.playerName, Direction::Read, now),
+                        kReviewScreenPairs);
   std::vector<PairKey> deal = sitting.deal;
   if (deal.empty()) deal = OfferToKeepGoing(mainWindow, pairs, now, policy);
   if (deal.empty()) return 0;

@@ -14,7 +14,8 @@
 // Once those are done it offers to keep going (KeepGoingPairs).
 
 // The item's text: the due pairs and the new pairs today still has.
-std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy);
+std::string ReviewDueItemText(const std::vector<PairReview>& pairs, int64_t now, const ReviewPolicy& policy,
+                              int32_t newToday);
 
 // Tells, once a run for the same last review, that the clock is more than a day behind the record's
 // last review (ClockBehindText), in a box over `window`.

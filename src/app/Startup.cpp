@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/RememberedChoices.h"
+#include "app/ReviewDueCommand.h"
+#include "record/RecordKeeper.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
 #include "platform/Dialog.h"
@@ -29,6 +31,8 @@ plat::WindowId StartTessora() {
   // Every process has its own class registry here, so the class is registered even when another
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
+  // The learning record is read once, before the first Game counts into it.
+  AppRecordKeeper().Open();
 
   mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
                                   plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
@@ -43,6 +47,7 @@ plat::WindowId StartTessora() {
   plat::ShowWindow(mainWindow, true);
   plat::UpdateWindow(mainWindow);
   SetNoSound(mainWindow);
+  RefreshReviewDueItem(mainWindow);
   return mainWindow;
 }
 

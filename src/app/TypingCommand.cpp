@@ -47,11 +47,12 @@ bool Typable(const TileSet* tileSet) {
 }
 
 // One typed answer into the record: a review of the pair's read card. An answer given by ear trains
-// hearing, not reading: it schedules nothing.
+// hearing, not reading: it is kept in the history and schedules nothing.
 void RecordAnswer(const TileSet* tileSet, const std::string& fileName, const std::string& player,
-                  const PairKey& pair, Grade grade, bool byEar, int64_t /*responseMs*/) {
-  if (byEar) return;
-  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, grade != Grade::Again);
+                  const PairKey& pair, Grade grade, bool byEar, int64_t responseMs) {
+  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, Direction::Read,
+                                     byEar ? ReviewWay::Listening : ReviewWay::Typed, static_cast<int32_t>(grade),
+                                     responseMs);
 }
 }  // namespace
 
@@ -90,10 +91,12 @@ int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     order = *pairs;
   } else {
     const int64_t now = RecordNow();
-    const std::vector<PairReview> reviews = TileSetReviews(
-        AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName), *currentTileSet);
+    const std::vector<PairReview> reviews = TileSetReviews(AppRecordKeeper(), *currentTileSet,
+                                                           gameChoices.tileSetFileName, gameChoices.playerName,
+                                                           Direction::Read);
     const ReviewPolicy policy = ReviewPolicySetting();
-    order = TypingOrder(reviews, *currentTileSet, now, policy, NewPairsToday(reviews, now, policy));
+    order = TypingOrder(reviews, *currentTileSet, now, policy,
+                        AppRecordKeeper().NewCardsToday(gameChoices.playerName, Direction::Read, now));
   }
   if (order.size() > kAnswersPerSitting) order.resize(kAnswersPerSitting);
   const TileSet* tileSet = currentTileSet;

@@ -34,7 +34,8 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
   std::vector<PairCounts> weak;
   bool played = false;
   if (view.tileSet != nullptr) {
-    const PlayerRecord record = AppRecordKeeper().RecordOf(view.tileSetFileName, view.playerName);
+    const PlayerRecord record =
+        AppRecordKeeper().RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
     weak = WeakPairs(record, *view.tileSet, policy, RecordNow());
     played = std::any_of(record.pairs.begin(), record.pairs.end(),
                          [](const PairCounts& counts) { return counts.shown > 0 || !counts.schedule.IsNew(); });

@@ -81,14 +81,16 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   const std::vector<PairKey> order =
       pairs != nullptr
           ? *pairs
-          : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
+          : WritingOrder(AppRecordKeeper().RecordOf(*currentTileSet, gameChoices.tileSetFileName,
+                                                    gameChoices.playerName, Direction::Write),
                          *currentTileSet, RecordNow(), policy);
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
   const TileSet* tileSet = currentTileSet;
   const std::string fileName = gameChoices.tileSetFileName;
   const std::string player = gameChoices.playerName;
   auto grade = [tileSet, fileName, player](const PairKey& pair, bool recalled) {
-    AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, recalled);
+    AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, Direction::Write, ReviewWay::Writing,
+                                       recalled ? static_cast<int32_t>(Grade::Good) : static_cast<int32_t>(Grade::Again));
   };
   std::vector<PairKey> asked = order;
   if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);

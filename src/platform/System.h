@@ -69,30 +69,6 @@ bool CopyFileReplacing(const std::string& from, const std::string& to);
 bool KeepDamagedCopy(const std::string& path);
 bool GetCurrentDir(std::string* out);
 
-// An advisory lock held on a file for the lock's life, so that processes that read, change and write
-// the same file take turns. The file is made (empty) when missing; a file replaced by a rename while
-// the lock was awaited is locked anew, so the holder always holds the file now at `path`. Nothing is
-// opened when `path` names something other than a regular file (a folder, FIFO or device): the lock
-// then fails with EISDIR for a folder and ENODEV otherwise. A file system without locks gives the
-// lock all the same (Held, with Error ENOLCK), since no other process can be kept out anyway.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
-  // The system's error number of the failure, 0 when the lock is held as asked.
-  int Error() const { return error_; }
-  // Removes the file again when this lock made it and it is still empty (a save that failed).
-  void RemoveIfMadeAndEmpty();
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool made_ = false;
-};
 // Names (no directory) of the regular files in the current directory whose names end with `ending`,
 // without regard to letter case, in no particular order.
 std::vector<std::string> ListFilesEndingWith(const std::string& ending);

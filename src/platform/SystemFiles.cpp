@@ -111,63 +111,6 @@ bool KeepDamagedCopy(const std::string& path) {
   return CopyFileReplacing(path, copy + ending);
 }
 
-FileLock::FileLock(const std::string& path) : path_(path) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    struct stat before;
-    bool existed = ::stat(path.c_str(), &before) == 0;
-    if (existed && !S_ISREG(before.st_mode)) {
-      error_ = S_ISDIR(before.st_mode) ? EISDIR : ENODEV;
-      return;
-    }
-    int fd = existed ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-                     : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST || errno == ENOENT) continue;  // made or removed meanwhile: look again
-      error_ = errno;
-      return;
-    }
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      error_ = ENODEV;
-      ::close(fd);
-      return;
-    }
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-      // No locks here (some network file systems): go on unlocked rather than never save.
-      error_ = errno;
-      fd_ = fd;
-      made_ = !existed;
-      return;
-    }
-    // The holder before may have put a new file in place (or removed it): lock the one there now.
-    struct stat now;
-    if (::stat(path.c_str(), &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
-      fd_ = fd;
-      made_ = !existed;
-      return;
-    }
-    ::close(fd);
-  }
-  error_ = EAGAIN;
-}
-
-FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
-}
-
-void FileLock::RemoveIfMadeAndEmpty() {
-  if (fd_ < 0 || !made_) return;
-  struct stat opened, now;
-  if (::fstat(fd_, &opened) == 0 && opened.st_size == 0 && ::stat(path_.c_str(), &now) == 0 &&
-      now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
-    ::unlink(path_.c_str());
-  made_ = false;
-}
-
 bool GetCurrentDir(std::string* out) {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return false;

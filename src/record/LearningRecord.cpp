@@ -47,34 +47,6 @@ const PairCounts* PlayerRecord::Find(const PairKey& pair) const {
   return at < pairs.size() && pairs[at].pair == pair ? &pairs[at] : nullptr;
 }
 
-void PlayerRecord::Add(const PlayerRecord& run) {
-  for (const PairCounts& more : run.pairs) {
-    PairCounts& counts = For(more.pair);
-    CountMore(&counts.shown, more.shown);
-    CountMore(&counts.matched, more.matched);
-    CountMore(&counts.missed, more.missed);
-    CountMore(&counts.hinted, more.hinted);
-    for (const Confusion& confusion : more.confusedWith) {
-      auto same = std::find_if(counts.confusedWith.begin(), counts.confusedWith.end(),
-                               [&confusion](const Confusion& c) { return c.pair == confusion.pair; });
-      if (same == counts.confusedWith.end())
-        counts.confusedWith.push_back(confusion);
-      else
-        CountMore(&same->count, confusion.count);
-    }
-    if (!more.schedule.IsNew() && counts.schedule.lastReview <= more.schedule.lastReview)
-      counts.schedule = more.schedule;
-  }
-  for (const ReviewDay& more : run.days) {
-    auto at = std::lower_bound(days.begin(), days.end(), more.day,
-                               [](const ReviewDay& d, int64_t day) { return d.day < day; });
-    if (at == days.end() || at->day != more.day) at = days.insert(at, ReviewDay{more.day, 0, 0});
-    CountMore(&at->reviews, more.reviews);
-    at->learned = more.learned;
-  }
-  KeepRecentDays(&days);
-}
-
 void KeepRecentDays(std::vector<ReviewDay>* days) {
   if (days->empty()) return;
   const int64_t first = days->back().day - kReviewDaysKept + 1;
@@ -104,12 +76,4 @@ PlayerRecord& LearningRecord::FindOrAdd(const std::string& name) {
   if (PlayerRecord* player = Find(name)) return *player;
   players.push_back(PlayerRecord{name, {}});
   return players.back();
-}
-
-void LearningRecord::Replace(const PlayerRecord& player) {
-  if (PlayerRecord* old = Find(player.name)) {
-    old->pairs = player.pairs;
-    return;
-  }
-  players.push_back(player);
 }

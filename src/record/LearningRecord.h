@@ -65,11 +65,6 @@ struct PlayerRecord {
   // The counts of a pair, made empty when the player has none yet.
   PairCounts& For(const PairKey& pair);
   const PairCounts* Find(const PairKey& pair) const;
-  // Adds the counts of `run` (what one run of the program counted since the record was read) to
-  // these: counts and confusions summed, and the schedule of every pair `run` reviewed taken from it
-  // unless these hold a later review; the reviews of each day summed, its learned pairs taken from
-  // `run`.
-  void Add(const PlayerRecord& run);
 
  private:
   // Where the pair's counts are, or would go to keep the order.
@@ -88,6 +83,4 @@ struct LearningRecord {
   PlayerRecord* Find(const std::string& name);
   const PlayerRecord* Find(const std::string& name) const;
   PlayerRecord& FindOrAdd(const std::string& name);
-  // Puts this player's record in place of the one with the same name, or appends it.
-  void Replace(const PlayerRecord& player);
 };

@@ -7,6 +7,7 @@
 #include "faces/TileTopper.h"
 #include "platform/System.h"
 #include "record/RecordClock.h"
+#include "record/RecordStore.h"
 #include "record/ReviewDays.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
@@ -98,17 +99,34 @@ int64_t PlayCounter::SinceLastPick() const {
   return static_cast<int64_t>(static_cast<uint32_t>(plat::TickCount() - lastPickTick_));
 }
 
-void PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t responseMs) {
-  if (!graded_.insert(pair).second) return;
+void PlayCounter::SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool(const PairKey&, CardKey*)> cardOf,
+                               ReviewWay way, std::string tileSetName) {
+  log_ = log;
+  cardOf_ = std::move(cardOf);
+  way_ = way;
+  tileSetName_ = std::move(tileSetName);
+}
+
+std::string PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t responseMs) {
+  if (!graded_.insert(pair).second) return std::string();
   PairCounts& counts = player_->For(pair);
   const int64_t now = RecordNow();
   ReviewEntry review;
   review.timeMs = now * 1000;
   review.grade = static_cast<int32_t>(grade);
-  counts.schedule = ApplyReview(counts.schedule, review, policy_);
+  review.way = way_;
+  review.tileSet = tileSetName_;
+  review.responseMs = responseMs;
+  review.card.direction = Direction::Read;
+  review.after = ApplyReview(counts.schedule, review, policy_);
+  counts.schedule = review.after;
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
   reviews_.push_back(GradedReview{pair, grade, now, responseMs});
   NoteReview(player_, run_, now);
+  if (log_ == nullptr || !cardOf_ || !cardOf_(pair, &review.card)) return std::string();
+  review.id = RecordStore::NewId();
+  log_->push_back(review);
+  return review.id;
 }
 
 void PlayCounter::ScreenShown(const Screen& screen) {
@@ -196,7 +214,8 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
       if (distinct) counts.AddConfusion(second);
     });
     noteGrade(first, &lastMistake_.gradedFirst);
-    Grade(first, ::Grade::Again, responseMs);
+    const std::string id = Grade(first, ::Grade::Again, responseMs);
+    if (lastMistake_.gradedFirst.graded) lastMistake_.gradedFirst.reviewId = id;
   }
   if (hasSecond && (distinct || !hasFirst)) {
     Count(second, [&](PairCounts& counts) {
@@ -204,7 +223,8 @@ void PlayCounter::Mistake(const Tile& selected, const Tile& clicked) {
       if (distinct) counts.AddConfusion(first);
     });
     noteGrade(second, &lastMistake_.gradedSecond);
-    Grade(second, ::Grade::Again, responseMs);
+    const std::string id = Grade(second, ::Grade::Again, responseMs);
+    if (lastMistake_.gradedSecond.graded) lastMistake_.gradedSecond.reviewId = id;
   }
 }
 
@@ -235,6 +255,11 @@ void PlayCounter::MistakeWithdrawn(const Tile& selected, const Tile& clicked) {
     const auto given = std::find_if(reviews_.rbegin(), reviews_.rend(),
                                     [&](const GradedReview& review) { return review.pair == ungraded.pair; });
     if (given != reviews_.rend()) reviews_.erase(std::next(given).base());
+    if (log_ != nullptr) {
+      auto review = std::find_if(log_->begin(), log_->end(),
+                                 [&ungraded](const ReviewEntry& r) { return r.id == ungraded.reviewId; });
+      if (!ungraded.reviewId.empty() && review != log_->end()) log_->erase(review);
+    }
     player_->For(ungraded.pair).schedule = ungraded.before;
     if (run_ != nullptr) run_->For(ungraded.pair).schedule = ungraded.runBefore;
   }

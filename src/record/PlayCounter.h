@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,10 @@ class PlayCounter final : public PlayObserver {
   // The policy the grading schedules under (its retention, weights and the hour a day starts at): one
   // review a day schedules a pair (see ApplyReview).
   void SetPolicy(const ReviewPolicy& policy) { policy_ = policy; }
+  // Each grade from now on is also kept in `log` (not owned; null: none) as a review of the card that
+  // `cardOf` gives for the pair, reviewed the way `way` says, in the TileSet named `tileSetName`.
+  void SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool(const PairKey&, CardKey*)> cardOf, ReviewWay way,
+                    std::string tileSetName);
   // The row the Tile's face was dealt from.
   bool PairOf(const Tile& tile, PairKey* out) const;
 
@@ -75,7 +81,8 @@ class PlayCounter final : public PlayObserver {
   // Both records' counts of a pair.
   template <typename Change>
   void Count(const PairKey& pair, Change change);
-  void Grade(const PairKey& pair, ::Grade grade, int64_t responseMs);
+  // Grades the pair once per Game; the id of the review it logged, else empty.
+  std::string Grade(const PairKey& pair, ::Grade grade, int64_t responseMs);
   // The milliseconds since the pick before.
   int64_t SinceLastPick() const;
 
@@ -91,6 +98,7 @@ class PlayCounter final : public PlayObserver {
   struct Ungraded {
     bool graded = false;
     PairKey pair;
+    std::string reviewId;  // the review it added to the log
     ReviewState before;
     ReviewState runBefore;
   };
@@ -107,4 +115,8 @@ class PlayCounter final : public PlayObserver {
   PlayerRecord* player_ = nullptr;
   PlayerRecord* run_ = nullptr;
   ReviewPolicy policy_;
+  std::vector<ReviewEntry>* log_ = nullptr;
+  std::function<bool(const PairKey&, CardKey*)> cardOf_;
+  ReviewWay way_ = ReviewWay::TileGame;
+  std::string tileSetName_;
 };

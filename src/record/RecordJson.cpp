@@ -16,17 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (char c : bytes) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    out.push_back(kDigits[u >> 4]);
-    out.push_back(kDigits[u & 15]);
-  }
-  return out;
-}
-
 bool FromHex(const std::string& hex, std::string* out) {
   if (hex.size() % 2 != 0) return false;
   std::string bytes;
@@ -542,33 +531,3 @@ std::string PairCountsJson(const PairCounts& counts) {
   return out + "}";
 }
 
-std::string WriteLearningRecord(const LearningRecord& record) {
-  std::string out = "{\"players\": [";
-  for (size_t p = 0; p < record.players.size(); ++p) {
-    const PlayerRecord& player = record.players[p];
-    out += p > 0 ? ",\n  " : "\n  ";
-    if (plat::IsValidUtf8(player.name.data(), player.name.size())) {
-      out += "{\"name\": " + JsonQuoted(player.name);
-    } else {
-      std::string shown;
-      for (char c : player.name) shown.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
-      out += "{\"name\": " + JsonQuoted(shown) + ", \"nameBytes\": \"" + Hex(player.name) + "\"";
-    }
-    out += ", \"pairs\": [";
-    for (size_t i = 0; i < player.pairs.size(); ++i)
-      out += (i > 0 ? ",\n    " : "\n    ") + PairCountsJson(player.pairs[i]);
-    out += player.pairs.empty() ? "]" : "\n  ]";
-    if (!player.days.empty()) {
-      out += ", \"days\": [";
-      for (size_t i = 0; i < player.days.size(); ++i) {
-        const ReviewDay& day = player.days[i];
-        out += (i > 0 ? ", [" : "[") + JsonQuoted(IsoUtc(day.day * 86400).substr(0, 10)) + ", " +
-               std::to_string(day.reviews) + ", " + std::to_string(day.learned) + "]";
-      }
-      out += "]";
-    }
-    out += "}";
-  }
-  out += record.players.empty() ? "]}\n" : "\n]}\n";
-  return out;
-}

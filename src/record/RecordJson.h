@@ -5,7 +5,7 @@
 
 #include "record/LearningRecord.h"
 
-// The learning record's file text, JSON, one player to a line and one pair to a line:
+// The older learning record's file text (read for the import only), JSON, one player to a line and one pair to a line:
 //   {"players": [
 //     {"name": "Ann", "pairs": [
 //       {"group": 0, "row": 2, "shown": 3, "matched": 3, "missed": 1, "hinted": 0, "confusedWith": [[0, 4, 1]],
@@ -24,8 +24,6 @@
 // no JSON there), the player being read is left out and reading goes on with the next player the text
 // holds. True when the text was a well-formed record throughout and nothing was left out or changed.
 bool ReadLearningRecord(const std::string& text, LearningRecord* out);
-
-std::string WriteLearningRecord(const LearningRecord& record);
 
 // One pair as the file and the tool write it, on one line.
 std::string PairCountsJson(const PairCounts& counts);

@@ -1,46 +1,111 @@
 #include "record/RecordKeeper.h"
 
+#include "record/ReviewRules.h"
+
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
+#include "base/PlayerNames.h"
 #include "game/Game.h"
 #include "platform/Dialog.h"
+#include "record/CardOf.h"
 #include "record/RecordClock.h"
-#include "record/RecordFile.h"
-#include "record/ReviewDays.h"
-#include "base/PlayerNames.h"
+#include "record/RecordImport.h"
+#include "record/TileSetReviews.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
 namespace {
 const char kAppTitle[] = "Tessora";
+constexpr int64_t kSecondsPerDay = 86400;
 
-bool IsFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO; }
+void Tell(const std::string& text) {
+  plat::ShowMessageBox(plat::kNoWindow, text.c_str(), kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+}
 
-void ShowFailedSave(const std::string& path, int error) {
+std::string FailedWriteText(StoreStatus status, const std::string& path, int error) {
   char text[1024];
-  if (error == EISDIR) {
-    std::snprintf(text, sizeof text,
-                  "Your learning record cannot be saved, because \"%s\" is a folder.  Move or rename that "
-                  "folder to keep what you learned in %s.",
-                  path.c_str(), kAppTitle);
-  } else if (error == ENODEV) {
-    std::snprintf(text, sizeof text,
-                  "Your learning record cannot be saved, because \"%s\" is not a regular file.  Move or "
-                  "rename it to keep what you learned in %s.",
-                  path.c_str(), kAppTitle);
-  } else if (error != 0 && !IsFullDisk(error)) {
-    std::snprintf(text, sizeof text, "Your learning record in %s may be lost: \"%s\" cannot be written (%s).",
-                  kAppTitle, path.c_str(), std::strerror(error));
-  } else {
-    std::snprintf(text, sizeof text,
-                  "Your hard drive is full.  Your learning record in %s may be lost.  If you have some old "
-                  "files that you don't want, you might consider deleting them.",
-                  kAppTitle);
+  switch (status) {
+    case StoreStatus::Locked:
+      std::snprintf(text, sizeof text,
+                    "Your learning record \"%s\" is in use by another program.  Your reviews are kept and will be "
+                    "saved as soon as it is free.",
+                    path.c_str());
+      break;
+    case StoreStatus::Dangling:
+      std::snprintf(text, sizeof text,
+                    "Your learning record cannot be saved, because \"%s\" is a symbolic link to a file that does "
+                    "not exist.  Your reviews are kept and will be saved once the link leads to a file.",
+                    path.c_str());
+      break;
+    case StoreStatus::NotAFile:
+      if (error == EISDIR) {
+        std::snprintf(text, sizeof text,
+                      "Your learning record cannot be saved, because \"%s\" is a folder.  Move or rename that "
+                      "folder to keep what you learned in %s.",
+                      path.c_str(), kAppTitle);
+      } else {
+        std::snprintf(text, sizeof text,
+                      "Your learning record cannot be saved, because \"%s\" is not a regular file.  Move or "
+                      "rename it to keep what you learned in %s.",
+                      path.c_str(), kAppTitle);
+      }
+      break;
+    case StoreStatus::Full:
+      std::snprintf(text, sizeof text,
+                    "Your hard drive is full.  Your learning record in %s may be lost.  If you have some old "
+                    "files that you don't want, you might consider deleting them.",
+                    kAppTitle);
+      break;
+    default:
+      std::snprintf(text, sizeof text, "Your learning record in %s may be lost: \"%s\" cannot be written (%s).",
+                    kAppTitle, path.c_str(), std::strerror(error != 0 ? error : EIO));
+      break;
   }
-  plat::ShowMessageBox(plat::kNoWindow, text, kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+  return text;
+}
+
+int64_t DayOf(int64_t seconds) {
+  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
+}
+
+// The pair a card named by position names ("TILESET:group:row", the prefix given).
+bool PositionOf(const std::string& symbol, const std::string& prefix, PairKey* out) {
+  if (symbol.compare(0, prefix.size(), prefix) != 0) return false;
+  int group = -1, row = -1;
+  char end = 0;
+  if (std::sscanf(symbol.c_str() + prefix.size(), "%d:%d%c", &group, &row, &end) != 2 || group < 0 || row < 0)
+    return false;
+  *out = PairKey{group, row};
+  return true;
+}
+
+// The file-sync tool's conflict copies beside the record: names that hold "conflict", not yet merged.
+std::vector<std::string> ConflictCopies(const std::string& recordPath) {
+  const size_t slash = recordPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : recordPath.substr(0, slash);
+  std::vector<std::string> copies;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return copies;
+  const auto endsWith = [](const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.find("conflict") == std::string::npos || endsWith(name, ".merged") || endsWith(name, "-wal") ||
+        endsWith(name, "-shm") || endsWith(name, "-journal") || name.find(".damaged-") != std::string::npos)
+      continue;
+    copies.push_back(folder + "/" + name);
+  }
+  closedir(dir);
+  std::sort(copies.begin(), copies.end());
+  return copies;
 }
 }  // namespace
 
@@ -54,9 +119,38 @@ double RetentionFromSetting(const std::string& percent) {
   return value >= 70 && value <= 97 ? value / 100.0 : Fsrs::kDefaultRetention;
 }
 
+void RecordKeeper::Open(const std::string& path, const std::string& playFolder) {
+  opened_ = true;
+  told_ = false;
+  std::string notice;
+  const StoreStatus status = store_.Open(path, policy_, &notice);
+  if (!notice.empty()) Tell(notice);
+  Told(status);
+  ImportStatsFiles(playFolder, &store_);
+  std::vector<std::string> merged;
+  for (const std::string& copy : ConflictCopies(path)) {
+    size_t added = 0;
+    if (store_.Merge(copy, &added) != StoreStatus::Ok) continue;
+    if (std::rename(copy.c_str(), (copy + ".merged").c_str()) == 0) merged.push_back(copy);
+  }
+  if (!merged.empty()) {
+    std::string text = "Your learning record was merged with " + std::to_string(merged.size()) +
+                       (merged.size() == 1 ? " copy" : " copies") +
+                       " that a file-sync tool left beside it.  Each copy was renamed to end in \".merged\":";
+    for (const std::string& copy : merged) text += "\n" + copy + ".merged";
+    Tell(text);
+  }
+}
+
+void RecordKeeper::EnsureOpen() {
+  if (!opened_) Open();
+}
+
 void RecordKeeper::SetRetention(double retention) {
-  policy_.retention = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
+  const double r = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
+  policy_.retention = r;
   counter_.SetPolicy(policy_);
+  store_.SetPolicy(policy_);
 }
 
 void RecordKeeper::SetPolicy(const ReviewPolicy& policy) {
@@ -66,92 +160,223 @@ void RecordKeeper::SetPolicy(const ReviewPolicy& policy) {
 }
 
 void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
-                         const std::string& playerName) {
-  const std::string path = StatsFilePath(tileSetFileName);
-  const bool sameRecord = Holds(path, playerName);
-  // Counts another record could not write yet get one more try before they are let go.
-  if (!sameRecord) {
-    if (!run_.pairs.empty()) Save();
-    run_ = PlayerRecord{playerName, {}};
-  }
-  player_ = StoredRecord(path, playerName);
-  player_.Add(run_);
-  path_ = path;
+                         const std::string& playerName, ReviewWay way) {
+  EnsureOpen();
+  Save();
+  tileSet_ = nullptr;  // the view is read afresh from the record
+  PlayerRecord view =
+      tileSet != nullptr ? RecordOf(*tileSet, tileSetFileName, playerName, Direction::Read) : PlayerRecord{playerName, {}};
+  player_ = std::move(view);
+  tileSet_ = tileSet;
+  tileSetFileName_ = tileSetFileName;
+  playerName_ = playerName;
+  run_ = PlayerRecord{playerName, {}};
+  log_.clear();
   counter_.Reset(tileSet, &player_, &run_);
   counter_.SetPolicy(policy_);
+  const std::string name = TileSetNameOf(tileSetFileName);
+  counter_.SetReviewLog(
+      &log_,
+      [tileSet, name, playerName](const PairKey& pair, CardKey* card) {
+        return CardOf(*tileSet, name, playerName, pair, Direction::Read, card);
+      },
+      way, name);
   if (game != nullptr) game->SetObserver(&counter_);
 }
 
-int RecordKeeper::Save() {
-  if (path_.empty() || run_.pairs.empty()) return kRecordOk;
-  PlayerRecord saved;
-  int error = 0;
-  const int status = SaveRun(path_, run_, &saved, &error);
-  if (status == kRecordOk) {
-    // The file's record now, with what other copies of the program saved meanwhile.
-    player_ = saved;
-    run_.pairs.clear();
-    run_.days.clear();
-  }
-  Told(path_, status, error);
-  return status;
+void RecordKeeper::Stop() {
+  counter_.Reset(nullptr, nullptr);
+  tileSet_ = nullptr;
+  tileSetFileName_.clear();
 }
 
-void RecordKeeper::Told(const std::string& path, int status, int error) {
-  if (status == kRecordOk) {
-    if (path == toldPath_) toldPath_.clear();
-    return;
+int RecordKeeper::Save() {
+  if (tileSet_ == nullptr) return Told(store_.Flush());
+  std::vector<TallyEntry> tallies;
+  const std::string name = TileSetNameOf(tileSetFileName_);
+  const int64_t nowMs = RecordNow() * 1000;
+  for (const PairCounts& counts : run_.pairs) {
+    TallyEntry tally;
+    if (!CardOf(*tileSet_, name, playerName_, counts.pair, Direction::Read, &tally.card)) continue;
+    tally.timeMs = nowMs;
+    tally.shown = counts.shown;
+    tally.matched = counts.matched;
+    tally.missed = counts.missed;
+    tally.hinted = counts.hinted;
+    if (tally.shown != 0 || tally.matched != 0 || tally.missed != 0 || tally.hinted != 0) tallies.push_back(tally);
+    for (const Confusion& confusion : counts.confusedWith) {
+      CardKey other;
+      if (confusion.count <= 0 || !CardOf(*tileSet_, name, playerName_, confusion.pair, Direction::Read, &other))
+        continue;
+      TallyEntry confused;
+      confused.card = tally.card;
+      confused.timeMs = nowMs;
+      confused.confusedSymbol = other.symbol;
+      confused.confusedAnswer = other.answer;
+      confused.confused = confusion.count;
+      tallies.push_back(confused);
+    }
   }
-  if (path == toldPath_) return;
-  toldPath_ = path;
-  ShowFailedSave(path, error);
+  run_.pairs.clear();
+  run_.days.clear();
+  std::vector<ReviewEntry> reviews;
+  reviews.swap(log_);
+  // In the record now, written or kept for the next write.
+  return Told(store_.Append(std::move(reviews), std::move(tallies)));
+}
+
+int RecordKeeper::Told(StoreStatus status) {
+  if (status == StoreStatus::Ok) {
+    told_ = false;
+    return kRecordOk;
+  }
+  if (!told_) {
+    told_ = true;
+    Tell(FailedWriteText(status, store_.Path(), store_.LastError()));
+  }
+  return kRecordWriteFailed;
 }
 
 int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& tileSetFileName,
-                                   const std::string& playerName, const PairKey& pair, bool recalled) {
-  const MatchGroup* group = tileSet != nullptr ? tileSet->GroupAt(pair.group) : nullptr;
-  if (group == nullptr || pair.row < 0 || pair.row >= group->RowCount()) return kRecordNoSuchPair;
-  const std::string path = StatsFilePath(tileSetFileName);
-  const int64_t now = RecordNow();
+                                   const std::string& playerName, const PairKey& pair, Direction direction,
+                                   ReviewWay way, int32_t grade, int64_t responseMs) {
+  EnsureOpen();
   ReviewEntry review;
-  review.timeMs = now * 1000;
-  review.grade = static_cast<int32_t>(recalled ? Grade::Good : Grade::Again);
-  review.way = ReviewWay::Writing;
-  review.card.direction = Direction::Write;
-  if (Holds(path, playerName)) {
-    PairCounts& counts = player_.For(pair);
-    counts.schedule = ApplyReview(counts.schedule, review, policy_);
-    run_.For(pair).schedule = counts.schedule;
-    NoteReview(&player_, &run_, now);
-    return Save();
+  const std::string name = TileSetNameOf(tileSetFileName);
+  if (tileSet == nullptr || grade < 1 || grade > 4 || !CardOf(*tileSet, name, playerName, pair, direction, &review.card))
+    return kRecordNoSuchPair;
+  review.timeMs = RecordNow() * 1000;
+  review.grade = grade;
+  review.way = way;
+  review.responseMs = responseMs;
+  review.tileSet = name;
+  const int status = Told(store_.Append({review}));
+  // The Game in play shows the new schedule at once.
+  if (direction == Direction::Read && Holds(tileSetFileName, playerName)) {
+    if (const CardRecord* card = store_.Card(review.card)) player_.For(pair).schedule = card->state;
   }
-  // Another record than the one in play: graded as the file holds it, under its lock.
-  int error = 0;
-  const int status = UpdateRecordFile(
-      path,
-      [&](LearningRecord* record) {
-        PlayerRecord& player = record->FindOrAdd(playerName);
-        PairCounts& counts = player.For(pair);
-        counts.schedule = ApplyReview(counts.schedule, review, policy_);
-        NoteReview(&player, nullptr, now);
-      },
-      &error);
-  Told(path, status, error);
   return status;
 }
 
-PlayerRecord RecordKeeper::RecordOf(const std::string& tileSetFileName, const std::string& playerName) const {
-  const std::string path = StatsFilePath(tileSetFileName);
-  return Holds(path, playerName) ? player_ : StoredRecord(path, playerName);
+bool RecordKeeper::Holds(const std::string& tileSetFileName, const std::string& playerName) const {
+  return tileSet_ != nullptr && tileSetFileName == tileSetFileName_ && SamePlayerName(playerName, playerName_);
 }
 
-bool RecordKeeper::Holds(const std::string& path, const std::string& playerName) const {
-  return path == path_ && SamePlayerName(run_.name, playerName);
+PlayerRecord RecordKeeper::RecordOf(const TileSet& tileSet, const std::string& tileSetFileName,
+                                    const std::string& playerName, Direction direction) const {
+  if (direction == Direction::Read && &tileSet == tileSet_ && Holds(tileSetFileName, playerName)) return player_;
+  return PlayerRecordOf(store_, &tileSet, tileSetFileName, playerName, direction);
 }
 
-PlayerRecord RecordKeeper::StoredRecord(const std::string& path, const std::string& playerName) {
-  LearningRecord record;
-  LoadRecordFile(path, &record);
-  const PlayerRecord* stored = record.Find(playerName);
-  return stored != nullptr ? *stored : PlayerRecord{playerName, {}};
+PlayerRecord PlayerRecordOf(const RecordStore& store, const TileSet* tileSet, const std::string& tileSetFileName,
+                            const std::string& playerName, Direction direction) {
+  PlayerRecord record{playerName, {}};
+  const std::string name = TileSetNameOf(tileSetFileName);
+  std::map<std::pair<std::string, std::string>, PairKey> pairOf;
+  std::vector<std::pair<PairKey, const CardRecord*>> cards;
+  const auto add = [&](const PairKey& pair, const CardKey& key) {
+    pairOf.emplace(std::make_pair(key.symbol, key.answer), pair);
+    if (const CardRecord* card = store.Card(key)) cards.emplace_back(pair, card);
+  };
+  if (tileSet != nullptr) {
+    for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
+      const MatchGroup* group = tileSet->GroupAt(g);
+      if (group == nullptr) continue;
+      for (int32_t row = 0; row < group->RowCount(); ++row) {
+        CardKey key;
+        if (CardOf(*tileSet, name, playerName, PairKey{g, row}, direction, &key)) add(PairKey{g, row}, key);
+      }
+    }
+  } else {
+    // Without the TileSet only the cards named by position can be told apart: "TILESET:group:row".
+    const std::string player = FoldedPlayerName(playerName);
+    const std::string prefix = name + ":";
+    for (const auto& card : store.Cards()) {
+      const CardKey& key = card.first;
+      if (key.player != player || key.direction != direction || key.symbol.compare(0, prefix.size(), prefix) != 0)
+        continue;
+      PairKey pair;
+      if (PositionOf(key.symbol, prefix, &pair)) add(pair, key);
+    }
+    std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  // Each reviewed day: its reviews, and the pairs learned after its last one.
+  std::map<int64_t, std::pair<int32_t, int32_t>> days;       // day: reviews, learned
+  struct Event {
+    int64_t timeMs;
+    size_t card;
+    bool learned;
+  };
+  std::vector<Event> events;
+  for (size_t c = 0; c < cards.size(); ++c) {
+    const CardRecord* card = cards[c].second;
+    PairCounts counts;
+    counts.pair = cards[c].first;
+    counts.shown = card->shown;
+    counts.matched = card->matched;
+    counts.missed = card->missed;
+    counts.hinted = card->hinted;
+    counts.schedule = card->state;
+    for (const auto& confusion : card->confusions) {
+      auto other = pairOf.find(confusion.first);
+      PairKey named;
+      if (other != pairOf.end())
+        counts.confusedWith.push_back(Confusion{other->second, confusion.second});
+      else if (tileSet == nullptr && PositionOf(confusion.first.first, name + ":", &named))
+        counts.confusedWith.push_back(Confusion{named, confusion.second});
+    }
+    record.pairs.push_back(counts);
+    for (size_t at : card->reviews) {
+      const ReviewEntry& review = store.Reviews()[at];
+      if (review.way == ReviewWay::Imported) continue;
+      events.push_back(Event{review.timeMs, c, Fsrs::IsLearned(review.after)});
+    }
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.timeMs < b.timeMs; });
+  std::vector<char> learned(cards.size(), 0);
+  for (size_t c = 0; c < cards.size(); ++c) {
+    // Imported schedules count as learned from the start.
+    for (size_t at : cards[c].second->reviews) {
+      const ReviewEntry& review = store.Reviews()[at];
+      if (review.way == ReviewWay::Imported) learned[c] = Fsrs::IsLearned(review.after);
+    }
+  }
+  int32_t learnedCount = static_cast<int32_t>(std::count(learned.begin(), learned.end(), 1));
+  for (const Event& event : events) {
+    learnedCount += (event.learned ? 1 : 0) - learned[event.card];
+    learned[event.card] = event.learned ? 1 : 0;
+    auto& day = days[DayOf(event.timeMs / 1000)];
+    CountOne(&day.first);
+    day.second = learnedCount;
+  }
+  if (direction == Direction::Read) {
+    const std::string player = FoldedPlayerName(playerName);
+    for (const ImportedDay& imported : store.Days()) {
+      if (imported.player != player || imported.tileSet != name) continue;
+      auto found = days.find(imported.day);
+      if (found == days.end()) {
+        days[imported.day] = {imported.reviews, imported.learned};
+      } else {
+        CountMore(&found->second.first, imported.reviews);
+      }
+    }
+  }
+  for (const auto& day : days) record.days.push_back(ReviewDay{day.first, day.second.first, day.second.second});
+  KeepRecentDays(&record.days);
+  return record;
+}
+
+std::vector<PairReview> TileSetReviews(const RecordKeeper& keeper, const TileSet& tileSet,
+                                       const std::string& tileSetFileName, const std::string& playerName,
+                                       Direction direction) {
+  return TileSetReviews(keeper.RecordOf(tileSet, tileSetFileName, playerName, direction), tileSet);
+}
+
+int32_t RecordKeeper::NewCardsToday(const std::string& playerName, Direction direction, int64_t now) const {
+  const std::string player = FoldedPlayerName(playerName);
+  std::vector<ReviewEntry> mine;
+  for (const std::vector<ReviewEntry>* log : {&store_.Reviews(), &log_})
+    for (const ReviewEntry& review : *log)
+      if (review.card.direction == direction && review.card.player == player) mine.push_back(review);
+  return ::NewCardsToday(mine, now, policy_);
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "record/Card.h"
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
+#include "record/RecordFile.h"
+#include "record/RecordStore.h"
 #include "record/Replay.h"
+#include "record/ReviewQueue.h"
 
 class Game;
 class TileSet;
@@ -16,53 +21,78 @@ double RetentionFromSetting(const std::string& percent);
 // Status of GradeOutsideGame for a pair that the TileSet does not have.
 constexpr int kRecordNoSuchPair = 6;
 
-// Keeps the learning record of the player and TileSet in play: loads it when a Game begins, lets the
-// Game count into it, and writes it when the Game ends or is left. What this run counted is kept apart
-// and added, at each save, to the record as the file holds it then, so that the saves of another copy
-// of the program meanwhile stay. A failed save is told to the player once (a box), until a save of the
-// same file succeeds again.
+// Keeps the learning record (one database for every player and TileSet) for the program: opens it
+// once, lets each Game count and grade into it, and writes each Game's reviews when it ends or is
+// left, in one transaction. A write that fails keeps its reviews in memory for the next one and is told
+// to the player once (a box), until a write succeeds again.
 class RecordKeeper {
  public:
-  // Starts counting the Game's play for the player on the TileSet (file name as the player chose it).
-  // The player's record is read from the file, with the counts of this run that a failed save could
-  // not write yet (another record's unwritten counts are tried once more first, then let go).
-  void Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName,
-             const std::string& playerName);
-  // Adds this run's counts to the record file; kRecordOk, or the file's failure status (nothing to write
-  // is kRecordOk). The counts of a failed save are tried again by the next one.
+  // Opens the record at `path`, imports the older record files (NAME.stats.json) of `playFolder` that
+  // were never imported, and merges the conflict copies that a file-sync tool left beside the record
+  // (moving each to NAME.merged). What there is to tell (damage, merged copies) is told once. The
+  // first Begin or grade opens DefaultRecordPath() when nothing was opened.
+  void Open(const std::string& path = DefaultRecordPath(), const std::string& playFolder = ".");
+  // Starts counting the Game's play for the player on the TileSet (file name as the player chose it);
+  // its grades are reviews of the read cards, of the kind `way` says.
+  void Begin(Game* game, const TileSet* tileSet, const std::string& tileSetFileName, const std::string& playerName,
+             ReviewWay way = ReviewWay::TileGame);
+  // Writes the Game's counts and reviews so far; kRecordOk, or kRecordWriteFailed (they stay in memory
+  // and go with the next write).
   int Save();
-  // Stops counting (the Game goes); the record stays for the window and the next Save.
-  void Stop() { counter_.Reset(nullptr, nullptr); }
+  // Stops counting (the Game goes).
+  void Stop();
   // The retention the next Games and grades schedule for (RetentionFromSetting).
   void SetRetention(double retention);
   // The policy the next Games and grades schedule under (its retention as SetRetention takes it).
   void SetPolicy(const ReviewPolicy& policy);
 
-  // Grades one pair of the TileSet for the player, outside a Game (the writing trainer): recalled is
-  // Good, else Again, dated by the record clock, and saves it at once as Save does. kRecordOk, a save's
-  // failure status, or kRecordNoSuchPair (nothing changes).
+  // Grades one pair's card in `direction` outside a Game (the writing trainer, typed answers), dated by
+  // the record clock, and writes it at once. kRecordOk, kRecordWriteFailed (kept for the next write) or
+  // kRecordNoSuchPair (nothing changes).
   int GradeOutsideGame(const TileSet* tileSet, const std::string& tileSetFileName, const std::string& playerName,
-                       const PairKey& pair, bool recalled);
+                       const PairKey& pair, Direction direction, ReviewWay way, int32_t grade,
+                       int64_t responseMs = 0);
 
-  const std::string& Path() const { return path_; }
-  const PlayerRecord& Player() const { return player_; }
-  // The player's record of the TileSet, schedule included, without a Game: the one in memory when it is
-  // that record (with the counts of the Game in progress), else the one in the file (empty when the
-  // file has none).
-  PlayerRecord RecordOf(const std::string& tileSetFileName, const std::string& playerName) const;
+  // The player's record of the TileSet's pairs in one direction: each pair's counts, confusions and
+  // schedule from its card, and the days with reviews. The Game in progress is in it.
+  PlayerRecord RecordOf(const TileSet& tileSet, const std::string& tileSetFileName, const std::string& playerName,
+                        Direction direction = Direction::Read) const;
+
+  // The player's cards of `direction` first reviewed on the learner's day of `now`, from the log (the
+  // Game in play included), so that replaying new pairs cannot free the day's quota again.
+  int32_t NewCardsToday(const std::string& playerName, Direction direction, int64_t now) const;
+
+  RecordStore& Store() { return store_; }
+  const RecordStore& Store() const { return store_; }
+  const std::string& Path() const { return store_.Path(); }
 
  private:
-  // Whether the record in memory is the player's in the record file at `path`.
-  bool Holds(const std::string& path, const std::string& playerName) const;
-  // The player's record as the file at `path` holds it, or an empty one.
-  static PlayerRecord StoredRecord(const std::string& path, const std::string& playerName);
-  void Told(const std::string& path, int status, int error);
+  void EnsureOpen();
+  bool Holds(const std::string& tileSetFileName, const std::string& playerName) const;
+  int Told(StoreStatus status);
 
-  std::string path_;
-  PlayerRecord player_;  // the file's record when read or last saved, with this run's counts since
-  PlayerRecord run_;     // this run's counts that no save has written yet
+  bool opened_ = false;
+  RecordStore store_;
   ReviewPolicy policy_;
-  std::string toldPath_;  // the file whose failed save was told, until one of it succeeds
+  // The Game in play: its TileSet and names, the view it counts into, and what it counted and graded
+  // that no write has taken yet.
+  const TileSet* tileSet_ = nullptr;
+  std::string tileSetFileName_;
+  std::string playerName_;
+  PlayerRecord player_;
+  PlayerRecord run_;
+  std::vector<ReviewEntry> log_;
+  bool told_ = false;  // a failed write was told, until one succeeds
   // One counter for the keeper's life, so that a Game that still points at it never dangles.
   PlayCounter counter_;
 };
+
+// The player's record of the TileSet's pairs in one direction as the store holds it (RecordOf). Without
+// the TileSet (null), the pairs of the cards named by position ("TILESET:group:row").
+PlayerRecord PlayerRecordOf(const RecordStore& store, const TileSet* tileSet, const std::string& tileSetFileName,
+                            const std::string& playerName, Direction direction);
+
+// Every pair of the TileSet with the player's schedule of its card in `direction`.
+std::vector<PairReview> TileSetReviews(const RecordKeeper& keeper, const TileSet& tileSet,
+                                       const std::string& tileSetFileName, const std::string& playerName,
+                                       Direction direction);

@@ -5,5 +5,5 @@
 #include "record/LearningRecord.h"
 
 // Counts one review graded at `now` into the player's day, and sets the day's learned pairs to those
-// the player has now; the same into `run` (this run's counts, see PlayerRecord::Add) when given.
+// the player has now; the same into `run` (the counts of the Game not yet written) when given.
 void NoteReview(PlayerRecord* player, PlayerRecord* run, int64_t now);

@@ -78,7 +78,10 @@ int32_t NewCardsToday(const std::vector<ReviewEntry>& log, int64_t now, const Re
   };
   std::map<CardKey, First> first;
   for (const ReviewEntry& review : log) {
-    const bool scheduling = Schedules(review.way);
+    // A state carried over from the older record counts as the card's first review when it had one
+    // review only: that review was made on the day it is dated.
+    const bool scheduling =
+        Schedules(review.way) || (review.way == ReviewWay::Imported && review.after.reps == 1);
     if (!scheduling && review.way == ReviewWay::Listening) continue;
     auto at = first.find(review.card);
     if (at == first.end())

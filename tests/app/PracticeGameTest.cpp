@@ -30,6 +30,7 @@
 #include "scores/ScoreFile.h"
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"
+#include "support/RecordReading.h"
 #include "tileset/TileSet.h"
 #include "base/Utilities.h"
 
@@ -92,18 +93,10 @@ class PracticeGameTest : public WorkDirTest {
     }
   }
 
-  static const PairCounts* Pair(const LearningRecord& record, const char* name, int32_t group) {
-    const PlayerRecord* player = record.Find(name);
-    return player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
-  }
-
-  // A player's pair's counts as the file holds them now, as the file writes them (the schedule aside).
+  // A player's pair's counts as the record on disk holds them now, as the older file wrote them (the
+  // schedule aside).
   static std::string Stored(const char* name, int32_t group) {
-    LearningRecord record;
-    if (LoadRecordFile("Letters.stats.json", &record) != kRecordOk) return "(unreadable)";
-    const PairCounts* counts = Pair(record, name, group);
-    if (counts == nullptr) return "(none)";
-    PairCounts plain = *counts;
+    PairCounts plain = PairOnDisk(*LetterTileSet(), "Letters.til", name, PairKey{group, 0});
     plain.schedule = ReviewState();
     return PairCountsJson(plain);
   }
@@ -202,7 +195,9 @@ TEST_F(PracticeGameTest, AfterACancelledStartTheWindowShowsTheRememberedRecord) 
   EXPECT_EQ(currentGame, nullptr);
   plat::test::PressButton(plat::GetControl(weak, kWeakOkButton));
   plat::ProcessPendingMessages();
-  EXPECT_EQ(Text("Letters.stats.json"), stored) << "nothing was counted or written";
+  EXPECT_EQ(Text("Letters.stats.json"), stored) << "the older record stays as it was";
+  EXPECT_EQ(Stored("ann", 1), R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": []})")
+      << "nothing was counted";
 
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
@@ -257,7 +252,8 @@ TEST_F(PracticeGameTest, ClosingTheWindowWritesTheGameInPlay) {
   const plat::Rect r = tile->GetRect();
   plat::test::RightClick(mainWindow, r.left + 2, r.top + 2);  // a hint
   plat::ProcessPendingMessages();
-  EXPECT_FALSE(Exists("Letters.stats.json"));
+  EXPECT_EQ(Stored("Ann", 2), R"({"group": 2, "row": 0, "shown": 0, "matched": 0, "missed": 0, "hinted": 0, "confusedWith": []})")
+      << "written when the Game ends or is left";
   plat::SendMessage(mainWindow, plat::kMsgClose, 0, 0);
   EXPECT_FALSE(plat::IsWindow(mainWindow));
 

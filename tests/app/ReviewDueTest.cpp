@@ -20,6 +20,7 @@
 #include "board/Tile.h"
 #include "faces/Text_TileTopper.h"
 #include "game/Game.h"
+#include "record/RecordKeeper.h"
 #include "platform/ByteIO.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
@@ -237,10 +238,10 @@ TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
   ASSERT_FALSE(texts_.empty());
   EXPECT_EQ(texts_.back().rfind("You completed the review in ", 0), 0u) << texts_.back();
 
-  LearningRecord record;
-  ASSERT_EQ(LoadRecordFile("Alphabet.stats.json", &record), kRecordOk);
-  const PlayerRecord* ann = record.Find("Ann");
-  ASSERT_NE(ann, nullptr);
+  RecordKeeper reader;
+  reader.Open(DefaultRecordPath(), ".");
+  const PlayerRecord record = reader.RecordOf(*currentTileSet, "Alphabet.til", "Ann", Direction::Read);
+  const PlayerRecord* ann = &record;
   const PairCounts* d = ann->Find(PairKey{3, 0});
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->schedule.lastForgotten) << "the decoy picked with d";

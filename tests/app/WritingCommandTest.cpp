@@ -28,6 +28,8 @@
 #include "resources/MainResources.h"
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"
+#include "support/RecordReading.h"
+#include "tileset/TileSetLoader.h"
 #include "support/TestPaths.h"
 #include "writing/WritingWindow.h"
 
@@ -89,12 +91,14 @@ class WritingCommandTest : public WorkDirTest {
     }
   }
 
-  static ReviewState Stored(int32_t group) {
-    LearningRecord record;
-    if (LoadRecordFile(StatsFilePath("Hiragana.til"), &record) != kRecordOk) return ReviewState();
-    const PlayerRecord* player = record.Find("Ann");
-    const PairCounts* counts = player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
-    return counts != nullptr ? counts->schedule : ReviewState();
+  static TileSet& Hiragana() {
+    static TileSet tileSet;
+    if (tileSet.GroupCount() == 0) LoadTileSetFile(BuildDir() + "/play/Hiragana.til", &tileSet);
+    return tileSet;
+  }
+  // The schedule of the group's write card as the record on disk holds it.
+  static ReviewState Stored(int32_t group, Direction direction = Direction::Write) {
+    return PairOnDisk(Hiragana(), "Hiragana.til", "Ann", PairKey{group, 0}, direction).schedule;
   }
 };
 
@@ -142,7 +146,8 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   missed.shown = 2;
   missed.missed = 2;
   ann.pairs.push_back(missed);
-  ASSERT_EQ(SaveRecordFile(StatsFilePath("Hiragana.til"), ann), kRecordOk);
+  // The writing's own schedules: the write cards.
+  SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Write);
 
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
@@ -211,7 +216,7 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
     counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
     ann.pairs.push_back(counts);
   }
-  ASSERT_EQ(SaveRecordFile(StatsFilePath("Hiragana.til"), ann), kRecordOk);
+  SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Read);
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));

@@ -1,5 +1,5 @@
-// Two processes saving the same learning record at the same moment (two logins sharing a home):
-// the lock on the record makes them take turns, so every save of each reaches the file.
+// Several processes writing the same learning record at the same moment (two copies of the game and
+// the tool, two logins sharing a home): every review and count of each reaches the file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "record/RecordFile.h"
+#include "record/RecordStore.h"
 #include "scores/WorkDirFixture.h"
 
 namespace {
@@ -28,8 +28,21 @@ pid_t StartHarness(const std::string& player, int saves, long long startMs) {
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(60);
-    execl(program.c_str(), program.c_str(), "Kana.stats.json", player.c_str(), savesText.c_str(), start.c_str(),
+    execl(program.c_str(), program.c_str(), "record.sqlite3", player.c_str(), savesText.c_str(), start.c_str(),
           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The tool merging another machine's record into the same record meanwhile.
+pid_t StartMerge(const std::string& other) {
+  const std::string harness = HarnessPath();
+  const std::string tool = harness.substr(0, harness.rfind('/')) + "/../bin/tessora-tool";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(60);
+    execl(tool.c_str(), tool.c_str(), "merge-record", other.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -43,41 +56,54 @@ int Wait(pid_t pid) {
 
 class RecordConcurrentSaveTest : public WorkDirTest {};
 
-TEST_F(RecordConcurrentSaveTest, TwoProcessesSavingAtOnceKeepEverySaveOfBoth) {
+TEST_F(RecordConcurrentSaveTest, ThreeGamesAndTheToolWritingAtOnceKeepEveryReviewOfEach) {
   ASSERT_EQ(access(HarnessPath().c_str(), X_OK), 0) << HarnessPath();
   constexpr int kRounds = 100;
-  constexpr int kSaves = 3;
+  constexpr int kGames = 3;
+  const std::vector<std::string> players = {"ann", "bob", "ann"};
+  // Another machine's record of five reviews, which the tool merges in during every round.
+  constexpr size_t kOther = 5;
+  {
+    RecordStore other;
+    ASSERT_EQ(other.Open("other.sqlite3"), StoreStatus::Ok);
+    std::vector<ReviewEntry> reviews(kOther);
+    for (size_t n = 0; n < kOther; ++n) {
+      reviews[n].card = CardKey{"cy", "\xE3\x81\x86", "u", Direction::Read};
+      reviews[n].timeMs = 1798254000000 + static_cast<int64_t>(n) * 86400000;
+    }
+    ASSERT_EQ(other.Append(reviews), StoreStatus::Ok);
+  }
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
-    std::remove("Kana.stats.json");
-    // Both start on the same millisecond, a little ahead so that both are waiting for it.
+    for (const char* file : {"record.sqlite3", "record.sqlite3-wal", "record.sqlite3-shm"}) std::remove(file);
+    // All start on the same millisecond, a little ahead so that all are waiting for it.
     const long long startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count() +
                               30;
-    const pid_t ann = StartHarness("Ann", kSaves, startMs);
-    const pid_t bob = StartHarness("Bob", kSaves, startMs);
-    ASSERT_GT(ann, 0);
-    ASSERT_GT(bob, 0);
-    ASSERT_EQ(Wait(ann), 0);
-    ASSERT_EQ(Wait(bob), 0);
-    LearningRecord record;
-    bool whole = false;
-    ASSERT_EQ(LoadRecordFile("Kana.stats.json", &record, nullptr, &whole), kRecordOk);
-    EXPECT_TRUE(whole);
-    ASSERT_EQ(record.players.size(), 2u);
-    for (const char* name : {"Ann", "Bob"}) {
-      const PlayerRecord* player = record.Find(name);
-      ASSERT_NE(player, nullptr) << name;
-      ASSERT_EQ(player->pairs.size(), 2u) << name;
-      EXPECT_EQ(player->pairs[0].shown, kSaves) << name;
-      EXPECT_EQ(player->pairs[1].missed, kSaves) << name;
-      ASSERT_EQ(player->pairs[1].confusedWith.size(), 1u) << name;
-      EXPECT_EQ(player->pairs[1].confusedWith[0].count, kSaves) << name;
+    std::vector<pid_t> harnesses;
+    for (const std::string& player : players) harnesses.push_back(StartHarness(player, kGames, startMs));
+    harnesses.push_back(StartMerge("other.sqlite3"));
+    for (pid_t pid : harnesses) {
+      ASSERT_GT(pid, 0);
+      EXPECT_EQ(Wait(pid), 0);
     }
+    RecordStore store;
+    ASSERT_EQ(store.Open("record.sqlite3"), StoreStatus::Ok);
+    EXPECT_EQ(store.Reviews().size(), players.size() * kGames * 3 + kOther);
+    const CardRecord* annA = store.Card(CardKey{"ann", "あ", "a", Direction::Read});
+    const CardRecord* bobI = store.Card(CardKey{"bob", "い", "i", Direction::Read});
+    ASSERT_NE(annA, nullptr);
+    ASSERT_NE(bobI, nullptr);
+    EXPECT_EQ(annA->reviews.size(), 2u * 2 * kGames);
+    EXPECT_EQ(annA->shown, 2 * kGames);
+    EXPECT_EQ(bobI->missed, kGames);
+    ASSERT_EQ(bobI->confusions.size(), 1u);
+    EXPECT_EQ(bobI->confusions[0].second, kGames);
+    // The cached schedule is the one the merged log replays to, whichever process wrote last.
+    EXPECT_EQ(annA->state.reps, store.Replayed(CardKey{"ann", "あ", "a", Direction::Read}).reps);
     if (HasFailure()) break;
   }
-  EXPECT_EQ(FileNames(), std::vector<std::string>{"Kana.stats.json"}) << "no temporary file is left";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "record/RecordClock.h"
 #include "record/ReviewRules.h"
 #include "record/RecordFile.h"
+#include "support/OldRecordText.h"
 #include "record/RecordJson.h"
 #include "support/LetterTiles.h"
 #include "tileset/TileSet.h"
@@ -241,9 +244,10 @@ class ReviewGrading : public PlayedGame {
     SetRecordClock([this] { return now_; });
     PlayedGame::SetUp();
   }
-  // Writes the record and reads it back, as the next start of the program would.
+  // Writes the record as the older program did and reads it back, as its import would.
   void SaveAndReload() {
-    ASSERT_EQ(SaveRecordFile(files_.Path("Letters.stats.json"), player_), kRecordOk);
+    std::ofstream(files_.Path("Letters.stats.json"), std::ios::binary | std::ios::trunc)
+        << OldRecordText(LearningRecord{{player_}});
     LearningRecord record;
     ASSERT_EQ(LoadRecordFile(files_.Path("Letters.stats.json"), &record), kRecordOk);
     ASSERT_NE(record.Find("Ann"), nullptr);

@@ -1,5 +1,5 @@
-// The learning record's file: its round trip, the atomic write that keeps every other player, and
-// damaged or foreign contents read as far as they make sense.
+// The older learning record's file, read for the import: what the older program wrote reads back
+// exactly, and damaged or foreign contents read as far as they make sense, with no size limit.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include "record/RecordJson.h"
 #include "record/RecordKeeper.h"
 #include "scores/WorkDirFixture.h"
+#include "support/OldRecordText.h"
 #include "tileset/TileSet.h"
 
 namespace {
@@ -59,21 +60,13 @@ class RecordFileTest : public WorkDirTest {
   }
 };
 
-TEST_F(RecordFileTest, TheFileLiesBesideTheTileSetNamedAsTheScoreFile) {
-  EXPECT_EQ(StatsFilePath("HiraDemo.til"), "HiraDemo.stats.json");
-  EXPECT_EQ(StatsFilePath("Kana.TIL"), "Kana.stats.json");
-  EXPECT_EQ(StatsFilePath("Kana.dat"), "Kana.dat.stats.json");
-}
-
-TEST_F(RecordFileTest, SavedPlayersReadBackExactlyAndEveryOtherPlayerStays) {
+TEST_F(RecordFileTest, WhatTheOlderProgramWroteReadsBackExactly) {
   const PlayerRecord ann = Player("Ann", {Counts(0, 2, 3, 1, {{PairKey{0, 4}, 1}}), Counts(1, 0, 5, 0)});
   // A name cut in the middle of a character is no UTF-8; its bytes are kept all the same.
   const PlayerRecord odd =
       Player(std::string("Jos\xC3", 4), {Counts(2, 1, 1, 1, {{PairKey{0, 0}, 2}, {PairKey{3, 1}, 1}})});
   const PlayerRecord quoted = Player("\"Bo\\b\"\n", {});
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", ann), kRecordOk);
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", odd), kRecordOk);
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", quoted), kRecordOk);
+  WriteText("Hira.stats.json", OldRecordText(LearningRecord{{ann, odd, quoted}}));
   EXPECT_NO_THROW(nlohmann::json::parse(Text("Hira.stats.json"))) << Text("Hira.stats.json");
 
   LearningRecord read;
@@ -84,30 +77,12 @@ TEST_F(RecordFileTest, SavedPlayersReadBackExactlyAndEveryOtherPlayerStays) {
   expected.players = {ann, odd, quoted};
   EXPECT_EQ(Dump(read), Dump(expected));
 
-  // Writing a player again replaces only that player, found with letters folded, in the first case.
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("ANN", {Counts(4, 0, 1, 0)})), kRecordOk);
-  ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read), kRecordOk);
-  expected.players[0].pairs = {Counts(4, 0, 1, 0)};
-  EXPECT_EQ(Dump(read), Dump(expected));
-  EXPECT_EQ(FileNames(), std::vector<std::string>{"Hira.stats.json"});
 }
 
-TEST_F(RecordFileTest, AFailedWriteLeavesThePreviousFileAndNoTemporaryOne) {
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Ann", {Counts(0, 0, 1, 1)})), kRecordOk);
-  const std::string before = Text("Hira.stats.json");
-  plat::SetWriteFailureAfter(20);
-  EXPECT_EQ(SaveRecordFile("Hira.stats.json", Player("Bob", {Counts(1, 0, 2, 0)})), kRecordWriteFailed);
-  plat::SetWriteFailureAfter(SIZE_MAX);
-  EXPECT_EQ(Text("Hira.stats.json"), before);
-  EXPECT_EQ(FileNames(), std::vector<std::string>{"Hira.stats.json"});
-}
-
-TEST_F(RecordFileTest, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
+TEST_F(RecordFileTest, AFileThatCannotBeReadIsReported) {
   ASSERT_EQ(mkdir("Hira.stats.json", 0755), 0);
   LearningRecord read;
   EXPECT_EQ(LoadRecordFile("Hira.stats.json", &read), kRecordUnreadable);
-  EXPECT_EQ(SaveRecordFile("Hira.stats.json", Player("Ann", {})), kRecordWriteFailed);
-  EXPECT_TRUE(std::filesystem::is_directory("Hira.stats.json"));
 
   bool exists = true;
   EXPECT_EQ(LoadRecordFile("Missing.stats.json", &read, &exists), kRecordOk);
@@ -115,9 +90,9 @@ TEST_F(RecordFileTest, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
   EXPECT_TRUE(read.players.empty());
 }
 
-TEST_F(RecordFileTest, ADamagedFileKeepsThePlayersReadWholeAndIsReplacedByTheNextWrite) {
+TEST_F(RecordFileTest, ADamagedFileKeepsThePlayersReadWhole) {
   const PlayerRecord ann = Player("Ann", {Counts(0, 0, 2, 1), Counts(0, 1, 3, 0)});
-  const std::string good = WriteLearningRecord(LearningRecord{{ann, Player("Bob", {Counts(1, 0, 4, 2)})}});
+  const std::string good = OldRecordText(LearningRecord{{ann, Player("Bob", {Counts(1, 0, 4, 2)})}});
   // Cut in Bob's record: Ann stays whole, Bob, read only in part, is left out.
   const std::string cut = good.substr(0, good.find("\"missed\": 2"));
   WriteText("Hira.stats.json", cut);
@@ -127,11 +102,6 @@ TEST_F(RecordFileTest, ADamagedFileKeepsThePlayersReadWholeAndIsReplacedByTheNex
   EXPECT_FALSE(whole);
   EXPECT_EQ(Dump(read), Dump(LearningRecord{{ann}}));
 
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Cy", {})), kRecordOk);
-  LearningRecord again;
-  EXPECT_TRUE(ReadLearningRecord(Text("Hira.stats.json"), &again)) << "the next write leaves a sound file";
-  EXPECT_EQ(again.players.size(), 2u);
-  EXPECT_EQ(Text("Hira.stats.json.damaged"), cut);
 }
 
 TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
@@ -178,7 +148,7 @@ TEST(RecordJsonTest, ForeignAndOddContentsGiveWhatMakesSense) {
 // Three players as the game writes them, each with a schedule, and the same file damaged in the first
 // player's first pair: the other two players are kept, and the damaged file is kept byte for byte
 // beside the first save.
-TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayerAndItsFileIsKeptBesideTheFirstSave) {
+TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayer) {
   PairCounts scheduled = Counts(0, 0, 3, 1, {{PairKey{1, 0}, 1}});
   scheduled.schedule = ReviewState{2.5, 6.25, 1798254000, 1798513200, 2, 1, true};
   const PlayerRecord ann = Player("Ann", {scheduled, Counts(1, 0, 2, 0)});
@@ -186,7 +156,7 @@ TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayerAndItsFileIsKeptBesi
   scheduledToo.pair = PairKey{3, 0};
   const PlayerRecord bob = Player("Bob", {Counts(0, 0, 4, 2), scheduledToo});
   const PlayerRecord cy = Player("Cy", {Counts(2, 0, 1, 1)});
-  const std::string good = WriteLearningRecord(LearningRecord{{ann, bob, cy}});
+  const std::string good = OldRecordText(LearningRecord{{ann, bob, cy}});
   const size_t firstPair = good.find("{\"group\"");
   const size_t firstShown = good.find("\"shown\": 3", firstPair) + 9;
   struct Case {
@@ -220,37 +190,11 @@ TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayerAndItsFileIsKeptBesi
     } else {
       EXPECT_EQ(Dump(read), c.kept);
     }
-    // A fourth player's save keeps them all and the damaged file beside.
-    ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Dee", {Counts(3, 0, 1, 0)})), kRecordOk);
-    EXPECT_EQ(Text("Hira.stats.json.damaged"), c.text);
-    LearningRecord after;
-    EXPECT_TRUE(ReadLearningRecord(Text("Hira.stats.json"), &after));
-    ASSERT_EQ(after.players.size(), read.players.size() + 1);
-    EXPECT_EQ(Dump(after), Dump(read) + "[Dee]" + PairCountsJson(Counts(3, 0, 1, 0)));
-    // The file is whole now: the next save keeps no copy.
-    std::remove("Hira.stats.json.damaged");
-    ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Dee", {})), kRecordOk);
-    EXPECT_FALSE(Exists("Hira.stats.json.damaged"));
   }
 }
 
-TEST_F(RecordFileTest, ADamagedFileIsNotReplacedWhenItsCopyCannotBeKept) {
-  const std::string good = WriteLearningRecord(LearningRecord{{Player("Ann", {Counts(0, 0, 2, 1)})}});
-  const std::string cut = good.substr(0, good.size() - 3);
-  WriteText("Hira.stats.json", cut);
-  ASSERT_TRUE(std::filesystem::create_directory("Hira.stats.json.damaged"));
-  int error = 0;
-  EXPECT_EQ(SaveRecordFile("Hira.stats.json", Player("Bob", {}), &error), kRecordWriteFailed);
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(Text("Hira.stats.json"), cut);
-
-  std::filesystem::remove("Hira.stats.json.damaged");
-  ASSERT_EQ(SaveRecordFile("Hira.stats.json", Player("Bob", {})), kRecordOk) << "the next save tries again";
-  EXPECT_EQ(Text("Hira.stats.json.damaged"), cut);
-}
-
 // A schedule that cannot be right is cleared: the pair is new again, its counts and every other pair
-// and player stay, and the file is kept beside the next save.
+// and player stay.
 TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) {
   const int64_t now = 1798254000;  // 2026-12-26T03:00:00Z
   SetRecordClock([now] { return now; });
@@ -288,8 +232,6 @@ TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) 
               R"({"group": 0, "row": 0, "shown": 4, "matched": 4, "missed": 2, "hinted": 1, "confusedWith": [[1, 0, 2]]})");
     EXPECT_EQ(PairCountsJson(read.players[0].pairs[1]), soundPair);
     EXPECT_EQ(PairCountsJson(read.players[1].pairs[0]), soundPair);
-    ASSERT_EQ(SaveRecordFile("Hira.stats.json", read.players[1]), kRecordOk);
-    EXPECT_EQ(Text("Hira.stats.json.damaged"), text);
   }
   // The clock went back, by hours or by years: a review dated ahead of it is the clock's fault and is
   // kept as it stands.
@@ -306,37 +248,27 @@ TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) 
   SetRecordClock(nullptr);
 }
 
-// 80,000 players (the file that took half a minute to load when players were looked up one by one):
-// loaded and saved with every player and count in place. The time is the bench's (bench/RecordLoad).
-TEST_F(RecordFileTest, EightyThousandPlayersLoadAndSaveWhole) {
-  constexpr int kPlayers = 80000;
+// 130,000 players, past the 16 MiB at which the older reader stopped: every player and count read.
+TEST_F(RecordFileTest, ARecordPastSixteenMebibytesReadsWhole) {
+  constexpr int kPlayers = 130000;
   LearningRecord record;
   for (int i = 0; i < kPlayers; ++i)
     record.players.push_back(Player("P" + std::to_string(i), {Counts(i % 50, 0, 1 + i % 9, i % 2)}));
-  WriteText("Hira.stats.json", WriteLearningRecord(record));
-
-  PlayerRecord run{"p40000", {}};
-  CountOne(&run.For(PairKey{0, 0}).shown);
-  PlayerRecord saved;
-  ASSERT_EQ(SaveRun("Hira.stats.json", run, &saved), kRecordOk);
-  EXPECT_EQ(saved.name, "P40000");
-  ASSERT_EQ(SaveRun("Hira.stats.json", PlayerRecord{"New", {Counts(1, 0, 1, 0)}}), kRecordOk);
-
+  const std::string text = OldRecordText(record);
+  ASSERT_GT(text.size(), 16u * 1024 * 1024);
+  WriteText("Hira.stats.json", text);
   LearningRecord read;
   bool whole = false;
   ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
   EXPECT_TRUE(whole);
-  ASSERT_EQ(read.players.size(), static_cast<size_t>(kPlayers + 1));
+  ASSERT_EQ(read.players.size(), static_cast<size_t>(kPlayers));
   for (int i = 0; i < kPlayers; ++i) {
     const PlayerRecord& player = read.players[static_cast<size_t>(i)];
     ASSERT_EQ(player.name, "P" + std::to_string(i));
-    ASSERT_EQ(player.pairs.size(), 1u) << player.name;
     const PairCounts* counts = player.Find(PairKey{i % 50, 0});
     ASSERT_NE(counts, nullptr);
-    // P40000's one pair is (0, 0), which the run added to.
-    EXPECT_EQ(counts->shown, 1 + i % 9 + (i == 40000 ? 1 : 0)) << player.name;
+    EXPECT_EQ(counts->shown, 1 + i % 9) << player.name;
   }
-  EXPECT_EQ(read.players.back().name, "New");
 }
 
 }  // namespace

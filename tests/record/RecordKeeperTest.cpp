@@ -1,11 +1,16 @@
-// The record keeper across Games and saves: this run's counts added to the file as it is at the save,
-// a failed save told once, a miss booked to the pairs of both Tiles (also where two rows share a
-// romanization), and grading outside a Game.
+// The record keeper across Games and writes: every Game's counts and reviews in the one record, what
+// another copy of the program wrote kept, a failed write told once and written later, a miss booked to
+// the pairs of both Tiles (also where two rows share a romanization), and grading outside a Game.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,6 +25,7 @@
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
+#include "record/CardOf.h"
 #include "record/RecordKeeper.h"
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"
@@ -48,6 +54,7 @@ class RecordKeeperTest : public WorkDirTest {
 
   // Starts a Game of every row of the TileSet for the player, counted by `keeper`.
   void StartGame(RecordKeeper& keeper, const std::string& player, const std::string& fileName = "Letters.til") {
+    if (keeper.Path().empty()) keeper.Open(Record(), dir_);
     game_ = std::make_unique<Game>();
     keeper.Begin(game_.get(), tileSet_.get(), fileName, player);
     PtrVector<TileTopper> faces;
@@ -68,11 +75,22 @@ class RecordKeeperTest : public WorkDirTest {
       gametest::SolveCurrentScreen(*game_, window_);
     }
   }
-  static PairCounts Stored(const std::string& name, int32_t group, const std::string& path = "Letters.stats.json") {
-    LearningRecord record;
-    LoadRecordFile(path, &record);
-    const PlayerRecord* player = record.Find(name);
-    const PairCounts* counts = player != nullptr ? player->Find(PairKey{group, 0}) : nullptr;
+  // No file of this process can grow while the disk is full.
+  static void DiskFull(bool full) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = full ? 0 : limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::string Record() const { return dir_ + "/record.sqlite3"; }
+  // The pair's counts and schedule as the record on disk holds them now (read by a fresh keeper).
+  PairCounts Stored(const std::string& name, int32_t group, const std::string& fileName = "Letters.til",
+                    Direction direction = Direction::Read) const {
+    RecordKeeper reader;
+    reader.Open(Record(), dir_);
+    const PlayerRecord record = reader.RecordOf(*tileSet_, fileName, name, direction);
+    const PairCounts* counts = record.Find(PairKey{group, 0});
     return counts != nullptr ? *counts : PairCounts();
   }
 
@@ -83,7 +101,7 @@ class RecordKeeperTest : public WorkDirTest {
   std::vector<std::string> boxes_;
 };
 
-TEST_F(RecordKeeperTest, ASaveAddsThisRunsCountsToTheFileAsItIsThen) {
+TEST_F(RecordKeeperTest, TwoCopiesOfTheProgramWritingTheRecordLoseNothingAndTheOlderFileIsImportedOnce) {
   WriteText("Letters.stats.json", R"({"players": [{"name": "Bob", "pairs": []},
       {"name": "Ann", "pairs": [{"group": 0, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0}]}]})");
   RecordKeeper first, second;
@@ -91,29 +109,59 @@ TEST_F(RecordKeeperTest, ASaveAddsThisRunsCountsToTheFileAsItIsThen) {
   Click("a");
   Click("I");
   Solve();
-  // Another copy of the program, started before the first one saved, plays a clean Game and saves first.
+  // Another copy of the program, started before the first one wrote, plays a clean Game and writes first.
   StartGame(second, "ANN");
   Solve();
   ASSERT_EQ(second.Save(), kRecordOk);
-  ASSERT_EQ(SaveRecordFile("Letters.stats.json", PlayerRecord{"Cy", {}}), kRecordOk);
   ASSERT_EQ(first.Save(), kRecordOk);
 
   const PairCounts a = Stored("Ann", 0);
   EXPECT_EQ(a.shown, 2 + 1 + 2);  // a's pair came back on a second Screen after the miss
   EXPECT_EQ(a.matched, 2 + 1 + 2);
   EXPECT_EQ(a.missed, 1);
-  // The later review (the first keeper's Game ended after the second's began, but both are dated now):
-  // one of the two Games' grades, never a mix.
-  EXPECT_EQ(a.schedule.reps, 1);
-  LearningRecord record;
-  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
-  ASSERT_EQ(record.players.size(), 3u);
-  EXPECT_EQ(record.players[0].name, "Bob");
-  EXPECT_EQ(record.players[2].name, "Cy");
-  // The keeper's record is now the file's: both runs' counts.
-  EXPECT_EQ(first.Player().Find(PairKey{0, 0})->shown, 5);
+  EXPECT_EQ(a.schedule.reps, 1) << "the day's first review schedules; the second is kept and schedules nothing";
+  {
+    RecordKeeper reader;
+    reader.Open(Record(), dir_);
+    CardKey card;
+    ASSERT_TRUE(CardOf(*tileSet_, "Letters", "Ann", PairKey{0, 0}, Direction::Read, &card));
+    const size_t played = static_cast<size_t>(
+        std::count_if(reader.Store().Reviews().begin(), reader.Store().Reviews().end(),
+                      [&card](const ReviewEntry& r) { return r.card == card && r.way != ReviewWay::Imported; }));
+    EXPECT_EQ(played, 2u) << "both Games' reviews are kept";
+  }
   EXPECT_EQ(first.Save(), kRecordOk) << "nothing more to add";
   EXPECT_EQ(Stored("Ann", 0).shown, 5);
+  EXPECT_EQ(ReadFile("Letters.stats.json").empty(), false) << "the older file stays as a backup";
+}
+
+// A file-sync tool left two conflict copies beside the record: both are merged at start, moved aside
+// and told once; the next start finds nothing more to merge.
+TEST_F(RecordKeeperTest, ConflictCopiesBesideTheRecordAreMergedAtStartMovedAsideAndToldOnce) {
+  const std::vector<std::string> copies = {"record (conflicted copy 2027-01-02).sqlite3",
+                                           "record.sync-conflict-20270102-101010.sqlite3"};
+  for (size_t n = 0; n < copies.size(); ++n) {
+    RecordStore copy;
+    ASSERT_EQ(copy.Open(dir_ + "/" + copies[n]), StoreStatus::Ok);
+    ReviewEntry review;
+    review.card = CardKey{"ann", "Letters:" + std::to_string(n) + ":0", "", Direction::Read};
+    review.timeMs = 1798254000000 + static_cast<int64_t>(n);
+    ASSERT_EQ(copy.Append({review}), StoreStatus::Ok);
+  }
+  WriteText("conflict notes.txt", "not a record");
+  {
+    RecordKeeper keeper;
+    keeper.Open(Record(), dir_);
+    EXPECT_EQ(keeper.Store().Reviews().size(), 2u);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("merged with 2 copies"), std::string::npos) << boxes_[0];
+  }
+  for (const std::string& copy : copies) EXPECT_TRUE(Exists(copy + ".merged")) << copy;
+  EXPECT_TRUE(Exists("conflict notes.txt")) << "a file that is no record stays as it is";
+  RecordKeeper again;
+  again.Open(Record(), dir_);
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Stored("Ann", 1).schedule.reps, 1);
 }
 
 // Every graded pair counts once on its day for the plot of reviews, however many saves follow.
@@ -126,106 +174,93 @@ TEST_F(RecordKeeperTest, TheDaysReviewsReachTheFileOnceEach) {
     ASSERT_EQ(keeper.Save(), kRecordOk);
     ASSERT_EQ(keeper.Save(), kRecordOk);
   }
-  LearningRecord record;
-  ASSERT_EQ(LoadRecordFile("Letters.stats.json", &record), kRecordOk);
-  ASSERT_NE(record.Find("Ann"), nullptr);
-  ASSERT_EQ(record.Find("Ann")->days.size(), 1u);
-  EXPECT_EQ(record.Find("Ann")->days[0].day, 1798300800 / 86400);
-  EXPECT_EQ(record.Find("Ann")->days[0].reviews, 2 * 3)
-      << "two Games of four pairs, whose last match is forced and no review";
+  RecordKeeper reader;
+  reader.Open(Record(), dir_);
+  const PlayerRecord record = reader.RecordOf(*tileSet_, "Letters.til", "Ann");
+  ASSERT_EQ(record.days.size(), 1u);
+  EXPECT_EQ(record.days[0].day, 1798300800 / 86400);
+  EXPECT_EQ(record.days[0].reviews, 2 * 3) << "two Games of four pairs, whose last match is forced and no review";
+  EXPECT_EQ(reader.Store().Reviews().size(), 6u);
 }
 
-TEST_F(RecordKeeperTest, AFailedSaveIsToldOnceAndItsCountsReachTheFileWithTheNextSave) {
+TEST_F(RecordKeeperTest, AFailedWriteIsToldOnceAndItsReviewsReachTheRecordWithTheNextWrite) {
   struct Case {
     const char* name;
-    std::function<void()> spoil;  // puts something in the record's place, or fills the disk
-    std::string told;             // a part of the one box
+    bool beforeOpen;                           // something in the record's place from the start
+    std::function<void(RecordKeeper&)> spoil;
+    std::function<void(RecordKeeper&)> mend;
+    std::string told;  // a part of the one box
+  };
+  sqlite3* holder = nullptr;
+  const auto unlink = [this](RecordKeeper&) {
+    std::remove(Record().c_str());
+    rmdir(Record().c_str());
   };
   const std::vector<Case> cases = {
-      {"full disk", [] { plat::SetWriteFailureAfter(0); }, "Your hard drive is full."},
-      {"folder", [] { mkdir("Letters.stats.json", 0755); }, "\"Letters.stats.json\" is a folder."},
-      {"FIFO", [] { mkfifo("Letters.stats.json", 0644); }, "\"Letters.stats.json\" is not a regular file."},
-      {"device link", [] { ASSERT_EQ(symlink("/dev/null", "Letters.stats.json"), 0); },
-       "\"Letters.stats.json\" is not a regular file."},
+      {"full disk", false, [](RecordKeeper&) { DiskFull(true); }, [](RecordKeeper&) { DiskFull(false); },
+       "Your hard drive is full."},
+      {"folder", true, [this](RecordKeeper&) { mkdir(Record().c_str(), 0755); }, unlink, "record.sqlite3\" is a folder."},
+      {"FIFO", true, [this](RecordKeeper&) { mkfifo(Record().c_str(), 0644); }, unlink,
+       "record.sqlite3\" is not a regular file."},
+      {"device link", true, [this](RecordKeeper&) { ASSERT_EQ(symlink("/dev/null", Record().c_str()), 0); }, unlink,
+       "record.sqlite3\" is not a regular file."},
+      {"dangling link", true, [this](RecordKeeper&) { ASSERT_EQ(symlink("gone/record", Record().c_str()), 0); }, unlink,
+       "is a symbolic link to a file that does not exist"},
+      {"locked", false,
+       [this, &holder](RecordKeeper& k) {
+         k.Store().SetBusyTimeoutMs(50);
+         ASSERT_EQ(sqlite3_open(Record().c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [&holder](RecordKeeper&) {
+         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+       },
+       "is in use by another program"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes_.clear();
-    std::remove("Letters.stats.json");
+    std::remove(Record().c_str());
     RecordKeeper keeper;
+    if (c.beforeOpen) c.spoil(keeper);
+    keeper.Open(Record(), dir_);
+    if (!c.beforeOpen) c.spoil(keeper);
     StartGame(keeper, "Ann");
     Click("a");
     Click("I");
-    c.spoil();
     EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
     Solve();
     EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
-    ASSERT_EQ(boxes_.size(), 1u) << "told once";
+    // A Game of another player in between keeps them too.
+    StartGame(keeper, "Bob");
+    ASSERT_EQ(boxes_.size(), 1u) << "told once: " << boxes_.back();
     EXPECT_NE(boxes_[0].find(c.told), std::string::npos) << boxes_[0];
 
-    plat::SetWriteFailureAfter(SIZE_MAX);
-    std::remove("Letters.stats.json");
-    rmdir("Letters.stats.json");
+    c.mend(keeper);
     EXPECT_EQ(keeper.Save(), kRecordOk);
+    EXPECT_FALSE(keeper.Store().HasPending());
     EXPECT_EQ(Stored("Ann", 0).missed, 1);
     EXPECT_EQ(Stored("Ann", 0).shown, 2);
     EXPECT_EQ(Stored("Ann", 1).missed, 1);
-    // Told again once a save of the file succeeded.
-    StartGame(keeper, "Ann");
-    Solve();
-    std::remove("Letters.stats.json");
-    c.spoil();
-    EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
-    EXPECT_EQ(boxes_.size(), 2u);
-    plat::SetWriteFailureAfter(SIZE_MAX);
-    std::remove("Letters.stats.json");
-    rmdir("Letters.stats.json");
+    EXPECT_EQ(Stored("Ann", 1).schedule.reps, 1);
+    keeper.Stop();
   }
-  EXPECT_EQ(FileNames(), std::vector<std::string>{}) << "no empty record or temporary file is left";
-}
-
-// Counts that could not be written are not let go when the next Game is another record's: they get
-// one more try first, so a disk that had room again by then keeps them.
-TEST_F(RecordKeeperTest, CountsAFailedSaveKeptGetOneMoreTryWhenTheNextGameIsAnotherRecords) {
+  // Told again once a write succeeded in between.
   RecordKeeper keeper;
   StartGame(keeper, "Ann");
-  Click("a");
-  Click("I");
-  plat::SetWriteFailureAfter(0);
-  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
-  plat::SetWriteFailureAfter(SIZE_MAX);
-  StartGame(keeper, "Bob");
-  EXPECT_EQ(Stored("Ann", 0).missed, 1) << "Ann's counts were written before Bob's Game began";
-  StartGame(keeper, "Cy", "Other.til");
+  DiskFull(true);
   Solve();
+  boxes_.clear();
+  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
+  DiskFull(false);
   EXPECT_EQ(keeper.Save(), kRecordOk);
-  EXPECT_EQ(Stored("Ann", 0).missed, 1);
-  EXPECT_EQ(Stored("Bob", 0).missed, 0);
-}
-
-TEST_F(RecordKeeperTest, ATileSetNameTooLongForTheRecordsEndingSavesUnderACutName) {
-  // Names of up to 255 bytes, with and without ".til", a two-byte character where the cut may fall.
-  for (const char* ending : {".til", ".dat", ""}) {
-    for (size_t length : {245u, 248u, 251u, 255u}) {
-      SCOPED_TRACE(std::string(ending) + " " + std::to_string(length));
-      const size_t letters = length - std::string(ending).size() - 2 - 7;
-      const std::string name = std::string(letters, 'k') + "\xC3\xA9" + "kkkkkkk" + ending;
-      ASSERT_EQ(name.size(), length);
-      const std::string path = StatsFilePath(name);
-      EXPECT_LE(path.size(), 255u);
-      EXPECT_EQ(path.substr(path.size() - 11), ".stats.json");
-      EXPECT_TRUE(plat::IsValidUtf8(path.data(), path.size()));
-      RecordKeeper keeper;
-      StartGame(keeper, "Ann", name);
-      Solve();
-      ASSERT_EQ(keeper.Save(), kRecordOk);
-      EXPECT_EQ(Stored("Ann", 0, path).matched, 1);
-      EXPECT_TRUE(boxes_.empty());
-      std::remove(path.c_str());
-    }
-  }
-  // A name that fits is never cut.
-  EXPECT_EQ(StatsFilePath(std::string(244, 'k') + ".til"), std::string(244, 'k') + ".stats.json");
+  StartGame(keeper, "Ann");
+  Solve();
+  DiskFull(true);
+  EXPECT_EQ(keeper.Save(), kRecordWriteFailed);
+  DiskFull(false);
+  EXPECT_EQ(boxes_.size(), 2u);
 }
 
 // Two rows share a romanization: "HA" and "KA" (two kana) are both read "a", each row with its own
@@ -265,9 +300,9 @@ TEST_F(RecordKeeperTest, AWrongPickWithASharedRomanizationCountsForThePairItCoul
   Solve();
   ASSERT_EQ(keeper.Save(), kRecordOk);
 
-  const PairCounts ha = Stored("Ann", 0, "Kana.stats.json");
-  const PairCounts ka = Stored("Ann", 1, "Kana.stats.json");
-  const PairCounts nu = Stored("Ann", 2, "Kana.stats.json");
+  const PairCounts ha = Stored("Ann", 0, "Kana.til");
+  const PairCounts ka = Stored("Ann", 1, "Kana.til");
+  const PairCounts nu = Stored("Ann", 2, "Kana.til");
   EXPECT_EQ(ka.matched, 1);
   EXPECT_EQ(ka.missed, 0);
   EXPECT_TRUE(ka.confusedWith.empty());
@@ -282,28 +317,41 @@ TEST_F(RecordKeeperTest, AWrongPickWithASharedRomanizationCountsForThePairItCoul
   EXPECT_TRUE(nu.schedule.lastForgotten);
 }
 
-TEST_F(RecordKeeperTest, GradingOutsideAGameSchedulesThePairAndSavesIt) {
+TEST_F(RecordKeeperTest, GradingOutsideAGameSchedulesOnlyThatDirectionsCardAndWritesIt) {
   int64_t now = 1798254000;
   SetRecordClock([&now] { return now; });
   const Fsrs fsrs;
   RecordKeeper keeper;
-  // Without a Game: straight into the file, read back by RecordOf.
-  EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{2, 0}, true), kRecordOk);
+  keeper.Open(Record(), dir_);
+  // Without a Game: straight into the record.
+  EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{2, 0}, Direction::Write,
+                                    ReviewWay::Writing, 3, 1500),
+            kRecordOk);
   const ReviewState first = fsrs.Review(ReviewState(), Grade::Good, now);
-  EXPECT_EQ(Stored("Ann", 2).schedule.due, first.due);
-  EXPECT_EQ(keeper.RecordOf("Letters.til", "ann").Find(PairKey{2, 0})->schedule.due, first.due);
-  EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{4, 0}, true), kRecordNoSuchPair);
-  EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{0, 1}, true), kRecordNoSuchPair);
+  EXPECT_EQ(Stored("Ann", 2, "Letters.til", Direction::Write).schedule.due, first.due);
+  EXPECT_TRUE(Stored("Ann", 2).schedule.IsNew()) << "writing leaves the read card alone";
+  EXPECT_EQ(keeper.Store().Reviews().back().responseMs, 1500);
+  EXPECT_EQ(keeper.Store().Reviews().back().way, ReviewWay::Writing);
+  for (const PairKey& missing : {PairKey{4, 0}, PairKey{0, 1}, PairKey{-1, 0}})
+    EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", missing, Direction::Write,
+                                      ReviewWay::Writing, 3),
+              kRecordNoSuchPair);
+  for (int32_t grade : {0, 5})
+    EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{2, 0}, Direction::Write,
+                                      ReviewWay::Writing, grade),
+              kRecordNoSuchPair);
+  EXPECT_EQ(keeper.Store().Reviews().size(), 1u);
 
-  // During a Game of the same record: in the keeper's record and the file at once.
+  // A typed answer during a Game of the same record: in the Game's record and on disk at once.
   now += 2 * 86400;
   StartGame(keeper, "Ann");
-  EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "ANN", PairKey{2, 0}, false), kRecordOk);
-  const ReviewState second = fsrs.Review(first, Grade::Again, now);
-  EXPECT_EQ(keeper.Player().Find(PairKey{2, 0})->schedule.due, second.due);
-  EXPECT_EQ(Stored("Ann", 2).schedule.due, second.due);
-  EXPECT_EQ(Stored("Ann", 2).schedule.lapses, 1);
-  EXPECT_EQ(Stored("Ann", 2).shown, 1) << "the Game's counts so far are saved with it";
+  EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "ANN", PairKey{2, 0}, Direction::Read,
+                                    ReviewWay::Typed, 1),
+            kRecordOk);
+  const ReviewState read = fsrs.Review(ReviewState(), Grade::Again, now);
+  EXPECT_EQ(keeper.RecordOf(*tileSet_, "Letters.til", "Ann").Find(PairKey{2, 0})->schedule.due, read.due);
+  EXPECT_EQ(Stored("Ann", 2).schedule.due, read.due);
+  EXPECT_EQ(Stored("Ann", 2, "Letters.til", Direction::Write).schedule.due, first.due);
 }
 
 TEST_F(RecordKeeperTest, TheRetentionSettingTakesSeventyToNinetySevenPercentAndSchedulesForIt) {
@@ -315,9 +363,12 @@ TEST_F(RecordKeeperTest, TheRetentionSettingTakesSeventyToNinetySevenPercentAndS
   int64_t now = 1798254000;
   SetRecordClock([&now] { return now; });
   RecordKeeper keeper;
+  keeper.Open(Record(), dir_);
   keeper.SetRetention(RetentionFromSetting("70"));
-  ASSERT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{1, 0}, true), kRecordOk);
-  const int64_t due = Stored("Ann", 1).schedule.due;
+  ASSERT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{1, 0}, Direction::Read,
+                                    ReviewWay::Typed, 3),
+            kRecordOk);
+  const int64_t due = keeper.RecordOf(*tileSet_, "Letters.til", "Ann").Find(PairKey{1, 0})->schedule.due;
   EXPECT_EQ(due, Fsrs(0.70).Review(ReviewState(), Grade::Good, now).due);
   EXPECT_GT(due, Fsrs(0.90).Review(ReviewState(), Grade::Good, now).due) << "a lower retention waits longer";
 }

@@ -9,6 +9,7 @@
 #include "record/LearningRecord.h"
 #include "record/RecordJson.h"
 #include "record/ReviewDays.h"
+#include "support/OldRecordText.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Days(const PlayerRecord& player) {
   return out;
 }
 
-TEST(ReviewDays, EachGradeCountsOnItsUtcDayWithTheLearnedPairsThenAndARunAddsUp) {
+TEST(ReviewDays, EachGradeCountsOnItsUtcDayWithTheLearnedPairsThen) {
   PlayerRecord player{"Ann", {}};
   PlayerRecord run{"Ann", {}};
   player.For(PairKey{0, 0}).schedule.reps = 3;
@@ -41,28 +42,23 @@ TEST(ReviewDays, EachGradeCountsOnItsUtcDayWithTheLearnedPairsThenAndARunAddsUp)
   EXPECT_EQ(Days(player), "2026-12-25 1 1; 2026-12-26 2 2; ");
   EXPECT_EQ(Days(run), Days(player));
 
-  // The file meanwhile holds another copy's reviews of the same day: the reviews add up.
-  PlayerRecord stored{"Ann", {}, {ReviewDay{At("2026-12-26T00:00:00Z") / kDay, 4, 1}}};
-  stored.Add(run);
-  EXPECT_EQ(Days(stored), "2026-12-25 1 1; 2026-12-26 6 2; ");
-
   // Thirty days are kept, counted back from the latest.
   NoteReview(&player, nullptr, At("2027-01-24T12:00:00Z"));
   EXPECT_EQ(Days(player), "2026-12-26 2 2; 2027-01-24 1 2; ");
 }
 
-TEST(ReviewDays, TheRecordFileKeepsThemAndDropsDamagedOnes) {
+TEST(ReviewDays, TheOlderRecordFileKeepsThemAndDropsDamagedOnes) {
   LearningRecord record;
   record.players.push_back(PlayerRecord{"Ann", {}, {ReviewDay{20448, 3, 1}, ReviewDay{20449, 12, 2}}});
   record.players.push_back(PlayerRecord{"Bob", {}});
-  const std::string text = WriteLearningRecord(record);
+  const std::string text = OldRecordText(record);
   EXPECT_NE(text.find(R"("days": [["2025-12-26", 3, 1], ["2025-12-27", 12, 2]])"), std::string::npos) << text;
   EXPECT_EQ(text.find("days", text.find("Bob")), std::string::npos) << "a player without days writes none";
   LearningRecord back;
   ASSERT_TRUE(ReadLearningRecord(text, &back));
   ASSERT_EQ(back.players.size(), 2u);
   EXPECT_EQ(Days(back.players[0]), Days(record.players[0]));
-  EXPECT_EQ(WriteLearningRecord(back), text);
+  EXPECT_EQ(OldRecordText(back), text);
 
   const std::string damaged =
       R"({"players": [{"name": "Ann", "pairs": [], "days": [["2025-12-27", 5, 1], ["26 Dec", 4, 1], ["2025-12-28", -2, 1], [3]]},

@@ -15,6 +15,7 @@
 #include "newgame/LevelDefaults.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
+#include "support/OldRecordText.h"
 #include "record/RecordJson.h"
 #include "scores/ScoreTable.h"
 #include "support/TestFiles.h"
@@ -79,9 +80,9 @@ Replay ReplayStatsFile(const std::vector<uint8_t>& bytes) {
   Replay replay;
   LearningRecord record;
   replay.status = ReadLearningRecord(std::string(bytes.begin(), bytes.end()), &record) ? 0 : 1;
-  const std::string first = WriteLearningRecord(record);
+  const std::string first = OldRecordText(record);
   LearningRecord again;
-  replay.roundTrips = ReadLearningRecord(first, &again) && WriteLearningRecord(again) == first;
+  replay.roundTrips = ReadLearningRecord(first, &again) && OldRecordText(again) == first;
   return replay;
 }
 

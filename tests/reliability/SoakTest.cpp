@@ -30,6 +30,7 @@
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
 #include "record/RecordKeeper.h"
+#include "record/RecordStore.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 #include "base/Utilities.h"
@@ -175,19 +176,16 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   plat::SetMessageBoxResponder(nullptr);
 
   EXPECT_EQ(saveFailures, 0);
+  // The record as the next start reads it: every schedule one the model can give, one review per
+  // pair a Game showed at the most.
   int64_t reviewed = 0;
-  for (const std::string& name : names) {
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(StatsFilePath(name), &bytes)) continue;
-    LearningRecord record;
-    EXPECT_TRUE(ReadLearningRecord(std::string(bytes.begin(), bytes.end()), &record)) << name;
-    for (const PlayerRecord& player : record.players) {
-      for (const PairCounts& counts : player.pairs) {
-        EXPECT_TRUE(Fsrs::IsPlausible(counts.schedule, recordNow)) << name << " " << PairCountsJson(counts);
-        EXPECT_LE(counts.schedule.reps, counts.shown) << name << " " << PairCountsJson(counts);
-        reviewed += counts.schedule.reps;
-      }
-    }
+  RecordStore record;
+  ASSERT_EQ(record.Open(keeper.Path()), StoreStatus::Ok);
+  EXPECT_EQ(record.Reviews().size(), keeper.Store().Reviews().size());
+  for (const auto& card : record.Cards()) {
+    EXPECT_TRUE(Fsrs::IsPlausible(card.second.state, recordNow)) << card.first.symbol;
+    EXPECT_LE(card.second.state.reps, card.second.shown) << card.first.symbol;
+    reviewed += card.second.state.reps;
   }
   EXPECT_GT(reviewed, 1000) << "the Games graded their pairs";
   SetRecordClock(nullptr);

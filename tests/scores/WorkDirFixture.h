@@ -25,8 +25,16 @@ class WorkDirTest : public ::testing::Test {
     dir_ = pattern;
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    // The learning record of the program under test lies in the folder too.
+    const char* record = std::getenv("TESSORA_RECORD");
+    previousRecord_ = record != nullptr ? record : "";
+    setenv("TESSORA_RECORD", (dir_ + "/record.sqlite3").c_str(), 1);
   }
   void TearDown() override {
+    if (previousRecord_.empty())
+      unsetenv("TESSORA_RECORD");
+    else
+      setenv("TESSORA_RECORD", previousRecord_.c_str(), 1);
     std::filesystem::current_path(previous_);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -50,14 +58,19 @@ class WorkDirTest : public ::testing::Test {
   }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
   // Every file name in the working directory, to see that no temporary file was left behind.
+  // The folder's files, the learning record of the program under test (record.sqlite3 and its journal)
+  // aside.
   std::vector<std::string> FileNames() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir_))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name != "record.sqlite3" && name != "record.sqlite3-wal" && name != "record.sqlite3-shm") names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
 
   std::string dir_;
   std::filesystem::path previous_;
+  std::string previousRecord_;
 };

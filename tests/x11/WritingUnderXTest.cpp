@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "TessoraOnDesktop.h"
-#include "record/RecordFile.h"
+#include "record/CardOf.h"
+#include "record/RecordStore.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
@@ -73,12 +74,21 @@ TEST_F(WritingUnderX, OneSymbolDraggedStrokeByStrokeIsGradedIntoTheRecord) {
     X().Run(drag.str());
   }
   // The record is saved as the symbol is finished.
-  const std::string file = PlayDir() + "/" + StatsFilePath("HiraDemo.til");
+  const std::string file = PlayDir() + "/record.sqlite3";
+  TileSet hiraDemo;
+  ASSERT_NE(LoadTileSetFile(PlayDir() + "/HiraDemo.til", &hiraDemo), kLoadCannotOpen);
   auto graded = [&] {
-    LearningRecord record;
-    if (LoadRecordFile(file, &record) != kRecordOk || record.players.empty()) return false;
-    const PairCounts* counts = record.players[0].Find(PairKey{0, 0});
-    return counts != nullptr && counts->schedule.reps == 1 && !counts->schedule.lastForgotten;
+    RecordStore record;
+    record.Open(file);
+    for (const auto& card : record.Cards()) {
+      // The first pair's write card, under whatever player name the Game was started with.
+      CardKey key;
+      if (!CardOf(hiraDemo, "HiraDemo", card.first.player, PairKey{0, 0}, Direction::Write, &key) ||
+          !(key == card.first))
+        continue;
+      return card.second.state.reps == 1 && !card.second.state.lastForgotten;
+    }
+    return false;
   };
   EXPECT_TRUE(WaitUntil(graded, 5000)) << "no grade of a recalled symbol in " << file;
   X().Screenshot(BuildDir() + "/writing-under-x.png");
