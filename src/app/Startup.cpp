@@ -43,6 +43,8 @@ plat::WindowId StartTessora() {
   plat::ShowWindow(mainWindow, true);
   plat::UpdateWindow(mainWindow);
   SetNoSound(mainWindow);
+  // The player's own choice, once made, holds over the silent start.
+  RestoreSoundChoice(mainWindow);
   return mainWindow;
 }
 
