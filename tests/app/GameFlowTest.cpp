@@ -318,9 +318,9 @@ TEST_F(GameFlowTest, TheSoundChoiceIsKeptOnceThePlayerMadeOne) {
     }
     return marks;
   };
+  // As a new run of the program: everything of the last one goes, the settings stay.
   auto restart = [this] {
-    plat::DestroyWindow(mainWindow);
-    plat::ProcessPendingMessages();
+    CloseTessora();
     Start();
   };
   Start();
