@@ -100,18 +100,23 @@ struct Placement {
   double y;
 };
 
+// Adds the strokes of one character's paths, all of them within the face's one budget of points.
 bool AddStrokes(Stroke_TileTopper* face, const std::vector<std::string>& paths, const Placement& at,
-                uint32_t color, std::string* error) {
+                uint32_t color, svgpath::PointBudget* budget, std::string* error) {
   for (size_t i = 0; i < paths.size(); ++i) {
     std::vector<svgpath::Polyline> lines;
     std::string why;
-    if (!svgpath::Flatten(paths[i], kTolerancePixels / at.scale, &lines, &why)) {
+    if (!svgpath::Flatten(paths[i], kTolerancePixels / at.scale, &lines, &why, budget)) {
       *error = "stroke " + std::to_string(i + 1) + ": " + why;
       return false;
     }
     for (svgpath::Polyline& line : lines) {
       for (svgpath::Point& p : line) p = {p.x * at.scale + at.x, p.y * at.scale + at.y};
-      svgpath::IntegerPath path = svgpath::ToIntegerPath(line, 1.0);
+      svgpath::IntegerPath path;
+      if (!svgpath::ToIntegerPath(line, 1.0, budget, &path)) {
+        *error = "stroke " + std::to_string(i + 1) + ": " + svgpath::TooManyPointsText();
+        return false;
+      }
       auto stroke = std::make_unique<Stroke>();
       stroke->startX = path.startX;
       stroke->startY = path.startY;
@@ -153,7 +158,9 @@ constexpr double kLineEndCut = 0.05;
 Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
                                  const Options& options, std::string* error) {
   std::unique_ptr<Stroke_TileTopper> face = EmptyFace(options);
-  if (!AddStrokes(face.get(), paths, {options.size / boxSize, 0, 0}, options.color, error)) return nullptr;
+  svgpath::PointBudget budget;
+  if (!AddStrokes(face.get(), paths, {options.size / boxSize, 0, 0}, options.color, &budget, error))
+    return nullptr;
   return face.release();
 }
 
@@ -172,11 +179,12 @@ Stroke_TileTopper* FaceFromCharacters(const std::vector<CharacterPaths>& charact
   const double left = -kLineStartCut * box * scale;
   const double top = (options.size - box * scale) / 2;
   std::unique_ptr<Stroke_TileTopper> face = EmptyFace(options);
+  svgpath::PointBudget budget;
   for (size_t k = 0; k < characters.size(); ++k) {
     const CharacterPaths& c = characters[k];
     const Placement at = {scale * box / c.boxSize, left + static_cast<double>(k) * kAdvance * box * scale,
                           top};
-    if (!AddStrokes(face.get(), c.paths, at, options.color, error)) {
+    if (!AddStrokes(face.get(), c.paths, at, options.color, &budget, error)) {
       *error = "character " + std::to_string(k + 1) + ", " + *error;
       return nullptr;
     }

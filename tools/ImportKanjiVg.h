@@ -40,14 +40,16 @@ struct CharacterPaths {
 int ReadCharacterFile(const std::string& dir, uint32_t codePoint, CharacterPaths* character, std::string* error);
 
 // A stroke face of options.size pixels: every path becomes strokes in its stored order and direction,
-// curves flattened to within a quarter pixel. Null with *error set on bad path data.
+// curves flattened to within a quarter pixel. Null with *error set on bad path data, or when the face
+// would hold more than svgpath::kMostFacePoints points or steps (the work stops there).
 Stroke_TileTopper* FaceFromPaths(const std::vector<std::string>& paths, double boxSize,
                                  const Options& options, std::string* error);
 
 // One face of options.size pixels for characters that are read as one sound (a kana and the small
 // kana after it): they stand side by side as in a line of print, every one at the same scale, so that
 // a small kana keeps the size and the lower place its own box gives it beside a full one. The strokes
-// follow in writing order, character by character. One character gives FaceFromPaths' face.
+// follow in writing order, character by character, all within one face's bound of points. One
+// character gives FaceFromPaths' face.
 Stroke_TileTopper* FaceFromCharacters(const std::vector<CharacterPaths>& characters, const Options& options,
                                       std::string* error);
 

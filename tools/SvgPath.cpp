@@ -68,7 +68,15 @@ class Reader {
 
 // Appends the points of a cubic curve after its start point. The segment count follows from the
 // largest second difference of the control points, which bounds how far the chords stray.
-void AddCubic(Polyline* line, Point p0, Point p1, Point p2, Point p3, double tolerance) {
+// False, adding nothing, when the budget has fewer than n points left.
+bool Take(PointBudget* budget, size_t n) {
+  if (budget == nullptr) return true;
+  if (budget->points < n) return false;
+  budget->points -= n;
+  return true;
+}
+
+bool AddCubic(Polyline* line, Point p0, Point p1, Point p2, Point p3, double tolerance, PointBudget* budget) {
   double ax = p0.x - 2 * p1.x + p2.x, ay = p0.y - 2 * p1.y + p2.y;
   double bx = p1.x - 2 * p2.x + p3.x, by = p1.y - 2 * p2.y + p3.y;
   double m = std::max(std::hypot(ax, ay), std::hypot(bx, by));
@@ -76,6 +84,7 @@ void AddCubic(Polyline* line, Point p0, Point p1, Point p2, Point p3, double tol
   double segments = std::ceil(std::sqrt(0.75 * m / tolerance));
   if (!(segments <= kMaxSegments)) segments = kMaxSegments;
   const int n = segments < 1 ? 1 : static_cast<int>(segments);
+  if (!Take(budget, static_cast<size_t>(n))) return false;
   for (int i = 1; i <= n; ++i) {
     double t = static_cast<double>(i) / n, u = 1 - t;
     double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
@@ -85,6 +94,7 @@ void AddCubic(Polyline* line, Point p0, Point p1, Point p2, Point p3, double tol
       line->push_back({a * p0.x + b * p1.x + c * p2.x + e * p3.x, a * p0.y + b * p1.y + c * p2.y + e * p3.y});
     }
   }
+  return true;
 }
 
 std::string At(const Reader& r, const std::string& what) {
@@ -93,7 +103,12 @@ std::string At(const Reader& r, const std::string& what) {
 
 }  // namespace
 
-bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out, std::string* error) {
+std::string TooManyPointsText() {
+  return "more than the " + std::to_string(kMostFacePoints) + " points a face can hold";
+}
+
+bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out, std::string* error,
+             PointBudget* budget) {
   if (!(tolerance > 0)) tolerance = 0.1;
   Reader r(d);
   out->clear();
@@ -136,7 +151,13 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
       *error = At(r, std::string("'") + command + "' before any M");
       return false;
     }
+    // Every command adds one point but a curve, which adds as many as it has chords.
+    if (upper != 'C' && upper != 'S' && !Take(budget, 1)) {
+      *error = At(r, TooManyPointsText());
+      return false;
+    }
     bool cubic = false;
+    bool fits = true;
     switch (upper) {
       case 'M':
         current = {base.x + v[0], base.y + v[1]};
@@ -161,7 +182,7 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
       case 'C': {
         Point c1{base.x + v[0], base.y + v[1]}, c2{base.x + v[2], base.y + v[3]},
             end{base.x + v[4], base.y + v[5]};
-        AddCubic(line, current, c1, c2, end, tolerance);
+        fits = AddCubic(line, current, c1, c2, end, tolerance, budget);
         lastControl = c2;
         current = end;
         cubic = true;
@@ -172,7 +193,7 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
         Point c1 =
             previousWasCubic ? Point{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
         Point c2{base.x + v[0], base.y + v[1]}, end{base.x + v[2], base.y + v[3]};
-        AddCubic(line, current, c1, c2, end, tolerance);
+        fits = AddCubic(line, current, c1, c2, end, tolerance, budget);
         lastControl = c2;
         current = end;
         cubic = true;
@@ -183,6 +204,10 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
         line->push_back(current);
         break;
     }
+    if (!fits) {
+      *error = At(r, TooManyPointsText());
+      return false;
+    }
     previousWasCubic = cubic;
   }
   return true;
@@ -190,7 +215,14 @@ bool Flatten(const std::string& d, double tolerance, std::vector<Polyline>* out,
 
 IntegerPath ToIntegerPath(const Polyline& line, double scale) {
   IntegerPath path;
-  if (line.empty()) return path;
+  ToIntegerPath(line, scale, nullptr, &path);
+  return path;
+}
+
+bool ToIntegerPath(const Polyline& line, double scale, PointBudget* budget, IntegerPath* out) {
+  IntegerPath& path = *out;
+  path = IntegerPath();
+  if (line.empty()) return true;
   // Points far outside any face are held at a distance where the step arithmetic cannot overflow.
   auto round = [scale](double v) {
     double scaled = v * scale;
@@ -205,6 +237,10 @@ IntegerPath ToIntegerPath(const Polyline& line, double scale) {
     const int nx = round(line[i].x), ny = round(line[i].y);
     // A stroke stores steps of at most kMaxStep each way: a longer chord is cut into equal parts.
     const int parts = (std::max(std::abs(nx - x), std::abs(ny - y)) + kMaxStep - 1) / kMaxStep;
+    if (budget != nullptr) {
+      if (budget->steps < static_cast<size_t>(parts)) return false;
+      budget->steps -= static_cast<size_t>(parts);
+    }
     const int fromX = x, fromY = y;
     for (int k = 1; k <= parts; ++k) {
       const int px = fromX + static_cast<int>(std::lround(static_cast<double>(nx - fromX) * k / parts));
@@ -214,7 +250,7 @@ IntegerPath ToIntegerPath(const Polyline& line, double scale) {
       y = py;
     }
   }
-  return path;
+  return true;
 }
 
 }  // namespace svgpath

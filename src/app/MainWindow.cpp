@@ -95,11 +95,13 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdNoSound:
       SetNoSound(window);
+      RememberSoundChoice(window);
       break;
     case kCmdClackOnMatch:
     case kCmdPopOnMatch:
     case kCmdSpeakSounds:
       ToggleSoundCommand(window, static_cast<int>(command));
+      RememberSoundChoice(window);
       break;
     case kCmdZoomIn:
     case kCmdZoomOut:

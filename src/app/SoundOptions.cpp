@@ -1,5 +1,8 @@
 #include "app/SoundOptions.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/AppState.h"
 #include "game/Game.h"
 #include "platform/System.h"
@@ -9,6 +12,24 @@
 namespace {
 constexpr uint32_t kCheckBit = plat::kMenuStateChecked;
 constexpr int32_t kSoundOnClickFlag = 2;
+const char kSoundsKey[] = "Sounds";
+
+// The remembered commands and their words in the settings.
+struct SoundWord {
+  int command;
+  const char* word;
+};
+constexpr SoundWord kSoundWords[] = {{kCmdPopOnMatch, "pop"}, {kCmdSpeakSounds, "speak"}};
+
+bool HasWord(const std::string& words, const std::string& word) {
+  size_t at = 0;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find_first_of(" ,", at), words.size());
+    if (words.compare(at, end - at, word) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
 }  // namespace
 
 int SetMenuCheck(plat::MenuId menu, int command, bool on) {
@@ -66,4 +87,23 @@ void ToggleSoundCommand(plat::WindowId window, int command) {
     bool tileSetSpeaks = currentTileSet != nullptr && (currentTileSet->Flags() & kSoundOnClickFlag) != 0;
     currentGame->speakSounds = speak && tileSetSpeaks;
   }
+}
+
+void RememberSoundChoice(plat::WindowId window) {
+  plat::MenuId menu = plat::GetMenu(window);
+  if (menu == 0) return;
+  std::string words;
+  for (const SoundWord& sound : kSoundWords) {
+    if (IsMenuCommandChecked(menu, sound.command) != kMenuChecked) continue;
+    if (!words.empty()) words += ' ';
+    words += sound.word;
+  }
+  plat::WriteProfileString("Defaults", kSoundsKey, words.empty() ? "none" : words.c_str(), kSettingsFile);
+}
+
+void RestoreSoundChoice(plat::WindowId window) {
+  std::string words;
+  plat::ReadProfileString("Defaults", kSoundsKey, "", &words, 64, kSettingsFile);
+  for (const SoundWord& sound : kSoundWords)
+    if (HasWord(words, sound.word)) ToggleSoundCommand(window, sound.command);
 }

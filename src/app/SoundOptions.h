@@ -23,3 +23,11 @@ int IsMenuCommandChecked(plat::MenuId menu, int command);
 // The sound commands 1410, 1416 and 1420: toggle the command's own mark and keep "&No Sound" in step
 // (ticked exactly when no sound is chosen); the Game in play follows at once.
 void ToggleSoundCommand(plat::WindowId window, int command);
+
+// The player's own sound choice, kept in the settings once the player has made one: [Defaults] Sounds
+// holds "none", or the words "pop" and "speak" for the marks that were ticked.
+// Writes the marks of the menu as the player's choice (after any Sound command).
+void RememberSoundChoice(plat::WindowId window);
+// At start-up, after SetNoSound: ticks the remembered marks again. A player who never chose (no such
+// key), or chose "none", keeps "&No Sound"; words it does not know are left out.
+void RestoreSoundChoice(plat::WindowId window);

@@ -48,6 +48,8 @@ plat::WindowId StartTessora() {
   plat::UpdateWindow(mainWindow);
   SetNoSound(mainWindow);
   RefreshReviewDueItem(mainWindow);
+  // The player's own choice, once made, holds over the silent start.
+  RestoreSoundChoice(mainWindow);
   return mainWindow;
 }
 

@@ -305,6 +305,13 @@ void ScrollBarSetRange(WindowId bar, int minimum, int maximum, bool redraw) {
   if (redraw) widget->update();
 }
 
+void ScrollBarSetPos(WindowId bar, int position, bool redraw) {
+  auto* widget = ControlWidget<QScrollBar>(bar);
+  if (widget == nullptr) return;
+  ProgramWrite(bar, [widget, position]() { widget->setValue(position); });
+  if (redraw) widget->update();
+}
+
 void SetControlFont(WindowId control, const FontSpec& font, bool redraw) {
   WindowRecord* record = FindRecord(control);
   if (record == nullptr || !record->client) return;

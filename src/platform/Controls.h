@@ -122,6 +122,8 @@ int TrackbarGetMax(WindowId track);
 
 // Scroll bar
 void ScrollBarSetRange(WindowId bar, int minimum, int maximum, bool redraw);
+// Moves the thumb, within the range, as the program's own change: no notification.
+void ScrollBarSetPos(WindowId bar, int position, bool redraw);
 
 // Fonts for controls (a box's text font).
 struct FontSpec;

@@ -90,6 +90,23 @@ int ShowMessageBox(WindowId owner, const char* text, const char* caption, uint32
   } else {
     box->setWindowModality(Qt::NonModal);
   }
+  // A box stands centred on its owner, frames included; one without owner on the program's window in
+  // front. Qt's own placement misses by the title bar, which the window manager adds only later.
+  const detail::WindowRecord* anchor = ownerRecord != nullptr && ownerRecord->topLevel ? ownerRecord : nullptr;
+  if (anchor == nullptr) {
+    const QWidget* active = QApplication::activeWindow();
+    for (const detail::WindowRecord* record : detail::AllRecords()) {
+      if (!record->topLevel || !record->frame || !record->frame->isVisible()) continue;
+      if (anchor == nullptr || record->frame->window() == active) anchor = record;
+    }
+  }
+  if (anchor != nullptr && anchor->frame) {
+    box->adjustSize();
+    const QMargins frame = anchor->frameMargins;
+    QRect placed(QPoint(0, 0), box->size().grownBy(frame));
+    placed.moveCenter(anchor->frame->geometry().marginsAdded(frame).center());
+    box->move(placed.topLeft());
+  }
   int answer = 0;
   QEventLoop loop;
   QObject::connect(box, &QMessageBox::finished, &loop, [&]() {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/QtWidgetRecord.h"
@@ -139,6 +140,18 @@ void QtClientWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!AcceptsInput(window_)) return;
   const WParam held = (event->buttons() & Qt::LeftButton) ? kMouseLeftHeld : 0;
   SendMessage(window_, kMsgMouseMove, held, MousePosition(window_, event));
+}
+
+void QtClientWidget::wheelEvent(QWheelEvent* event) {
+  const int turn = event->angleDelta().y();
+  if (turn == 0 || !AcceptsInput(window_)) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  const WindowRecord* record = FindRecord(window_);
+  const QPoint p = record != nullptr ? ToLogical(*record, event->position()) : event->position().toPoint();
+  const auto high = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(turn, -32768, 32767)));
+  SendMessage(window_, kMsgMouseWheel, static_cast<WParam>(high) << 16, PackPoint(p.x(), p.y()));
 }
 
 void QtClientWidget::resizeEvent(QResizeEvent* event) {

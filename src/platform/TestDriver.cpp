@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "platform/Dialog.h"
@@ -106,6 +107,28 @@ void DoubleClick(WindowId window, int32_t x, int32_t y) {
   if (handle == nullptr) return;
   // The window overload gives press, release, double click, release, as a real double click does.
   QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, WidgetPoint(window, x, y)));
+}
+
+void Wheel(WindowId window, int32_t x, int32_t y, int notches) {
+  QWidget* widget = Widget(window);
+  if (widget == nullptr) return;
+  const QPoint at = WidgetPoint(window, x, y);
+  // The widget under the pointer gets the turn first, as from the window system; what it leaves goes
+  // on to its parents.
+  QWidget* target = widget->childAt(at);
+  if (target == nullptr) target = widget;
+  const QPoint local = target->mapFrom(widget, at);
+  // Qt passes an ignored turn on to the parents only for the window system's own events: done here.
+  QPoint point = local;
+  while (target != nullptr) {
+    QWheelEvent event(QPointF(point), QPointF(target->mapToGlobal(point)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setAccepted(false);
+    QApplication::sendEvent(target, &event);
+    if (event.isAccepted() || target->isWindow()) break;
+    point = target->mapToParent(point);
+    target = target->parentWidget();
+  }
 }
 
 void SetMinimized(WindowId window, bool minimized) {
@@ -255,6 +278,17 @@ bool AnswerOpenMessageBox(int answer) {
     QAbstractButton* button = box->button(wanted);
     if (button == nullptr) return false;
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    return true;
+  }
+  return false;
+}
+
+bool OpenMessageBoxRect(Rect* out) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    const QRect r = box->frameGeometry();
+    *out = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return true;
   }
   return false;

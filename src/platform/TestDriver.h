@@ -17,6 +17,9 @@ void Click(WindowId window, int32_t x, int32_t y);
 void RightClick(WindowId window, int32_t x, int32_t y);
 void DoubleClick(WindowId window, int32_t x, int32_t y);
 
+// Turns the mouse wheel over the client point by `notches` (positive: up, away from the user).
+void Wheel(WindowId window, int32_t x, int32_t y, int notches);
+
 // Drags with the left button through the points, as a pen writes: a press at the first, a move to
 // each further one with the button held, and a release at the last.
 void Drag(WindowId window, const Point* points, int count);
@@ -46,6 +49,8 @@ std::vector<std::string> OpenBarMenu(WindowId window, int index);
 // Answers the message box that is open (shown by ShowMessageBox without a responder) by pressing the
 // button with that answer (kIdOk ...); false when no box is open.
 bool AnswerOpenMessageBox(int answer);
+// The outer rectangle of the message box that is open, on the screen; false when none is open.
+bool OpenMessageBoxRect(Rect* out);
 // Runs the event loop (timers, posted messages, paints) for about `ms` milliseconds.
 void RunLoopFor(uint32_t ms);
 

@@ -49,6 +49,8 @@ enum : uint32_t {
   kMsgLButtonUp = 0x0202,
   kMsgLButtonDblClk = 0x0203,
   kMsgRButtonDown = 0x0204,
+  kMsgMouseWheel = 0x020A,  // wParam: the turn in its high 16 bits, signed, 120 a notch, positive away
+                            // from the user (up); lParam: the pointer in client coordinates, as above
   kMsgUser = 0x0400,  // first code free for the program's own messages
 };
 
@@ -163,6 +165,11 @@ bool MoveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t he
 // The smallest outer size a top-level window with a thick frame can be given, by the user or by
 // MoveWindow; false when the window is gone or not such a window.
 bool SetMinimumWindowSize(WindowId window, int32_t width, int32_t height);
+// Moves an owned top-level window, keeping its size, so that its outer rectangle is centred on its
+// owner's, then pushed inside the free area of the owner's screen (its top-left corner last) where it
+// would stand out. Our own windows call it once their size is known. False when the window is gone or
+// has no owner.
+bool CentreOnOwner(WindowId window);
 Point ClientToScreen(WindowId window, Point p);
 void SetTopmost(WindowId window);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
 
 #include "platform/Internal.h"
@@ -149,6 +150,27 @@ bool SetMinimumWindowSize(WindowId window, int32_t width, int32_t height) {
   const QMargins m = record->frameMargins;
   record->frame->setMinimumSize(std::max(width - m.left() - m.right(), 1), std::max(height - m.top() - m.bottom(), 1));
   return true;
+}
+
+bool CentreOnOwner(WindowId window) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || !record->frame || !record->topLevel) return false;
+  const WindowRecord* owner = FindRecord(record->parent);
+  if (owner == nullptr || !owner->frame) return false;
+  const QRect around = detail::OuterRect(*owner);
+  const QRect outer = detail::OuterRect(*record);
+  QRect placed(QPoint(0, 0), outer.size());
+  placed.moveCenter(around.center());
+  const QScreen* screen = owner->frame->window()->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry();
+    placed.moveRight(std::min(placed.right(), free.right()));
+    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
+    placed.moveLeft(std::max(placed.left(), free.left()));
+    placed.moveTop(std::max(placed.top(), free.top()));
+  }
+  return MoveWindow(window, placed.left(), placed.top(), placed.width(), placed.height(), true);
 }
 
 Point ClientToScreen(WindowId window, Point p) {

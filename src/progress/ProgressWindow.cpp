@@ -66,6 +66,7 @@ bool ProgressWindow::Build(const std::string& playerName, const std::string& til
   const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
   if (Create(owner_, rect) != 0 || !plat::IsWindow(Window())) return false;
   const plat::WindowId window = Window();
+  plat::CentreOnOwner(window);
   plat::SetWindowText(window, "Your Progress");
   header_ = ProgressHeading(playerName, tileSetName);
 

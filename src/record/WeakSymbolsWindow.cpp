@@ -31,6 +31,9 @@ constexpr int32_t kWriteWidth = 110;
 constexpr int32_t kButtonGap = 12;
 constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
+constexpr plat::WParam kKeyReturn = 0x0D;
+constexpr plat::WParam kKeyEscape = 0x1B;
+constexpr int kWheelNotch = 120;
 constexpr uint32_t kHeaderFormat = plat::kTextWordBreak | plat::kTextNoPrefix;
 
 // When a pair is due, from `now`: "due now", "due tomorrow", "due in 5 days" (the learner's days: a
@@ -100,6 +103,31 @@ std::string WeakSymbolsHeading(const std::string& playerName, const std::string&
   return "Weak Symbols for " + who + "\r\nof TileSet \"" + CutTilEnding(tileSetFileName) + "\", lowest recall first:";
 }
 
+int32_t WeakSymbolsWindow::MeasureTextWidth() const {
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window());
+  if (!dc) return 0;
+  int32_t widest = 0;
+  for (const PairCounts& counts : rows_) {
+    const std::string text = RowText(counts);
+    plat::Rect area{0, 0, 0, 0};
+    dc->DrawText(text.c_str(), -1, &area, plat::kTextCalcRect);
+    widest = std::max(widest, area.Width());
+  }
+  return widest;
+}
+
+int32_t WeakSymbolsWindow::ClientWidthNeeded(int32_t textWidth) const {
+  // A row: its pair, the text, and the pair it is confused with, beside a scroll bar.
+  bool confused = false;
+  for (const PairCounts& counts : rows_) {
+    Confusion confusion;
+    confused = confused || counts.MostConfused(&confusion);
+  }
+  const int32_t row = 2 * cellWidth_ + 2 * kMargin + textWidth + (confused ? kMargin + 2 * cellWidth_ : 0);
+  const int32_t buttons = (onWrite_ ? kWriteWidth + kButtonGap : 0) + kPractiseWidth + kButtonGap + kOkWidth;
+  return std::max(kMargin + row + kMargin + kScrollWidth, buttons + 2 * kMargin);
+}
+
 bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& tileSetName) {
   const plat::Size full = plat::FullScreenClientSize();
   const plat::Rect rect{0, 0, std::min(full.width, kMaxWidth), std::min(full.height, kMaxHeight)};
@@ -109,6 +137,16 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   now_ = RecordNow();
 
   header_ = WeakSymbolsHeading(playerName, tileSetName);
+
+  // The window is as wide as its widest row needs (long keywords make wide tiles), within the screen.
+  MeasureCells();
+  plat::Rect outer;
+  if (plat::GetWindowRect(window, &outer)) {
+    const int32_t frame = outer.Width() - plat::GetClientRect(window).Width();
+    const int32_t width = std::clamp(ClientWidthNeeded(MeasureTextWidth()) + frame, outer.Width(), full.width);
+    if (width != outer.Width()) plat::MoveWindow(window, outer.left, outer.top, width, outer.Height(), true);
+  }
+  plat::CentreOnOwner(window);
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t writeWidth = onWrite_ ? kWriteWidth + kButtonGap : 0;
@@ -130,7 +168,6 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   if (PracticePairs(rows_).size() < kMinPracticePairs) plat::EnableWindow(practiseButton_, false);
   plat::SetFocus(okButton_);
 
-  MeasureCells();
   listTop_ = client.top + kMargin +
              MeasureHeader(client.Width() - 2 * kMargin, (buttonTop - client.top) / 3) + kMargin;
   listBottom_ = buttonTop - kMargin;
@@ -185,6 +222,7 @@ int32_t WeakSymbolsWindow::DrawPair(plat::DrawContext* dc, const PairKey& pair, 
 
 void WeakSymbolsWindow::PaintRow(plat::DrawContext* dc, const PairCounts& counts, const plat::Rect& row) {
   const int32_t textLeft = DrawPair(dc, counts.pair, row.left, row.top) + kMargin * 2;
+  // The text takes what the pairs leave of the row; the window was made wide enough for the widest.
   Confusion confusion;
   const bool confused = counts.MostConfused(&confusion);
   int32_t textRight = row.right;
@@ -230,6 +268,21 @@ plat::Result WeakSymbolsWindow::HandleMessage(plat::WindowId hwnd, uint32_t mess
     case plat::kMsgVScroll:
       Scroll(static_cast<uint16_t>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
       return 0;
+    case plat::kMsgMouseWheel: {
+      // A row a notch, as the bar's arrows move it; a turn up shows earlier rows.
+      const auto turn = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
+      const int32_t rows = turn / kWheelNotch != 0 ? turn / kWheelNotch : (turn > 0 ? 1 : -1);
+      Scroll(plat::kScrollThumbPosition, topRow_ - rows);
+      if (scrollBar_ != plat::kNoWindow) plat::ScrollBarSetPos(scrollBar_, topRow_, true);
+      return 0;
+    }
+    case plat::kMsgKeyDown:
+      // Escape and Return close the window as OK does, wherever the keyboard is in it.
+      if (wParam == kKeyEscape || wParam == kKeyReturn) {
+        plat::SendMessage(hwnd, plat::kMsgCommand, kWeakOkButton, 0);
+        return 0;
+      }
+      break;
     case plat::kMsgCommand: {
       if (Window() == plat::kNoWindow) return 0;
       const int id = static_cast<int>(wParam & 0xFFFF);

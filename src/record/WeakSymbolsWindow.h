@@ -67,6 +67,10 @@ class WeakSymbolsWindow : public ChildWin {
 
  private:
   void MeasureCells();
+  // The widest line of the rows' texts, in pixels.
+  int32_t MeasureTextWidth() const;
+  // The client width that holds every row with a text of `textWidth` pixels, and the buttons.
+  int32_t ClientWidthNeeded(int32_t textWidth) const;
   // The height of the heading broken into lines of `width` pixels, at most `most`.
   int32_t MeasureHeader(int32_t width, int32_t most) const;
   void PaintContent(plat::DrawContext* dc) override;

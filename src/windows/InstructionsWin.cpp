@@ -23,6 +23,7 @@ InstructionsWin::InstructionsWin(plat::WindowId owner, const std::string& text) 
   const plat::Rect rect{40, 40, 40 + std::min(kWidth, full.width), 40 + std::min(kHeight, full.height)};
   if (Create(owner, rect) != 0 || !plat::IsWindow(Window())) return;
   const plat::WindowId window = Window();
+  plat::CentreOnOwner(window);
   plat::SetWindowText(window, "Tessora Instructions");
   textBox_ = plat::CreateWindow(plat::kExStyleClientEdge, plat::kEditClass, text,
                                 kVisibleChild | plat::kStyleVScroll | plat::kEditMultiLine |

@@ -332,6 +332,60 @@ TEST_F(GameFlowTest, SoundMenuChoosesTheMatchSound) {
   EXPECT_TRUE(sounds_.empty());
 }
 
+// Every run starts silent until the player makes a sound choice; from then on the choice is kept in the
+// settings and ticked again at start-up, "No Sound" included.
+TEST_F(GameFlowTest, TheSoundChoiceIsKeptOnceThePlayerMadeOne) {
+  onDialog_ = &PressCancel;
+  auto ticked = [] {
+    plat::MenuId menu = plat::GetMenu(mainWindow);
+    std::string marks;
+    for (int command : {kCmdNoSound, kCmdPopOnMatch, kCmdSpeakSounds}) {
+      uint32_t state = 0;
+      const bool on = plat::GetMenuItemState(menu, command, &state) && (state & plat::kMenuStateChecked);
+      marks += on ? '1' : '0';
+    }
+    return marks;
+  };
+  // As a new run of the program: everything of the last one goes, the settings stay.
+  auto restart = [this] {
+    CloseTessora();
+    Start();
+  };
+  Start();
+  EXPECT_EQ(ticked(), "100") << "a player who never chose starts with No Sound";
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdSpeakSounds, 0);
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdPopOnMatch, 0);
+  restart();
+  EXPECT_EQ(ticked(), "011");
+  std::string value;
+  plat::ReadProfileString("Defaults", "SoundForDemo", "", &value, 10, "TESSORA.INI");
+  EXPECT_EQ(value, "0");
+  // The kept choice is what a Game plays.
+  onDialog_ = &PressStart;
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
+  ASSERT_NE(currentGame, nullptr);
+  sounds_.clear();
+  ClickTile(Find("a"));
+  ClickTile(Find("A"));
+  EXPECT_NE(std::find(sounds_.begin(), sounds_.end(), "pop01.wav"), sounds_.end());
+  onDialog_ = &PressCancel;
+
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdPopOnMatch, 0);  // untick: speak alone
+  restart();
+  EXPECT_EQ(ticked(), "001");
+  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNoSound, 0);
+  restart();
+  EXPECT_EQ(ticked(), "100") << "No Sound is a choice kept too";
+
+  const std::pair<const char*, const char*> written[] = {
+      {"loud", "100"}, {"", "100"}, {"speak", "001"}, {"pop,speak", "011"}, {"speakers", "100"}};
+  for (const auto& c : written) {
+    plat::WriteProfileString("Defaults", "Sounds", c.first, "TESSORA.INI");
+    restart();
+    EXPECT_EQ(ticked(), c.second) << "Sounds=" << c.first;
+  }
+}
+
 }  // namespace
 
 namespace {

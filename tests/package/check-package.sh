@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in dpkg-deb appstreamcli desktop-file-validate gzip lintian; do
   if ! command -v "$tool" >/dev/null; then
-    echo "check-package: $tool is missing (scripts/setup installs dpkg-dev, appstream, desktop-file-utils and lintian)" >&2
+    echo "check-package: $tool is missing (scripts/setup --dev installs dpkg-dev, appstream, desktop-file-utils and lintian)" >&2
     exit 1
   fi
 done

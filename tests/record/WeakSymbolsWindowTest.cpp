@@ -22,7 +22,7 @@ namespace {
 // A face of a known size that remembers where it was drawn.
 class ProbeFace : public boardtest::SizedFace {
  public:
-  ProbeFace() : SizedFace(40, 30) {}
+  explicit ProbeFace(int32_t width = 40) : SizedFace(width, 30) {}
   int Draw(plat::DrawContext* dc, const plat::Rect& rect) override {
     drawnAt.push_back(rect);
     return SizedFace::Draw(dc, rect);
@@ -262,6 +262,95 @@ TEST(WeakSymbolsHeading, NamesThePlayerOrYouAndTheTileSetWithoutItsEnding) {
       {"", "notes.til.bak", "Weak Symbols for you\r\nof TileSet \"notes.til.bak\", lowest recall first:"},
   };
   for (const auto& c : cases) EXPECT_EQ(WeakSymbolsHeading(c.player, c.file), c.heading) << c.file;
+}
+
+// Escape and Return close the window as OK does, wherever the keyboard is in it, and hand on nothing.
+TEST_F(WeakSymbolsWindowTest, EscapeAndReturnCloseItFromAnyButton) {
+  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 4, 1), Counts(2, 5, 2)}};
+  for (const int key : {0x1B, 0x0D}) {
+    for (const int focus : {kWeakOkButton, kWeakPractiseButton}) {
+      SCOPED_TRACE("key " + std::to_string(key) + ", focus on " + std::to_string(focus));
+      WeakSymbolsWindow* window = Open(player);
+      const plat::WindowId shown = window->Window();
+      plat::SetFocus(plat::GetControl(shown, focus));
+      plat::test::PressKey(shown, key);
+      plat::ProcessPendingMessages();
+      EXPECT_FALSE(plat::IsWindow(shown));
+      EXPECT_TRUE(plat::IsWindowEnabled(owner_));
+    }
+  }
+  EXPECT_TRUE(practised_.empty());
+}
+
+// The wheel scrolls the list a row a notch, over the rows and over the buttons, and the bar follows;
+// it stops at either end.
+TEST_F(WeakSymbolsWindowTest, TheWheelScrollsTheListByRows) {
+  PlayerRecord player{"Ann", {}};
+  for (int g = 0; g < 18; ++g) player.pairs.push_back(Counts(g, g + 3, 1));
+  WeakSymbolsWindow* window = Open(player);
+  const plat::WindowId shown = window->Window();
+  ASSERT_NE(plat::GetControl(shown, kWeakScrollBar), plat::kNoWindow);
+  const plat::Rect row = window->RowRect(0);
+  const int32_t x = row.left + 10, y = row.top + 5;
+  const struct {
+    int notches;
+    int32_t top;
+  } turns[] = {{-1, 1}, {-3, 4}, {2, 2}, {-100, -1}, {100, 0}};
+  const int32_t last = static_cast<int32_t>(window->Rows().size()) - 1;
+  for (const auto& turn : turns) {
+    plat::test::Wheel(shown, x, y, turn.notches);
+    plat::ProcessPendingMessages();
+    const int32_t expected = turn.top >= 0 ? turn.top : window->TopRow();
+    EXPECT_EQ(window->TopRow(), expected) << turn.notches;
+    EXPECT_LT(window->TopRow(), last) << "the last rows stay in view";
+  }
+  // Over a button the turn reaches the window too.
+  plat::Rect outer;
+  ASSERT_TRUE(plat::GetWindowRect(plat::GetControl(shown, kWeakOkButton), &outer));
+  const plat::Point origin = plat::ClientToScreen(shown, plat::Point{0, 0});
+  plat::test::Wheel(shown, outer.left - origin.x + 5, outer.top - origin.y + 5, -2);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(window->TopRow(), 2);
+  plat::DestroyWindow(shown);
+}
+
+// Long keywords make wide tiles: the window grows to hold every row's text between the pairs, where
+// the fixed width clipped "most often confused with".
+TEST(WeakSymbolsWindowLayout, ARowsTextFitsBetweenWideTiles) {
+  TileSet tileSet;
+  ProbeFace* faces[2][2] = {};
+  for (int g = 0; g < 2; ++g) {
+    auto* group = new MatchGroup(2);
+    for (int side = 0; side < 2; ++side) group->AddFace(side, faces[g][side] = new ProbeFace(120));
+    tileSet.AppendGroup(group);
+  }
+  const plat::WindowId owner = MakePlainWindow("Owner", 50, 50, 400, 300);
+  SetRecordClock([] { return kNow; });
+  PlayerRecord player{"Ann", {Counts(0, 5, 2), Counts(1, 4, 2)}};
+  player.pairs[0].confusedWith = {{PairKey{1, 0}, 2}};
+  auto* window = new WeakSymbolsWindow(owner, &tileSet, WeakPairs(player, tileSet, Fsrs(), kNow), nullptr);
+  ASSERT_TRUE(window->Build("Ann", "Kana.til"));
+  plat::UpdateWindow(window->Window());
+  ASSERT_EQ(window->Rows()[0].pair.group, 0);
+
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(window->Window());
+  int32_t widest = 0;
+  for (const char* line : {"most often confused with", "recall 0%, due now"}) {
+    plat::Rect area{0, 0, 0, 0};
+    dc->DrawText(line, -1, &area, plat::kTextCalcRect);
+    widest = std::max(widest, area.Width());
+  }
+  dc.reset();
+  ASSERT_FALSE(faces[0][1]->drawnAt.empty());
+  ASSERT_FALSE(faces[1][0]->drawnAt.empty());
+  const int32_t ownRight = faces[0][1]->drawnAt.front().right;
+  const int32_t confusedLeft = faces[1][0]->drawnAt.front().left;  // row 0 draws it first, at its right
+  EXPECT_GE(confusedLeft - ownRight, widest) << "the text's column";
+  EXPECT_GT(plat::GetClientRect(window->Window()).Width(), 640 - 16) << "wider than the fixed width";
+  plat::DestroyWindow(window->Window());
+  SetRecordClock(nullptr);
+  plat::DestroyWindow(owner);
+  plat::ProcessPendingMessages();
 }
 
 }  // namespace

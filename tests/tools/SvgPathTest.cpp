@@ -174,4 +174,58 @@ TEST(SvgPath, LongChordsAreCutIntoStepsAStrokeCanStore) {
   EXPECT_EQ(x, 600);
   EXPECT_EQ(y, 7);
 }
+// A face's budget of points spans every command and every path given it: exactly the budget passes,
+// one point more is refused with the reason, and a refused path stores nothing past the budget.
+TEST(SvgPath, ABudgetBoundsThePointsAndTheStepsOfAFace) {
+  const struct {
+    const char* d;
+    size_t points;
+    bool fits;
+  } cases[] = {
+      {"M0,0L1,1L2,2", 3, true},
+      {"M0,0L1,1L2,2L3,3", 3, false},
+      {"M0,0 1,1 2,2 3,3", 3, false},  // implicit linetos count as well
+      {"M0,0ZM1,1Z", 4, true},
+      {"M0,0ZM1,1Z", 3, false},
+      // One curve of 10 chords after its start point: 11 points.
+      {"M0,0C0,40 40,40 40,0", 11, true},
+      {"M0,0C0,40 40,40 40,0", 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    svgpath::PointBudget budget;
+    budget.points = c.points;
+    std::vector<Polyline> lines;
+    std::string error;
+    const double tolerance = 0.45;
+    EXPECT_EQ(svgpath::Flatten(c.d, tolerance, &lines, &error, &budget), c.fits) << error;
+    size_t kept = 0;
+    for (const Polyline& line : lines) kept += line.size();
+    EXPECT_LE(kept, c.points);
+    if (c.fits) {
+      EXPECT_EQ(budget.points, c.points - kept);
+    } else {
+      EXPECT_NE(error.find("more than the 32767 points a face can hold"), std::string::npos) << error;
+    }
+  }
+  // Without a budget the same curve has its 10 chords.
+  EXPECT_EQ(FlattenOk("M0,0C0,40 40,40 40,0", 0.45)[0].size(), 11u);
+
+  // Steps: 600 pixels across takes three steps of at most 255.
+  svgpath::PointBudget steps;
+  steps.steps = 3;
+  svgpath::IntegerPath path;
+  EXPECT_TRUE(svgpath::ToIntegerPath({{0, 0}, {600, 7}}, 1.0, &steps, &path));
+  EXPECT_EQ(steps.steps, 0u);
+  steps.steps = 2;
+  EXPECT_FALSE(svgpath::ToIntegerPath({{0, 0}, {600, 7}}, 1.0, &steps, &path));
+  EXPECT_LE(path.steps.size(), 2u);
+  // Chords far outside the face are cut into thousands of steps each: refused before the budget is
+  // passed.
+  steps.steps = svgpath::kMostFacePoints;
+  EXPECT_FALSE(svgpath::ToIntegerPath({{0, 0}, {1e6, 0}, {-1e6, 0}, {1e6, 0}, {-1e6, 0}, {1e6, 0}}, 1.0,
+                                      &steps, &path));
+  EXPECT_LE(path.steps.size(), svgpath::kMostFacePoints);
+}
+
 }  // namespace

@@ -50,8 +50,11 @@ TEST(ToolFuzzRegressionReplay, KeptSvgInputsAreParsedOrRefusedWithAReason) {
     const std::string text = TextOf(file);
     std::vector<svgpath::Polyline> lines;
     std::string error;
-    if (svgpath::Flatten(text, 0.25, &lines, &error)) {
-      for (const svgpath::Polyline& line : lines) svgpath::ToIntegerPath(line, 64.0 / 109.0);
+    svgpath::PointBudget budget;
+    if (svgpath::Flatten(text, 0.25, &lines, &error, &budget)) {
+      svgpath::IntegerPath path;
+      for (const svgpath::Polyline& line : lines)
+        if (!svgpath::ToIntegerPath(line, 64.0 / 109.0, &budget, &path)) break;
     } else {
       EXPECT_FALSE(error.empty()) << file;
     }

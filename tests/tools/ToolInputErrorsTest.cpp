@@ -22,6 +22,11 @@ TEST(ToolInputErrors, AreToldWithTheirReasonAndExitStatusTwo) {
   std::ofstream(dir + "/cut.json") << R"({"about": "", "groups": [)";
   std::ofstream(dir + "/refused.json") << R"({"about": "", "soundOnClick": false, "groups": [[[], []]]})";
   std::ofstream(dir + "/03042.svg") << "<svg><g></g></svg>";
+  // A small file whose curves reach far outside a tiny view box: millions of steps at a face's scale.
+  std::string far = "M0,0";
+  for (int i = 0; i < 200; ++i) far += "c0,5000 1,-5000 1,0";
+  std::ofstream(dir + "/0671d.svg") << "<svg viewBox=\"0 0 1 1\"><path d=\"" << far << "\"/></svg>";
+  std::ofstream(dir + "/far.txt") << "\xE6\x9C\x9D\tmorning\n";
 
   struct Case {
     std::string arguments;
@@ -32,6 +37,8 @@ TEST(ToolInputErrors, AreToldWithTheirReasonAndExitStatusTwo) {
       {"build '" + dir + "/cut.json' '" + dir + "/out.til'", "cut.json: not valid JSON: parse error"},
       {"build '" + dir + "/refused.json' '" + dir + "/out.til'", "refused.json: group 1, side 1"},
       {"import-kanjivg '" + dir + "' " + "\xE3\x81\x82", "03042.svg: "},
+      {"import-kanjivg '" + dir + "' " + "\xE6\x9C\x9D", "more than the 32767 points a face can hold"},
+      {"kanji-set '" + dir + "/far.txt' '" + dir + "' '" + dir + "/out.til'", "more than the 32767 points"},
       {"render-glyphs --size 400 " + std::string(3000, 'W'), "larger than the 32767 pixels"},
   };
   for (const Case& c : cases) {

@@ -30,6 +30,17 @@ TEST(RtfToText, TheShippedInstructionsReadAsText) {
   EXPECT_EQ(text.find('\\'), std::string::npos);
   EXPECT_EQ(text.find('{'), std::string::npos);
   EXPECT_EQ(text.find("Arial"), std::string::npos);
+  // The windows and the ways of play beyond the board each have their section, after the board's.
+  size_t at = text.find("\r\n\r\nScores\r\n\r\n");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* heading : {"The red frame of a mistake", "Reviews: Game > Review Due", "Your Weak Symbols",
+                              "Your Progress", "Write the Symbols", "Type the Answers", "Fit the Schedule to Me"}) {
+    const size_t found = text.find("\r\n\r\n" + std::string(heading) + "\r\n\r\n", at);
+    EXPECT_NE(found, std::string::npos) << heading;
+    if (found != std::string::npos) at = found;
+  }
+  for (const char* key : {"Practise These", "Write These", "Type These", "Backspace", "Listen"})
+    EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
 }  // namespace
