@@ -202,10 +202,12 @@ Stroke_TileTopper* FaceOfLine(const std::vector<CharacterPaths>& characters, dou
   const double width = std::ceil(height * (1 + advance * static_cast<double>(characters.size() - 1)));
   std::unique_ptr<Stroke_TileTopper> face = EmptyFace(options);
   face->SetSize(options.size, static_cast<int32_t>(width));
+  // One budget of points for the whole line, as for a face of one character.
+  svgpath::PointBudget budget;
   for (size_t k = 0; k < characters.size(); ++k) {
     const CharacterPaths& c = characters[k];
     const Placement at = {height / c.boxSize, static_cast<double>(k) * advance * height, 0};
-    if (!AddStrokes(face.get(), c.paths, at, options.color, error)) {
+    if (!AddStrokes(face.get(), c.paths, at, options.color, &budget, error)) {
       *error = "character " + std::to_string(k + 1) + ", " + *error;
       return nullptr;
     }

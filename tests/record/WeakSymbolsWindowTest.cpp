@@ -328,7 +328,7 @@ TEST(WeakSymbolsWindowLayout, ARowsTextFitsBetweenWideTiles) {
   SetRecordClock([] { return kNow; });
   PlayerRecord player{"Ann", {Counts(0, 5, 2), Counts(1, 4, 2)}};
   player.pairs[0].confusedWith = {{PairKey{1, 0}, 2}};
-  auto* window = new WeakSymbolsWindow(owner, &tileSet, WeakPairs(player, tileSet, Fsrs(), kNow), nullptr);
+  auto* window = new WeakSymbolsWindow(owner, &tileSet, WeakPairs(player, tileSet, ReviewPolicy(), kNow), nullptr);
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));
   plat::UpdateWindow(window->Window());
   ASSERT_EQ(window->Rows()[0].pair.group, 0);
