@@ -14,10 +14,6 @@ int32_t NewPairsPerDayFromSetting(const std::string& text) {
   return WholeNumberSetting(text, 0, kMostNewPerDay, kDefaultNewPerDay);
 }
 
-double RetentionSetting() {
-  std::string text;
-  plat::ReadProfileString("Defaults", "Retention", "90", &text, 16, kSettingsFile);
-  return RetentionFromSetting(text);
-}
+double RetentionSetting() { return ReviewPolicySetting().retention; }
 
 ReviewPolicy ReviewPolicySetting() { return ReviewPolicyFromSettings(kSettingsFile); }

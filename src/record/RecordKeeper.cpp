@@ -110,13 +110,14 @@ std::vector<std::string> ConflictCopies(const std::string& recordPath) {
 }  // namespace
 
 double RetentionFromSetting(const std::string& percent) {
-  if (percent.empty() || percent.size() > 2) return Fsrs::kDefaultRetention;
+  if (percent.empty() || percent.size() > 2) return kDefaultReviewRetention;
   int value = 0;
   for (char c : percent) {
-    if (c < '0' || c > '9') return Fsrs::kDefaultRetention;
+    if (c < '0' || c > '9') return kDefaultReviewRetention;
     value = value * 10 + (c - '0');
   }
-  return value >= 70 && value <= 97 ? value / 100.0 : Fsrs::kDefaultRetention;
+  return value >= kLowestRetentionPercent && value <= kHighestRetentionPercent ? value / 100.0
+                                                                                : kDefaultReviewRetention;
 }
 
 void RecordKeeper::Open(const std::string& path, const std::string& playFolder) {
@@ -147,7 +148,9 @@ void RecordKeeper::EnsureOpen() {
 }
 
 void RecordKeeper::SetRetention(double retention) {
-  const double r = retention >= 0.70 && retention <= 0.97 ? retention : Fsrs::kDefaultRetention;
+  const double r = retention >= kLowestRetentionPercent / 100.0 && retention <= kHighestRetentionPercent / 100.0
+                       ? retention
+                       : kDefaultReviewRetention;
   policy_.retention = r;
   counter_.SetPolicy(policy_);
   store_.SetPolicy(policy_);
@@ -173,7 +176,8 @@ void RecordKeeper::Begin(Game* game, const TileSet* tileSet, const std::string& 
   run_ = PlayerRecord{playerName, {}};
   log_.clear();
   counter_.Reset(tileSet, &player_, &run_);
-  counter_.SetPolicy(policy_);
+  // The Game grades under the player's own weights when the player kept fitted ones.
+  counter_.SetPolicy(store_.PolicyFor(FoldedPlayerName(playerName)));
   const std::string name = TileSetNameOf(tileSetFileName);
   counter_.SetReviewLog(
       &log_,

@@ -15,7 +15,7 @@ class Game;
 class TileSet;
 
 // The review schedule's retention from the setting's text ("[Defaults] Retention" of the settings
-// file, in percent): 70 to 97 give 0.70 to 0.97, anything else 0.90.
+// file, in percent): 70 to 97 give 0.70 to 0.97, anything else kDefaultReviewRetention (0.85).
 double RetentionFromSetting(const std::string& percent);
 
 // Status of GradeOutsideGame for a pair that the TileSet does not have.

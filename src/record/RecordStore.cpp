@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <set>
@@ -34,7 +35,10 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS days("
     " id TEXT PRIMARY KEY, player TEXT NOT NULL, tileset TEXT NOT NULL, day INTEGER NOT NULL,"
     " reviews INTEGER NOT NULL, learned INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS marks(key TEXT PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS marks(key TEXT PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS weights("
+    " id TEXT PRIMARY KEY, player TEXT NOT NULL, direction INTEGER NOT NULL, time_ms INTEGER NOT NULL,"
+    " weights TEXT NOT NULL);";
 
 const char kReviewColumns[] =
     "id, player, symbol, answer, direction, time_ms, grade, way, response_ms, tileset, stability, difficulty, "
@@ -43,6 +47,34 @@ const char kTallyColumns[] =
     "id, player, symbol, answer, direction, time_ms, shown, matched, missed, hinted, confused_symbol, "
     "confused_answer, confused";
 const char kDayColumns[] = "id, player, tileset, day, reviews, learned";
+const char kWeightColumns[] = "id, player, direction, time_ms, weights";
+
+// Weights as stored: the 21 numbers in full precision, separated by spaces; "" for the defaults.
+std::string WeightsText(const FsrsWeights* w) {
+  if (w == nullptr) return "";
+  std::string text;
+  char number[40];
+  for (size_t i = 0; i < w->size(); ++i) {
+    std::snprintf(number, sizeof number, "%.17g", (*w)[i]);
+    text += (i > 0 ? " " : "") + std::string(number);
+  }
+  return text;
+}
+
+bool WeightsFromText(const std::string& text, FsrsWeights* out) {
+  FsrsWeights w{};
+  const char* at = text.c_str();
+  for (size_t i = 0; i < w.size(); ++i) {
+    char* end = nullptr;
+    w[i] = std::strtod(at, &end);
+    if (end == at || !std::isfinite(w[i])) return false;
+    at = end;
+  }
+  while (*at == ' ') ++at;
+  if (*at != 0) return false;
+  *out = Fsrs::Clipped(w);
+  return true;
+}
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -435,6 +467,22 @@ bool RecordStore::ReadAll(sqlite3* db, bool pending, size_t* added) {
     if (pending) pendingMarks_.push_back(key);
     return true;
   });
+  std::set<std::string> newWeights;
+  readTable("weights", kWeightColumns, [&](sqlite3_stmt* row) {
+    WeightsEntry w;
+    w.id = ColumnText(row, 1);
+    w.player = ColumnText(row, 2);
+    w.direction = sqlite3_column_int(row, 3) == 1 ? Direction::Write : Direction::Read;
+    w.timeMs = sqlite3_column_int64(row, 4);
+    w.weights = ColumnText(row, 5);
+    if (!AddWeights(w, pending)) return false;
+    newWeights.insert(w.player);
+    return true;
+  });
+  // A player's weights that changed reschedule every card of the player.
+  for (auto& entry : cards_)
+    if (newWeights.count(entry.first.player) != 0 && touchedOnce.insert(&entry.second).second)
+      touched.push_back(&entry.second);
   for (CardRecord* card : touched) Reschedule(*card);
   if (added != nullptr) *added = taken;
   return whole;
@@ -483,13 +531,59 @@ bool RecordStore::AddDay(const ImportedDay& day, bool pending) {
   return true;
 }
 
+bool RecordStore::AddWeights(const WeightsEntry& entry, bool pending) {
+  if (entry.id.empty() || !ids_.insert("w:" + entry.id).second) return false;
+  FsrsWeights w{};
+  if (!entry.weights.empty() && !WeightsFromText(entry.weights, &w)) return false;
+  if (pending) pendingWeights_.push_back(entry);
+  // The latest choice of a player and direction holds (ties: the larger id, the same on every machine).
+  const auto key = std::make_pair(entry.player, entry.direction);
+  auto held = weightsAt_.find(key);
+  if (held != weightsAt_.end() &&
+      (held->second.first > entry.timeMs || (held->second.first == entry.timeMs && held->second.second > entry.id)))
+    return true;
+  weightsAt_[key] = {entry.timeMs, entry.id};
+  if (entry.weights.empty())
+    weights_.erase(key);
+  else
+    weights_[key] = w;
+  return true;
+}
+
+const FsrsWeights* RecordStore::Weights(const std::string& player, Direction direction) const {
+  auto found = weights_.find(std::make_pair(player, direction));
+  return found != weights_.end() ? &found->second : nullptr;
+}
+
+ReviewPolicy RecordStore::PolicyFor(const std::string& player) const {
+  ReviewPolicy policy = policy_;
+  if (const FsrsWeights* w = Weights(player, Direction::Read)) policy.readWeights = *w;
+  if (const FsrsWeights* w = Weights(player, Direction::Write)) policy.writeWeights = *w;
+  return policy;
+}
+
+StoreStatus RecordStore::SetWeights(const std::string& player, Direction direction, const FsrsWeights* weights,
+                                    int64_t timeMs) {
+  WeightsEntry entry;
+  entry.id = NewId();
+  entry.player = player;
+  entry.direction = direction;
+  entry.timeMs = timeMs;
+  entry.weights = WeightsText(weights);
+  AddWeights(entry, true);
+  for (auto& card : cards_)
+    if (card.first.player == player && card.first.direction == direction) Reschedule(card.second);
+  return Flush();
+}
+
 void RecordStore::Reschedule(CardRecord& card) {
   std::sort(card.reviews.begin(), card.reviews.end(),
             [this](size_t a, size_t b) { return ByTimeThenId(reviews_, a, b); });
   ReviewState state;
+  const ReviewPolicy policy = card.reviews.empty() ? policy_ : PolicyFor(reviews_[card.reviews[0]].card.player);
   for (size_t at : card.reviews) {
     ReviewEntry& review = reviews_[at];
-    state = ApplyReview(state, review, policy_);
+    state = ApplyReview(state, review, policy);
     if (SameState(review.after, state)) continue;
     review.after = state;
     stale_.insert(at);
@@ -505,7 +599,7 @@ ReviewState RecordStore::Replayed(const CardKey& key) const {
   std::sort(ordered.begin(), ordered.end(), [](const ReviewEntry* a, const ReviewEntry* b) {
     return a->timeMs != b->timeMs ? a->timeMs < b->timeMs : a->id < b->id;
   });
-  return ReplayCard(ordered, policy_);
+  return ReplayCard(ordered, PolicyFor(key.player));
 }
 
 const CardRecord* RecordStore::Card(const CardKey& card) const {
@@ -568,7 +662,8 @@ StoreStatus RecordStore::WritePending() {
                              ") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)");
     Statement day(db_, "INSERT OR IGNORE INTO days(" + std::string(kDayColumns) + ") VALUES(?1,?2,?3,?4,?5,?6)");
     Statement mark(db_, "INSERT OR IGNORE INTO marks(key) VALUES(?1)");
-    for (const Statement* s : {&review, &cache, &tally, &day, &mark})
+    Statement weights(db_, "INSERT OR IGNORE INTO weights(" + std::string(kWeightColumns) + ") VALUES(?1,?2,?3,?4,?5)");
+    for (const Statement* s : {&review, &cache, &tally, &day, &mark, &weights})
       if (!s->Ok()) return fail(s->Code());
     const auto bindState = [](Statement& s, int from, const ReviewState& a) {
       s.Real(from, a.stability);
@@ -632,12 +727,21 @@ StoreStatus RecordStore::WritePending() {
       mark.Text(1, key);
       if ((rc = mark.Run()) != SQLITE_DONE) return fail(rc);
     }
+    for (const WeightsEntry& w : pendingWeights_) {
+      weights.Text(1, w.id);
+      weights.Text(2, w.player);
+      weights.Int(3, static_cast<int64_t>(w.direction));
+      weights.Int(4, w.timeMs);
+      weights.Text(5, w.weights);
+      if ((rc = weights.Run()) != SQLITE_DONE) return fail(rc);
+    }
   }
   if (!Exec(db_, "COMMIT", &rc)) return fail(rc);
   pendingReviews_.clear();
   pendingTallies_.clear();
   pendingDays_.clear();
   pendingMarks_.clear();
+  pendingWeights_.clear();
   stale_.clear();
   lastError_ = 0;
   return StoreStatus::Ok;

@@ -46,6 +46,16 @@ enum class StoreStatus {
   CannotOpen,   // any other failure to open or write
 };
 
+// The player's own memory-model weights for one direction (kept by "Fit the Schedule to Me"), as a
+// row of the record: the latest for a player and direction holds. Empty weights: back to the defaults.
+struct WeightsEntry {
+  std::string id;
+  std::string player;  // folded
+  Direction direction = Direction::Read;
+  int64_t timeMs = 0;
+  std::string weights;  // 21 numbers separated by spaces, or "" for the defaults
+};
+
 // What the record knows of one card: its reviews (oldest first) and schedule, and its counts.
 struct CardRecord {
   std::vector<size_t> reviews;  // indexes into RecordStore::Reviews(), by time then id
@@ -85,14 +95,25 @@ class RecordStore {
                      std::vector<ImportedDay> days = {});
   // Writes what is pending in one transaction.
   StoreStatus Flush();
-  bool HasPending() const { return !pendingReviews_.empty() || !pendingTallies_.empty() || !pendingDays_.empty() ||
-                                   !pendingMarks_.empty(); }
+  bool HasPending() const {
+    return !pendingReviews_.empty() || !pendingTallies_.empty() || !pendingDays_.empty() || !pendingMarks_.empty() ||
+           !pendingWeights_.empty();
+  }
   // The system's error number of the last failure (0 when none is known).
   int LastError() const { return lastError_; }
 
   // Takes every review, tally and day of the database at `otherPath` that this record lacks (by id),
   // replays the cards and writes the result. The other file is only read. *added gets the rows taken.
   StoreStatus Merge(const std::string& otherPath, size_t* added = nullptr, std::string* failure = nullptr);
+
+  // The player's fitted weights for a direction, or null for the defaults; every schedule of the player's
+  // cards of that direction uses them.
+  const FsrsWeights* Weights(const std::string& player, Direction direction) const;
+  // Keeps the player's weights for a direction (null: back to the defaults), reschedules the player's
+  // cards of that direction and writes it.
+  StoreStatus SetWeights(const std::string& player, Direction direction, const FsrsWeights* weights, int64_t timeMs);
+  // The policy with the player's own weights in place of the defaults.
+  ReviewPolicy PolicyFor(const std::string& player) const;
 
   // Marks that something was done once for this record (an import), kept in the database.
   bool Marked(const std::string& key) const { return marks_.count(key) != 0; }
@@ -121,6 +142,7 @@ class RecordStore {
   bool AddTally(const TallyEntry& tally, bool pending);
   bool AddDay(const ImportedDay& day, bool pending);
   void Reschedule(CardRecord& card);
+  bool AddWeights(const WeightsEntry& entry, bool pending);
   StoreStatus Failed(int sqliteCode);
 
   std::string path_;
@@ -136,6 +158,9 @@ class RecordStore {
   std::unordered_set<std::string> ids_;
   std::map<CardKey, CardRecord> cards_;
   std::unordered_set<std::string> marks_;
+  std::map<std::pair<std::string, Direction>, FsrsWeights> weights_;
+  std::map<std::pair<std::string, Direction>, std::pair<int64_t, std::string>> weightsAt_;  // time, id
+  std::vector<WeightsEntry> pendingWeights_;
   std::vector<size_t> pendingReviews_;
   std::vector<TallyEntry> pendingTallies_;
   std::vector<size_t> pendingDays_;

@@ -6,10 +6,18 @@
 #include "record/Card.h"
 #include "record/Fsrs.h"
 
+// The retention a schedule aims at unless the settings say otherwise: chosen by simulation as the one
+// that costs the fewest matches per remembered pair while keeping recall at day 90 at 0.90 or more
+// (docs/performance.md).
+constexpr double kDefaultReviewRetention = 0.85;
+// The retentions the settings may choose, in percent.
+constexpr int32_t kLowestRetentionPercent = 70;
+constexpr int32_t kHighestRetentionPercent = 97;
+
 // What the settings say of reviewing, built once and handed to everything that schedules, counts due
 // cards or calls a card weak.
 struct ReviewPolicy {
-  double retention = Fsrs::kDefaultRetention;  // 0.70 to 0.97
+  double retention = Fsrs::kDefaultRetention;  // 0.70 to 0.97; the settings give kDefaultReviewRetention
   int32_t newPerDay = 10;                      // new cards a day introduces
   int32_t dayStartsAtHour = 4;                 // local time at which a learner's day begins
   int32_t reviewsPerSitting = 100;             // cards one Review Due Game deals at most

@@ -24,7 +24,7 @@ int32_t WholeNumberSetting(const std::string& text, int32_t low, int32_t high, i
 
 ReviewPolicy ReviewPolicyFromSettings(const char* settingsFile) {
   ReviewPolicy policy;
-  policy.retention = RetentionFromSetting(Read("Retention", "90", settingsFile));
+  policy.retention = RetentionFromSetting(Read("Retention", "", settingsFile));
   policy.newPerDay = WholeNumberSetting(Read("NewPerDay", "10", settingsFile), 0, 1000, 10);
   policy.dayStartsAtHour =
       WholeNumberSetting(Read("DayStartsAt", "4", settingsFile), 0, 23, kDefaultDayStartsAtHour);

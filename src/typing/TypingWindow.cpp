@@ -89,8 +89,8 @@ bool TypingWindow::Build() {
   const plat::Rect client = plat::GetClientRect(Window());
   const int32_t width = need.width + outer.Width() - client.Width();
   const int32_t height = need.height + outer.Height() - client.Height();
-  plat::MoveWindow(Window(), around.left + (around.Width() - width) / 2,
-                   std::max(around.top, around.top + (around.Height() - height) / 2), width, height, true);
+  plat::MoveWindow(Window(), around.left, around.top, width, height, true);
+  plat::CentreOnOwner(Window());
   DisableOwner(owner_, Window());
   Start(0);
   return true;

@@ -212,7 +212,7 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
     counts.schedule.stability = 2;
     counts.schedule.difficulty = 5;
     counts.schedule.reps = 2;
-    counts.schedule.lastReview = RecordNow() - (group + 1) * 86400;
+    counts.schedule.lastReview = RecordNow() - (group + 4) * 86400;
     counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
     ann.pairs.push_back(counts);
   }

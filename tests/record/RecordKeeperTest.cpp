@@ -356,8 +356,8 @@ TEST_F(RecordKeeperTest, GradingOutsideAGameSchedulesOnlyThatDirectionsCardAndWr
 
 TEST_F(RecordKeeperTest, TheRetentionSettingTakesSeventyToNinetySevenPercentAndSchedulesForIt) {
   const std::vector<std::pair<const char*, double>> settings = {
-      {"90", 0.90}, {"70", 0.70}, {"97", 0.97}, {"85", 0.85}, {"69", 0.90}, {"98", 0.90}, {"100", 0.90},
-      {"", 0.90},   {"8O", 0.90}, {" 80", 0.90}, {"-80", 0.90}, {"80.5", 0.90}, {"080", 0.90}};
+      {"90", 0.90}, {"70", 0.70}, {"97", 0.97}, {"85", 0.85}, {"69", 0.85}, {"98", 0.85}, {"100", 0.85},
+      {"", 0.85},   {"8O", 0.85}, {" 80", 0.85}, {"-80", 0.85}, {"80.5", 0.85}, {"080", 0.85}};
   for (const auto& setting : settings) EXPECT_DOUBLE_EQ(RetentionFromSetting(setting.first), setting.second) << setting.first;
 
   int64_t now = 1798254000;

@@ -429,3 +429,49 @@ TEST_F(RecordStoreTest, ReplayingTheLogGivesTheCachedSchedulesAlsoWhenReviewsArr
 }
 
 }  // namespace
+
+// Weights the player kept from a fit: the player's cards of that direction are scheduled by them from
+// then on, read back so from the file and across a merge; another player and the other direction keep
+// the defaults; going back to the defaults gives the default schedule again.
+TEST_F(RecordStoreTest, KeptWeightsScheduleThePlayersCardsOfTheirDirectionAsTheModelSays) {
+  FsrsWeights fitted = Fsrs::DefaultWeights();
+  fitted[2] = 12.0;  // a first Good remembered far longer
+  const CardKey bob{"bob", "あ", "a", Direction::Read};
+  {
+    RecordStore store;
+    ASSERT_EQ(store.Open("record.sqlite3"), StoreStatus::Ok);
+    ASSERT_EQ(store.Append({Review("1", kA, 20000, 3), Review("2", kAWrite, 20000, 3), Review("3", bob, 20000, 3)}),
+              StoreStatus::Ok);
+    const ReviewState before = store.Card(kA)->state;
+    ASSERT_EQ(store.SetWeights("ann", Direction::Read, &fitted, 20001LL * 86400000), StoreStatus::Ok);
+    const ReviewState after = store.Card(kA)->state;
+    ReviewPolicy policy;
+    policy.readWeights = fitted;
+    ReviewEntry first = Review("1", kA, 20000, 3);
+    Same(after, ReplayCard({&first}, policy));
+    EXPECT_GT(after.due, before.due) << "the fitted first stability puts the next review later";
+    Same(store.Card(kAWrite)->state, ReplayCard({&first}, ReviewPolicy()));
+  }
+  RecordStore read;
+  ASSERT_EQ(read.Open("record.sqlite3"), StoreStatus::Ok);
+  ASSERT_NE(read.Weights("ann", Direction::Read), nullptr);
+  EXPECT_EQ(*read.Weights("ann", Direction::Read), fitted);
+  EXPECT_EQ(read.Weights("ann", Direction::Write), nullptr);
+  EXPECT_EQ(read.Weights("bob", Direction::Read), nullptr);
+  ReviewEntry first = Review("1", kA, 20000, 3);
+  ReviewPolicy policy;
+  policy.readWeights = fitted;
+  Same(read.Card(kA)->state, ReplayCard({&first}, policy));
+  Same(read.Card(bob)->state, ReplayCard({&first}, ReviewPolicy()));
+
+  // Another machine's record takes the choice with the reviews.
+  {
+    RecordStore other;
+    ASSERT_EQ(other.Open("other.sqlite3"), StoreStatus::Ok);
+    ASSERT_EQ(other.Merge("record.sqlite3"), StoreStatus::Ok);
+    Same(other.Card(kA)->state, ReplayCard({&first}, policy));
+  }
+  ASSERT_EQ(read.SetWeights("ann", Direction::Read, nullptr, 20002LL * 86400000), StoreStatus::Ok);
+  EXPECT_EQ(read.Weights("ann", Direction::Read), nullptr);
+  Same(read.Card(kA)->state, ReplayCard({&first}, ReviewPolicy()));
+}
