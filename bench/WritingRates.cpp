@@ -1,0 +1,167 @@
+// How the writing check meets real and wrong writing, measured by the seeded synthetic hand of
+// tests/writing/SyntheticHand: the share of strokes refused at their first try for a typical and a
+// careful hand in each shipped TileSet that is written, and the share of wrong writing accepted (a
+// look-alike written for the asked symbol, a stroke written backwards, two strokes swapped, another
+// symbol of the set). Each rate is printed beside its goal. Plain program: it takes no arguments
+// (the ones bench/run passes are ignored) and reads the play folder of its build folder.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../tests/writing/SyntheticHand.h"
+#include "faces/Stroke_TileTopper.h"
+#include "tileset/TileSet.h"
+#include "tileset/TileSetLoader.h"
+#include "writing/StrokeMatch.h"
+#include "writing/SymbolAttempt.h"
+#include "writing/WritingPairs.h"
+
+namespace {
+
+const plat::Rect kBox{0, 0, 320, 320};
+constexpr double kSide = 320;
+
+struct Symbol {
+  std::string text;
+  std::vector<PenPath> strokes;
+};
+
+std::string PlayFolder() {
+  char exe[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string path = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string("bench/x");
+  path = path.substr(0, path.rfind('/'));  // bench/
+  return path.substr(0, path.rfind('/')) + "/play/";
+}
+
+std::vector<Symbol> LoadSymbols(const std::string& name) {
+  std::vector<Symbol> symbols;
+  TileSet tileSet;
+  if (LoadTileSetFile(PlayFolder() + name + ".til", &tileSet) != 0) return symbols;
+  for (const PairKey& pair : WritablePairs(tileSet)) {
+    WritingPair found;
+    if (!FindWritingPair(tileSet, pair, &found)) continue;
+    symbols.push_back(Symbol{found.face->SymbolText(), StrokePathsInBox(*found.face, kBox)});
+  }
+  return symbols;
+}
+
+// Strokes refused at their first try; after a refusal the stroke is refused until it is drawn for the
+// learner, as a learner who does not mend it would be.
+void CountRefused(const Symbol& symbol, const std::vector<PenPath>& written, long* strokes, long* refused) {
+  SymbolAttempt attempt(symbol.strokes, kSide);
+  for (const PenPath& stroke : written) {
+    if (attempt.Finished()) break;
+    ++*strokes;
+    SymbolAttempt::StrokeResult result = attempt.Write(stroke);
+    if (result.outcome == SymbolAttempt::Outcome::kAccepted) continue;
+    ++*refused;
+    while (result.outcome == SymbolAttempt::Outcome::kRejected) result = attempt.Write(stroke);
+  }
+}
+
+// Whether `written` passes for the symbol: finished with no stroke refused.
+bool Accepted(const Symbol& symbol, const std::vector<PenPath>& written) {
+  SymbolAttempt attempt(symbol.strokes, kSide);
+  for (const PenPath& stroke : written) {
+    if (attempt.Finished()) break;
+    if (attempt.Write(stroke).outcome != SymbolAttempt::Outcome::kAccepted) return false;
+  }
+  return attempt.Recalled();
+}
+
+double Percent(long part, long whole) { return whole > 0 ? 100.0 * part / whole : 0; }
+
+void Line(const std::string& what, double percent, double goal, long count) {
+  std::printf("writing %-52s %5.1f %%  (goal at most %g %%, of %ld)%s\n", what.c_str(), percent, goal, count,
+              percent > goal ? "  MISSED" : "");
+}
+
+// Whether b's first strokes are a's strokes (が begins with か): writing b whole is writing a and more.
+bool Begins(const Symbol& b, const Symbol& a) {
+  if (b.strokes.size() < a.strokes.size()) return false;
+  for (size_t i = 0; i < a.strokes.size(); ++i)
+    if (MeanDistance(a.strokes[i], b.strokes[i]) > 0.02 * kSide) return false;
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  const char* sets[] = {"Hiragana", "Katakana", "HiraganaYoon", "KatakanaYoon", "Kanji1", "Kanji2", "KanjiN5"};
+  std::map<std::string, Symbol> byText;
+  // The look-alikes: the asked symbol, and the one written in its place.
+  const std::vector<std::pair<std::string, std::string>> lookAlikes = {
+      {"パ", "バ"}, {"ポ", "ボ"}, {"ピ", "ビ"}, {"ぱ", "ば"}, {"バ", "パ"}, {"ば", "ぱ"},
+      {"未", "末"}, {"末", "未"}, {"土", "士"}, {"士", "土"}, {"コ", "ユ"}, {"ユ", "コ"},
+      {"わ", "れ"}, {"れ", "わ"}, {"ヤ", "セ"}, {"セ", "ヤ"}, {"キュ", "キョ"}, {"キョ", "キュ"},
+      {"シュ", "ショ"}, {"ショ", "シュ"}, {"申", "甲"}, {"甲", "申"}, {"ぬ", "め"}, {"め", "ぬ"},
+      {"る", "ろ"}, {"ろ", "る"}};
+  std::map<std::string, std::string> alike;
+  for (const auto& pair : lookAlikes) alike[pair.first + pair.second] = pair.second;
+  for (const char* name : sets) {
+    const std::vector<Symbol> symbols = LoadSymbols(name);
+    if (symbols.empty()) {
+      std::printf("writing %s: no TileSet in %s\n", name, PlayFolder().c_str());
+      continue;
+    }
+    const bool kanji = std::string(name).rfind("Kanji", 0) == 0;
+    const int times = kanji ? 6 : 24;
+    HandRandom random(20270103);
+    long strokes = 0, refused = 0, carefulStrokes = 0, carefulRefused = 0;
+    long reversedTried = 0, reversedPassed = 0, swappedTried = 0, swappedPassed = 0, otherTried = 0,
+         otherPassed = 0;
+    for (const Symbol& symbol : symbols) {
+      byText[symbol.text] = symbol;
+      for (int t = 0; t < times; ++t) {
+        CountRefused(symbol, WriteByHand(symbol.strokes, kBox, TypicalHand(), random), &strokes, &refused);
+        CountRefused(symbol, WriteByHand(symbol.strokes, kBox, CarefulHand(), random), &carefulStrokes,
+                     &carefulRefused);
+        const size_t n = symbol.strokes.size();
+        // One stroke written backwards.
+        std::vector<PenPath> reversed = symbol.strokes;
+        const size_t k = random.Below(static_cast<uint32_t>(n));
+        reversed[k] = Reversed(reversed[k]);
+        ++reversedTried;
+        reversedPassed += Accepted(symbol, WriteByHand(reversed, kBox, TypicalHand(), random));
+        // Two strokes that follow each other written the other way round.
+        if (n >= 2) {
+          std::vector<PenPath> swapped = symbol.strokes;
+          const size_t s = random.Below(static_cast<uint32_t>(n - 1));
+          std::swap(swapped[s], swapped[s + 1]);
+          ++swappedTried;
+          swappedPassed += Accepted(symbol, WriteByHand(swapped, kBox, TypicalHand(), random));
+        }
+        // Another symbol of the set, not a look-alike and not one that begins with this one.
+        const Symbol& other = symbols[random.Below(static_cast<uint32_t>(symbols.size()))];
+        if (other.text != symbol.text && !Begins(other, symbol) && alike.count(symbol.text + other.text) == 0) {
+          ++otherTried;
+          otherPassed += Accepted(symbol, WriteByHand(other.strokes, kBox, TypicalHand(), random));
+        }
+      }
+    }
+    const std::string set = std::string(name) + ", ";
+    Line(set + "typical hand: strokes refused", Percent(refused, strokes), 5, strokes);
+    Line(set + "careful hand: strokes refused", Percent(carefulRefused, carefulStrokes), 1, carefulStrokes);
+    Line(set + "a stroke backwards: accepted", Percent(reversedPassed, reversedTried), 1, reversedTried);
+    Line(set + "two strokes swapped: accepted", Percent(swappedPassed, swappedTried), 1, swappedTried);
+    Line(set + "another symbol: accepted", Percent(otherPassed, otherTried), 1, otherTried);
+    std::fflush(stdout);
+  }
+  HandRandom random(36);
+  for (const auto& pair : lookAlikes) {
+    const auto asked = byText.find(pair.first), written = byText.find(pair.second);
+    if (asked == byText.end() || written == byText.end()) continue;
+    long passed = 0;
+    constexpr int kTimes = 200;
+    for (int t = 0; t < kTimes; ++t)
+      passed += Accepted(asked->second, WriteByHand(written->second.strokes, kBox, TypicalHand(), random));
+    Line(pair.second + " written for " + pair.first + ": accepted", Percent(passed, kTimes), 5, kTimes);
+  }
+  return 0;
+}
