@@ -7,14 +7,19 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../tests/writing/SyntheticHand.h"
 #include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
 #include "writing/StrokeMatch.h"
@@ -39,14 +44,18 @@ std::string PlayFolder() {
   return path.substr(0, path.rfind('/')) + "/play/";
 }
 
-std::vector<Symbol> LoadSymbols(const std::string& name) {
+// The symbols of a TileSet, each known by its prompt's text (romanization or keyword).
+std::vector<Symbol> LoadSymbols(const std::string& path) {
   std::vector<Symbol> symbols;
   TileSet tileSet;
-  if (LoadTileSetFile(PlayFolder() + name + ".til", &tileSet) != 0) return symbols;
+  if (LoadTileSetFile(path, &tileSet) != 0) return symbols;
   for (const PairKey& pair : WritablePairs(tileSet)) {
     WritingPair found;
     if (!FindWritingPair(tileSet, pair, &found)) continue;
-    symbols.push_back(Symbol{found.face->SymbolText(), StrokePathsInBox(*found.face, kBox)});
+    std::string text = found.face->SymbolText();
+    if (found.prompt != nullptr && found.prompt->TypeCode() == kTypeCodeText)
+      text = static_cast<const Text_TileTopper*>(found.prompt)->Text();
+    symbols.push_back(Symbol{text, StrokePathsInBox(*found.face, kBox)});
   }
   return symbols;
 }
@@ -90,22 +99,44 @@ bool Begins(const Symbol& b, const Symbol& a) {
   return true;
 }
 
+// The kanji look-alikes are not all in the shipped TileSets: a TileSet of them is made from KanjiVG's
+// files (TESSORA_KANJIVG_KANJI_DIR, as bench/run finds it) by the game's own tool.
+std::string LookAlikeKanji() {
+  const char* kanjivg = std::getenv("TESSORA_KANJIVG_KANJI_DIR");
+  if (kanjivg == nullptr || *kanjivg == 0) return std::string();
+  char folder[] = "/tmp/tessora-writing-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return std::string();
+  const std::string list = std::string(folder) + "/look-alikes.txt";
+  const std::string out = std::string(folder) + "/look-alikes.til";
+  std::ofstream(list) << "未\tU+672A\n末\tU+672B\n土\tU+571F\n士\tU+58EB\n申\tU+7533\n甲\tU+7532\n";
+  const std::string tool = PlayFolder() + "../bin/tessora-tool";
+  const std::string command = "'" + tool + "' kanji-set '" + list + "' '" + kanjivg + "' '" + out + "' >/dev/null 2>&1";
+  if (std::strchr(kanjivg, '\'') != nullptr || std::system(command.c_str()) != 0) return std::string();
+  return out;
+}
+
 }  // namespace
 
 int main() {
   const char* sets[] = {"Hiragana", "Katakana", "HiraganaYoon", "KatakanaYoon", "Kanji1", "Kanji2", "KanjiN5"};
   std::map<std::string, Symbol> byText;
   // The look-alikes: the asked symbol, and the one written in its place.
-  const std::vector<std::pair<std::string, std::string>> lookAlikes = {
-      {"パ", "バ"}, {"ポ", "ボ"}, {"ピ", "ビ"}, {"ぱ", "ば"}, {"バ", "パ"}, {"ば", "ぱ"},
-      {"未", "末"}, {"末", "未"}, {"土", "士"}, {"士", "土"}, {"コ", "ユ"}, {"ユ", "コ"},
-      {"わ", "れ"}, {"れ", "わ"}, {"ヤ", "セ"}, {"セ", "ヤ"}, {"キュ", "キョ"}, {"キョ", "キュ"},
-      {"シュ", "ショ"}, {"ショ", "シュ"}, {"申", "甲"}, {"甲", "申"}, {"ぬ", "め"}, {"め", "ぬ"},
-      {"る", "ろ"}, {"ろ", "る"}};
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"Katakana:pa", "Katakana:ba"}, {"Katakana:po", "Katakana:bo"}, {"Katakana:pi", "Katakana:bi"},
+      {"Hiragana:pa", "Hiragana:ba"}, {"Katakana:ko", "Katakana:yu"}, {"Hiragana:wa", "Hiragana:re"},
+      {"Katakana:ya", "Katakana:se"}, {"KatakanaYoon:kyu", "KatakanaYoon:kyo"},
+      {"KatakanaYoon:shu", "KatakanaYoon:sho"}, {"Hiragana:nu", "Hiragana:me"}, {"Hiragana:ru", "Hiragana:ro"},
+      {"Kanji:U+672A", "Kanji:U+672B"}, {"Kanji:U+571F", "Kanji:U+58EB"}, {"Kanji:U+7533", "Kanji:U+7532"}};
+  // Each way round: the asked symbol, and the one written in its place.
+  std::vector<std::pair<std::string, std::string>> lookAlikes;
+  for (const auto& pair : named) {
+    lookAlikes.push_back(pair);
+    lookAlikes.emplace_back(pair.second, pair.first);
+  }
   std::map<std::string, std::string> alike;
   for (const auto& pair : lookAlikes) alike[pair.first + pair.second] = pair.second;
   for (const char* name : sets) {
-    const std::vector<Symbol> symbols = LoadSymbols(name);
+    const std::vector<Symbol> symbols = LoadSymbols(PlayFolder() + name + ".til");
     if (symbols.empty()) {
       std::printf("writing %s: no TileSet in %s\n", name, PlayFolder().c_str());
       continue;
@@ -117,7 +148,7 @@ int main() {
     long reversedTried = 0, reversedPassed = 0, swappedTried = 0, swappedPassed = 0, otherTried = 0,
          otherPassed = 0;
     for (const Symbol& symbol : symbols) {
-      byText[symbol.text] = symbol;
+      byText[std::string(name) + ":" + symbol.text] = symbol;
       for (int t = 0; t < times; ++t) {
         CountRefused(symbol, WriteByHand(symbol.strokes, kBox, TypicalHand(), random), &strokes, &refused);
         CountRefused(symbol, WriteByHand(symbol.strokes, kBox, CarefulHand(), random), &carefulStrokes,
@@ -139,7 +170,7 @@ int main() {
         }
         // Another symbol of the set, not a look-alike and not one that begins with this one.
         const Symbol& other = symbols[random.Below(static_cast<uint32_t>(symbols.size()))];
-        if (other.text != symbol.text && !Begins(other, symbol) && alike.count(symbol.text + other.text) == 0) {
+        if (other.text != symbol.text && !Begins(other, symbol) && alike.count(std::string(name) + ":" + symbol.text + std::string(name) + ":" + other.text) == 0) {
           ++otherTried;
           otherPassed += Accepted(symbol, WriteByHand(other.strokes, kBox, TypicalHand(), random));
         }
@@ -153,6 +184,10 @@ int main() {
     Line(set + "another symbol: accepted", Percent(otherPassed, otherTried), 1, otherTried);
     std::fflush(stdout);
   }
+  const std::string kanji = LookAlikeKanji();
+  for (const Symbol& symbol : kanji.empty() ? std::vector<Symbol>() : LoadSymbols(kanji))
+    byText["Kanji:" + symbol.text] = symbol;
+  if (kanji.empty()) std::printf("writing kanji look-alikes: no KanjiVG folder (TESSORA_KANJIVG_KANJI_DIR)\n");
   HandRandom random(36);
   for (const auto& pair : lookAlikes) {
     const auto asked = byText.find(pair.first), written = byText.find(pair.second);
@@ -161,7 +196,7 @@ int main() {
     constexpr int kTimes = 200;
     for (int t = 0; t < kTimes; ++t)
       passed += Accepted(asked->second, WriteByHand(written->second.strokes, kBox, TypicalHand(), random));
-    Line(pair.second + " written for " + pair.first + ": accepted", Percent(passed, kTimes), 5, kTimes);
+    Line(pair.second.substr(pair.second.find(':') + 1) + " written for " + pair.first + ": accepted", Percent(passed, kTimes), 5, kTimes);
   }
   return 0;
 }
