@@ -313,6 +313,21 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   judgement.distance = own.forward;
   judgement.length = own.length;
   const bool fits = judge.Fits(own, want);
+  // The right stroke in a symbol smaller or further off than the fit allows is told so, whether or not
+  // the limited fit would still take it.
+  const Trial free = judge.Try(want, false);
+  if (judge.Fits(free, want)) {
+    if (free.fit.scale < kSmallestScale) {
+      judgement.verdict = StrokeVerdict::kWriteLarger;
+      judgement.fit = free.fit;
+      return judgement;
+    }
+    if (std::hypot(free.fit.offset.x, free.fit.offset.y) > kMostOffset * side) {
+      judgement.verdict = StrokeVerdict::kNearerMiddle;
+      judgement.fit = free.fit;
+      return judgement;
+    }
+  }
   // A later stroke is taken for what was written only when it lies clearly nearer than the expected
   // one: small strokes side by side (the two ticks of a voiced kana) stay in order.
   const double ownDistance = judge.ShapeDistance(own);
@@ -342,20 +357,6 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
     judgement.verdict = StrokeVerdict::kWrongDirection;
     judgement.distance = own.backward;
     return judgement;
-  }
-  // The right stroke in a symbol smaller or further off than the fit allows is told so.
-  const Trial free = judge.Try(want, false);
-  if (judge.Fits(free, want)) {
-    if (free.fit.scale < kSmallestScale) {
-      judgement.verdict = StrokeVerdict::kWriteLarger;
-      judgement.fit = free.fit;
-      return judgement;
-    }
-    if (std::hypot(free.fit.offset.x, free.fit.offset.y) > kMostOffset * side) {
-      judgement.verdict = StrokeVerdict::kNearerMiddle;
-      judgement.fit = free.fit;
-      return judgement;
-    }
   }
   return judgement;  // wrong shape
 }

@@ -37,7 +37,7 @@ constexpr double kShortestLength = 0.64;
 constexpr double kLongestLength = 1.5;
 // What the fit allows: the symbol's size, its turn (degrees) and how far its centre may move (share of
 // the side). Beyond them the learner is told to write larger or nearer the middle.
-constexpr double kSmallestScale = 0.65;
+constexpr double kSmallestScale = 0.6;
 constexpr double kLargestScale = 1.45;
 constexpr double kMostTurn = 12;
 constexpr double kMostOffset = 0.20;
