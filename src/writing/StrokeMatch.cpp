@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Moves of the pen shorter than this share of the side do not add to a stroke's length.
+constexpr double kSteadySpacing = 0.012;
 // What moving an end by the whole forgiveness adds to the distance, as a share of that move.
 constexpr double kEndCost = 0.0;
 
@@ -63,6 +65,22 @@ PenPath Reversed(const PenPath& path) { return PenPath(path.rbegin(), path.rend(
 double PathLength(const PenPath& path) {
   double length = 0;
   for (size_t i = 1; i < path.size(); ++i) length += Distance(path[i - 1], path[i]);
+  return length;
+}
+
+double SteadyLength(const PenPath& path, double spacing) {
+  // The pointer's own jitter of a pixel or so would add to the length of a short stroke: only moves
+  // of `spacing` or more count, and the last stretch to the end.
+  if (path.empty()) return 0;
+  double length = 0;
+  PenPoint at = path.front();
+  for (size_t i = 1; i < path.size(); ++i) {
+    const double d = Distance(at, path[i]);
+    if (d >= spacing || i + 1 == path.size()) {
+      length += d;
+      at = path[i];
+    }
+  }
   return length;
 }
 
@@ -278,10 +296,9 @@ class Judge {
     const PenPath back = Inverse(trial.fit, written_);
     trial.forward = EndForgivingDistance(back, want);
     trial.backward = EndForgivingDistance(back, Reversed(want));
-    if (hasBefore_) {
-      const double wanted = PathLength(want) * scaleBefore_;
-      trial.length = wanted > 0 ? PathLength(written_) / wanted : 1;
-    }
+    // Beside the strokes before it; the first stroke, which has none, beside the fit's scale.
+    const double wanted = PathLength(want) * (hasBefore_ ? scaleBefore_ : trial.fit.scale);
+    trial.length = wanted > 0 ? SteadyLength(written_, kSteadySpacing * side_) / wanted : 1;
     return trial;
   }
 

@@ -52,6 +52,9 @@ PenPath ResampleByArcLength(const PenPath& path, int count);
 double MeanDistance(const PenPath& a, const PenPath& b);
 PenPath Reversed(const PenPath& path);
 double PathLength(const PenPath& path);
+// The length counting only moves of at least `spacing` (and the last one): a jittering pointer's
+// stroke is as long as a steady one.
+double SteadyLength(const PenPath& path, double spacing);
 
 // The mean distance of `written` to `expected` when the written ends may lie up to kEndForgiveness of
 // the expected length short of the expected ends or beyond them (along the stroke's end directions).

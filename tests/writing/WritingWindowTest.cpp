@@ -161,7 +161,7 @@ TEST_F(WritingWindowTest, AWrongStrokeIsRejectedWithWhatWasWrongAndTheExpectedSt
   const Case cases[] = {
       {"reversed", ByHand(Reversed(Expected(window, 0)), box, 3), "wrong direction"},
       {"out of order", ByHand(Expected(window, 1), box, 4), "that is stroke 2"},
-      {"another kana's", ByHand(noStroke, box, 5), "wrong shape"},
+      {"another kana's, like its third", ByHand(noStroke, box, 5), "that is stroke 3"},
   };
   for (const Case& c : cases) {
     Write(window, c.stroke);
@@ -257,7 +257,7 @@ TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossAndItsStrokesEndEve
   plat::SendMessage(id, plat::kMsgLButtonDown, 0, at(box.left + 20, box.bottom - 20));
   plat::SendMessage(id, plat::kMsgMouseMove, plat::kMouseLeftHeld, at(box.left + 60, box.bottom - 20));
   plat::SendMessage(id, plat::kMsgMouseMove, 0, at(box.left + 90, box.bottom - 20));
-  EXPECT_EQ(window->Status(), "wrong shape");
+  EXPECT_EQ(window->Status(), "write it larger");  // a short bar, the shape of the first
   EXPECT_EQ(window->Attempt().TriesAtNext(), 1);
   // A press outside the box writes nothing.
   const std::vector<plat::Point> outside = {{box.left - 5, box.top - 5}, {box.left + 40, box.top - 5}};
