@@ -34,9 +34,19 @@ bool Speaks(plat::WindowId mainWindow) {
   return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
 }
 
+// Every question writing asks of the learning record is here, over the write card of a pair.
 ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
   const PairCounts* counts = player.Find(pair);
   return counts != nullptr ? counts->schedule : ReviewState();
+}
+// Whether the pair's write card was ever reviewed: one that never was is traced before it is recalled.
+bool WriteCardEverReviewed(const PlayerRecord& player, const PairKey& pair) {
+  return !ScheduleOf(player, pair).IsNew();
+}
+// Grades the pair's write card.
+void GradeWriteCard(const TileSet* tileSet, const std::string& fileName, const std::string& player,
+                    const PairKey& pair, bool recalled) {
+  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, recalled);
 }
 
 }  // namespace
@@ -87,12 +97,17 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   const std::string fileName = gameChoices.tileSetFileName;
   const std::string player = gameChoices.playerName;
   auto grade = [tileSet, fileName, player](const PairKey& pair, bool recalled) {
-    AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, recalled);
+    GradeWriteCard(tileSet, fileName, player, pair, recalled);
   };
   std::vector<PairKey> asked = order;
   if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);
-  auto* window =
-      new (std::nothrow) WritingWindow(mainWindow, currentTileSet, asked, Speaks(mainWindow), grade);
+  // A symbol never reviewed is shown and traced first, then written from memory at its next turn.
+  const PlayerRecord& record = AppRecordKeeper().RecordOf(fileName, player);
+  std::vector<PairKey> fresh;
+  for (const PairKey& pair : asked)
+    if (!WriteCardEverReviewed(record, pair)) fresh.push_back(pair);
+  auto* window = new (std::nothrow)
+      WritingWindow(mainWindow, currentTileSet, TraceThenRecall(asked, fresh), Speaks(mainWindow), grade);
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build()) {
