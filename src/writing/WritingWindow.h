@@ -62,6 +62,7 @@ class WritingWindow : public ChildWin {
   uint32_t ExtendedWindowStyle() const override;
 
   plat::Rect BoxRect() const { return box_; }
+  plat::Rect PromptRect() const { return prompt_; }
   const std::string& Status() const { return status_; }
   const SymbolAttempt& Attempt() const { return attempt_; }
   // The symbol being written, counted from 0, and how many there are.

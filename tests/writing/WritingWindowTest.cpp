@@ -384,13 +384,21 @@ TEST_F(WritingWindowTest, ANewSymbolIsTracedUngradedThenRecalledAndListenPlaysIn
   EXPECT_EQ(plat::GetWindowText(id), "Write the Symbols -- a");
   // The TileSet speaks: "Listen" (L) plays the sound and the prompt and title no longer show the answer.
   ASSERT_GT(window->ListenButton().Width(), 0);
-  const plat::Rect prompt{10, 10, 11, 11};
-  const plat::Color before = plat::test::SurfacePixel(id, prompt.left + 20, prompt.top + 20);
+  // The pixels of the prompt's tile that are not the window's grey.
+  auto drawn = [&] {
+    const plat::Rect prompt = window->PromptRect();
+    int count = 0;
+    const plat::Color grey = plat::test::SurfacePixel(id, 2, 2);
+    for (int32_t y = prompt.top; y < prompt.bottom; ++y)
+      for (int32_t x = prompt.left; x < prompt.right; ++x) count += plat::test::SurfacePixel(id, x, y) != grey;
+    return count;
+  };
+  EXPECT_GT(drawn(), 50);
   plat::test::PressKey(id, 'L');
   EXPECT_TRUE(window->Listening());
   EXPECT_EQ(played.size(), 1u);
   EXPECT_EQ(plat::GetWindowText(id), "Write the Symbols");
-  EXPECT_NE(plat::test::SurfacePixel(id, prompt.left + 20, prompt.top + 20), before);
+  EXPECT_EQ(drawn(), 0);
   for (size_t i = 0; i < window->Attempt().Strokes().size(); ++i)
     Write(window, ByHand(Expected(window, i), window->BoxRect(), static_cast<unsigned>(i + 7)));
   plat::test::PressKey(id, 0x0D);
