@@ -70,6 +70,10 @@ void CountRefused(const Symbol& symbol, const std::vector<PenPath>& written, lon
     SymbolAttempt::StrokeResult result = attempt.Write(stroke);
     if (result.outcome == SymbolAttempt::Outcome::kAccepted) continue;
     ++*refused;
+    if (std::getenv("WRITING_DEBUG") != nullptr)
+      std::fprintf(stderr, "refused %s stroke %zu: %s d=%.1f len=%.2f scale=%.2f\n", symbol.text.c_str(),
+                   attempt.Written() + 1, VerdictText(result.judgement).c_str(), result.judgement.distance,
+                   result.judgement.length, result.judgement.fit.scale);
     while (result.outcome == SymbolAttempt::Outcome::kRejected) result = attempt.Write(stroke);
   }
 }

@@ -10,6 +10,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Moves of the pen shorter than this share of the side do not add to a stroke's length.
 constexpr double kSteadySpacing = 0.012;
+// Strokes shorter than this share of the side are too short to measure another stroke's length by.
+constexpr double kPairwiseShortest = 0.15;
 // What moving an end by the whole forgiveness adds to the distance, as a share of that move.
 constexpr double kEndCost = 0.0;
 
@@ -253,6 +255,7 @@ struct Trial {
   double forward = 0;   // end-forgiving distance, written the right way
   double backward = 0;  // and the other way
   double length = 1;    // its length as a share of the expected one, at the scale of the strokes before
+  double pairwise = 1;  // the most its length beside one stroke before differs from theirs (a factor >= 1)
   Similarity fit;
 };
 
@@ -298,12 +301,27 @@ class Judge {
     trial.backward = EndForgivingDistance(back, Reversed(want));
     // Beside the strokes before it; the first stroke, which has none, beside the fit's scale.
     const double wanted = PathLength(want) * (hasBefore_ ? scaleBefore_ : trial.fit.scale);
-    trial.length = wanted > 0 ? SteadyLength(written_, kSteadySpacing * side_) / wanted : 1;
+    const double ours = SteadyLength(written_, kSteadySpacing * side_);
+    trial.length = wanted > 0 ? ours / wanted : 1;
+    // Beside each long stroke before it on its own: the top bars of 土 and 士 differ by their length
+    // beside the bottom bar.
+    for (size_t i = 0; i < before_.size(); ++i) {
+      const double theirs = SteadyLength(beforeHand_[i], kSteadySpacing * side_);
+      const double expected = PathLength(before_[i]);
+      if (expected < kPairwiseShortest * side_ || theirs <= 0 || PathLength(want) <= 0) continue;
+      const double ratio = (ours / theirs) / (PathLength(want) / expected);
+      trial.pairwise = std::max({trial.pairwise, ratio, 1 / std::max(ratio, 1e-9)});
+    }
     return trial;
   }
 
+  // Fits the stroke: near it after the fit, nearer it than it reversed (a short tick's two ways lie
+  // close together), and of a fitting length.
   bool Fits(const Trial& trial, const PenPath& want) const {
-    return trial.forward <= Tolerance(want) && trial.length >= kShortestLength && trial.length <= kLongestLength;
+    return trial.forward <= Tolerance(want) && trial.forward <= trial.backward && LengthFits(trial);
+  }
+  static bool LengthFits(const Trial& trial) {
+    return trial.length >= kShortestLength && trial.length <= kLongestLength && trial.pairwise <= kLongestLength;
   }
   double ShapeDistance(const Trial& trial) const { return std::min(trial.forward, trial.backward); }
 
@@ -353,8 +371,7 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   for (size_t later = next + 1; later < expected.size(); ++later) {
     const Trial other = judge.Try(expected[later], true);
     const double d = judge.ShapeDistance(other);
-    if (d <= judge.Tolerance(expected[later]) && other.length >= kShortestLength &&
-        other.length <= kLongestLength && d < nearestDistance && d < ownDistance * kClearlyNearer) {
+    if (d <= judge.Tolerance(expected[later]) && Judge::LengthFits(other) && d < nearestDistance && d < ownDistance * kClearlyNearer) {
       nearest = later;
       nearestDistance = d;
     }
@@ -369,7 +386,7 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
     judgement.verdict = StrokeVerdict::kMatch;
     return judgement;
   }
-  const bool lengthFits = own.length >= kShortestLength && own.length <= kLongestLength;
+  const bool lengthFits = Judge::LengthFits(own);
   if (lengthFits && own.backward <= judge.Tolerance(want) && own.backward < own.forward) {
     judgement.verdict = StrokeVerdict::kWrongDirection;
     judgement.distance = own.backward;

@@ -27,7 +27,7 @@ constexpr int kMatchSamples = 32;
 // The mean distance a stroke may lie from its expected stroke after the fit: this share of the
 // expected stroke's length, but at least kLeastTolerance and at most kMostTolerance of the side.
 constexpr double kToleranceOfLength = 0.30;
-constexpr double kLeastTolerance = 0.035;
+constexpr double kLeastTolerance = 0.045;
 constexpr double kMostTolerance = 0.075;
 // How far a stroke's ends may over- or undershoot, as a share of its expected length.
 constexpr double kEndForgiveness = 0.15;
