@@ -28,9 +28,9 @@ constexpr int kMatchSamples = 32;
 // expected stroke's length, but at least kLeastTolerance and at most kMostTolerance of the side.
 constexpr double kToleranceOfLength = 0.30;
 constexpr double kLeastTolerance = 0.045;
-constexpr double kMostTolerance = 0.06;
+constexpr double kMostTolerance = 0.05;
 // How far a stroke's ends may over- or undershoot, as a share of its expected length.
-constexpr double kEndForgiveness = 0.12;
+constexpr double kEndForgiveness = 0.11;
 // A stroke's length beside the strokes already written (the fit's scale): at least this share ...
 constexpr double kShortestLength = 0.64;
 // ... and at most this many times its expected length.

@@ -77,7 +77,7 @@ HandStyle TypicalHand() {
   hand.strokeShift = 0.012;
   hand.strokeSize = 0.06;
   hand.wobble = 0.006;
-  hand.corners = 0.025;
+  hand.corners = 0.015;
   return hand;
 }
 
@@ -91,7 +91,7 @@ HandStyle CarefulHand() {
   hand.strokeShift = 0.008;
   hand.strokeSize = 0.04;
   hand.wobble = 0.004;
-  hand.corners = 0.015;
+  hand.corners = 0.01;
   return hand;
 }
 
@@ -136,6 +136,29 @@ std::vector<PenPath> WriteByHand(const std::vector<PenPath>& strokes, const plat
   const double away = hand.offset * side * std::sqrt(random.Uniform(0, 1));
   const double toward = random.Uniform(0, 2 * kPi);
   whole.offset = PenPoint{away * std::cos(toward), away * std::sin(toward)};
+  // A writer stays on the paper: a symbol that would leave the box is moved back in, and made smaller
+  // when it cannot fit.
+  for (int round = 0; round < 8; ++round) {
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (const PenPath& path : strokes)
+      for (const PenPoint& p : path) {
+        const PenPoint q = whole.Apply(p);
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        top = std::min(top, q.y);
+        bottom = std::max(bottom, q.y);
+      }
+    const double margin = 2;
+    if (right - left > box.Width() - 2 * margin || bottom - top > box.Height() - 2 * margin) {
+      whole.scale *= 0.97;
+      continue;
+    }
+    if (left < box.left + margin) whole.offset.x += box.left + margin - left;
+    if (right > box.right - margin) whole.offset.x -= right - (box.right - margin);
+    if (top < box.top + margin) whole.offset.y += box.top + margin - top;
+    if (bottom > box.bottom - margin) whole.offset.y -= bottom - (box.bottom - margin);
+    break;
+  }
   std::vector<PenPath> out;
   for (const PenPath& path : strokes) {
     const double length = PathLength(path);
