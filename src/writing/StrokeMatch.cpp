@@ -158,24 +158,13 @@ PenPath Inverse(const Similarity& fit, const PenPath& path) {
   return out;
 }
 
-Similarity FitSimilarity(const std::vector<PenPath>& expected, const std::vector<PenPath>& written,
-                         const PenPoint& pivot, double side, bool limited) {
+namespace {
+
+// The least-squares similarity taking `from` onto `to` (relative to the pivot), point by point.
+Similarity SolveSimilarity(const std::vector<PenPoint>& from, const std::vector<PenPoint>& to,
+                           const std::vector<double>& weight, const PenPoint& pivot, double side, bool limited) {
   Similarity fit;
   fit.pivot = pivot;
-  // Corresponding points of each pair, spaced evenly along both; each weighs its stroke's length.
-  std::vector<PenPoint> from, to;
-  std::vector<double> weight;
-  for (size_t i = 0; i < expected.size() && i < written.size(); ++i) {
-    if (written[i].empty() || expected[i].empty()) continue;
-    const PenPath e = ResampleByArcLength(expected[i], kMatchSamples);
-    const PenPath w = ResampleByArcLength(written[i], kMatchSamples);
-    const double each = std::max(PathLength(expected[i]), 0.02 * side) / kMatchSamples;
-    for (size_t k = 0; k < e.size(); ++k) {
-      from.push_back(PenPoint{e[k].x - pivot.x, e[k].y - pivot.y});
-      to.push_back(PenPoint{w[k].x - pivot.x, w[k].y - pivot.y});
-      weight.push_back(each);
-    }
-  }
   if (from.empty()) return fit;
   double total = 0;
   PenPoint meanFrom, meanTo;
@@ -212,6 +201,60 @@ Similarity FitSimilarity(const std::vector<PenPath>& expected, const std::vector
     const double away = std::hypot(fit.offset.x, fit.offset.y);
     const double allowed = kMostOffset * side;
     if (away > allowed) fit.offset = PenPoint{fit.offset.x * allowed / away, fit.offset.y * allowed / away};
+  }
+  return fit;
+}
+
+// The point of the path nearest to p.
+PenPoint Nearest(const PenPath& path, const PenPoint& p) {
+  PenPoint best = path.front();
+  double bestDistance = Distance(best, p);
+  for (size_t i = 1; i < path.size(); ++i) {
+    const PenPoint& a = path[i - 1];
+    const PenPoint& b = path[i];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double span = dx * dx + dy * dy;
+    const double f = span > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span, 0.0, 1.0) : 0.0;
+    const PenPoint q{a.x + f * dx, a.y + f * dy};
+    const double d = Distance(q, p);
+    if (d < bestDistance) {
+      best = q;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Similarity FitSimilarity(const std::vector<PenPath>& expected, const std::vector<PenPath>& written,
+                         const PenPoint& pivot, double side, bool limited) {
+  // Corresponding points of each pair, spaced evenly along both; each weighs its stroke's length.
+  std::vector<PenPoint> from, to;
+  std::vector<double> weight;
+  std::vector<size_t> strokeOf;
+  for (size_t i = 0; i < expected.size() && i < written.size(); ++i) {
+    if (written[i].empty() || expected[i].empty()) continue;
+    const PenPath e = ResampleByArcLength(expected[i], kMatchSamples);
+    const PenPath w = ResampleByArcLength(written[i], kMatchSamples);
+    const double each = std::max(PathLength(expected[i]), 0.02 * side) / kMatchSamples;
+    for (size_t k = 0; k < e.size(); ++k) {
+      from.push_back(PenPoint{e[k].x - pivot.x, e[k].y - pivot.y});
+      to.push_back(PenPoint{w[k].x - pivot.x, w[k].y - pivot.y});
+      weight.push_back(each);
+      strokeOf.push_back(i);
+    }
+  }
+  Similarity fit = SolveSimilarity(from, to, weight, pivot, side, limited);
+  // Points matched by their share of the length shift along a stroke whose ends over- or undershoot:
+  // each written point is matched again with the nearest point of its expected stroke, twice.
+  for (int round = 0; round < 2 && !from.empty(); ++round) {
+    for (size_t k = 0; k < from.size(); ++k) {
+      const PenPoint back = fit.Inverse(PenPoint{to[k].x + pivot.x, to[k].y + pivot.y});
+      const PenPoint near = Nearest(expected[strokeOf[k]], back);
+      from[k] = PenPoint{near.x - pivot.x, near.y - pivot.y};
+    }
+    fit = SolveSimilarity(from, to, weight, pivot, side, limited);
   }
   return fit;
 }
