@@ -32,9 +32,9 @@ constexpr double kMostTolerance = 0.032;
 // How far a stroke's ends may over- or undershoot, as a share of its expected length.
 constexpr double kEndForgiveness = 0.11;
 // A stroke's length beside the strokes already written (the fit's scale): at least this share ...
-constexpr double kShortestLength = 0.64;
+constexpr double kShortestLength = 0.68;
 // ... and at most this many times its expected length.
-constexpr double kLongestLength = 1.5;
+constexpr double kLongestLength = 1.45;
 // What the fit allows: the symbol's size, its turn (degrees) and how far its centre may move (share of
 // the side). Beyond them the learner is told to write larger or nearer the middle.
 constexpr double kSmallestScale = 0.6;
