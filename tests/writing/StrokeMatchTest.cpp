@@ -82,6 +82,44 @@ TEST(StrokeMatch, FacePathsFillTheBoxCentredAndSkipEmptyStrokes) {
   EXPECT_DOUBLE_EQ(paths[0][1].y, 250);
 }
 
+TEST(SymbolAttempt, LengthBesideTheStrokesBeforeAndTheWayOfAShortTick) {
+  // 士 and 土 drawn plainly in a 100-pixel box: they differ only by which bar is the longer.
+  const std::vector<PenPath> longTop = {{{22, 30}, {78, 30}}, {{50, 12}, {50, 86}}, {{34, 86}, {66, 86}}};
+  const std::vector<PenPath> longBottom = {{{34, 30}, {66, 30}}, {{50, 12}, {50, 86}}, {{22, 86}, {78, 86}}};
+  // A long bar, then a short tick at its right end.
+  const std::vector<PenPath> tick = {{{15, 50}, {85, 50}}, {{80, 30}, {84, 38}}};
+  struct Case {
+    const char* what;
+    const std::vector<PenPath>* asked;
+    std::vector<PenPath> written;
+    size_t refusedAt;  // the stroke refused, counted from 1; 0 for none
+    std::string words;
+  };
+  // The other one's bars are refused by the second stroke: the upright is too short or too long
+  // beside the first bar.
+  const Case cases[] = {
+      {"long top written for long bottom", &longBottom, longTop, 2, "wrong shape"},
+      {"long bottom written for long top", &longTop, {longTop[0], longTop[1], longBottom[2]}, 3, "wrong shape"},
+      {"long top, itself", &longTop, longTop, 0, ""},
+      {"the tick backwards", &tick, {tick[0], Reversed(tick[1])}, 2, "wrong direction"},
+      {"the tick", &tick, tick, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SymbolAttempt attempt(*c.asked, 100);
+    size_t refusedAt = 0;
+    std::string words;
+    for (size_t i = 0; i < c.written.size() && refusedAt == 0; ++i) {
+      const SymbolAttempt::StrokeResult result = attempt.Write(c.written[i]);
+      if (result.outcome != SymbolAttempt::Outcome::kAccepted) {
+        refusedAt = i + 1;
+        words = VerdictText(result.judgement);
+      }
+    }
+    EXPECT_EQ(refusedAt, c.refusedAt) << c.what;
+    EXPECT_EQ(words, c.words) << c.what;
+  }
+}
+
 TEST(SymbolAttempt, ATapIsNoStrokeAndNoWrongTry) {
   SymbolAttempt attempt(kStrokes, 100);
   for (const PenPath& tap : {PenPath{{50, 50}}, PenPath{{50, 50}, {50, 50}, {50, 50}}}) {
