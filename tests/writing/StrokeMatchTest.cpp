@@ -87,7 +87,7 @@ TEST(SymbolAttempt, LengthBesideTheStrokesBeforeAndTheWayOfAShortTick) {
   const std::vector<PenPath> longTop = {{{22, 30}, {78, 30}}, {{50, 12}, {50, 86}}, {{34, 86}, {66, 86}}};
   const std::vector<PenPath> longBottom = {{{34, 30}, {66, 30}}, {{50, 12}, {50, 86}}, {{22, 86}, {78, 86}}};
   // A long bar, then a short tick at its right end.
-  const std::vector<PenPath> tick = {{{15, 50}, {85, 50}}, {{80, 30}, {84, 38}}};
+  const std::vector<PenPath> tick = {{{15, 50}, {85, 50}}, {{80, 30}, {82, 34}}};
   struct Case {
     const char* what;
     const std::vector<PenPath>* asked;
