@@ -330,7 +330,8 @@ class Judge {
   }
 
   double Tolerance(const PenPath& want) const {
-    return std::clamp(kToleranceOfLength * PathLength(want), kLeastTolerance * side_, kMostTolerance * side_);
+    (void)want;
+    return kShapeTolerance * side_;
   }
 
   Trial Try(const PenPath& want, bool limited) const {

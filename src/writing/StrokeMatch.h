@@ -24,11 +24,8 @@ using PenPath = std::vector<PenPoint>;
 
 // Points both paths are resampled to before they are compared.
 constexpr int kMatchSamples = 32;
-// The mean distance a stroke may lie from its expected stroke after the fit: this share of the
-// expected stroke's length, but at least kLeastTolerance and at most kMostTolerance of the side.
-constexpr double kToleranceOfLength = 0.2;
-constexpr double kLeastTolerance = 0.032;
-constexpr double kMostTolerance = 0.032;
+// The mean distance a stroke may lie from its expected stroke after the fit, as a share of the side.
+constexpr double kShapeTolerance = 0.032;
 // How far a stroke's ends may over- or undershoot, as a share of its expected length.
 constexpr double kEndForgiveness = 0.11;
 // A stroke's length beside the strokes already written (the fit's scale): at least this share ...
