@@ -7,12 +7,11 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,7 +113,8 @@ std::string LookAlikeKanji() {
   const std::string out = std::string(folder) + "/look-alikes.til";
   std::ofstream(list) << "未\tU+672A\n末\tU+672B\n土\tU+571F\n士\tU+58EB\n申\tU+7533\n甲\tU+7532\n";
   const std::string tool = PlayFolder() + "../bin/tessora-tool";
-  const std::string command = "'" + tool + "' kanji-set '" + list + "' '" + kanjivg + "' '" + out + "' >/dev/null 2>&1";
+  const std::string command =
+      "'" + tool + "' kanji-set '" + list + "' '" + kanjivg + "' '" + out + "' >/dev/null 2>&1";
   if (std::strchr(kanjivg, '\'') != nullptr || std::system(command.c_str()) != 0) return std::string();
   return out;
 }
@@ -122,15 +122,18 @@ std::string LookAlikeKanji() {
 }  // namespace
 
 int main() {
-  const char* sets[] = {"Hiragana", "Katakana", "HiraganaYoon", "KatakanaYoon", "Kanji1", "Kanji2", "KanjiN5"};
+  const char* sets[] = {"Hiragana", "Katakana", "HiraganaYoon", "KatakanaYoon",
+                        "Kanji1",   "Kanji2",   "KanjiN5"};
   std::map<std::string, Symbol> byText;
   // The look-alikes: the asked symbol, and the one written in its place.
   const std::vector<std::pair<std::string, std::string>> named = {
-      {"Katakana:pa", "Katakana:ba"}, {"Katakana:po", "Katakana:bo"}, {"Katakana:pi", "Katakana:bi"},
-      {"Hiragana:pa", "Hiragana:ba"}, {"Katakana:ko", "Katakana:yu"}, {"Hiragana:wa", "Hiragana:re"},
-      {"Katakana:ya", "Katakana:se"}, {"KatakanaYoon:kyu", "KatakanaYoon:kyo"},
-      {"KatakanaYoon:shu", "KatakanaYoon:sho"}, {"Hiragana:nu", "Hiragana:me"}, {"Hiragana:ru", "Hiragana:ro"},
-      {"Kanji:U+672A", "Kanji:U+672B"}, {"Kanji:U+571F", "Kanji:U+58EB"}, {"Kanji:U+7533", "Kanji:U+7532"}};
+      {"Katakana:pa", "Katakana:ba"},           {"Katakana:po", "Katakana:bo"},
+      {"Katakana:pi", "Katakana:bi"},           {"Hiragana:pa", "Hiragana:ba"},
+      {"Katakana:ko", "Katakana:yu"},           {"Hiragana:wa", "Hiragana:re"},
+      {"Katakana:ya", "Katakana:se"},           {"KatakanaYoon:kyu", "KatakanaYoon:kyo"},
+      {"KatakanaYoon:shu", "KatakanaYoon:sho"}, {"Hiragana:nu", "Hiragana:me"},
+      {"Hiragana:ru", "Hiragana:ro"},           {"Kanji:U+672A", "Kanji:U+672B"},
+      {"Kanji:U+571F", "Kanji:U+58EB"},         {"Kanji:U+7533", "Kanji:U+7532"}};
   // Each way round: the asked symbol, and the one written in its place.
   std::vector<std::pair<std::string, std::string>> lookAlikes;
   for (const auto& pair : named) {
@@ -174,7 +177,8 @@ int main() {
         }
         // Another symbol of the set, not a look-alike and not one that begins with this one.
         const Symbol& other = symbols[random.Below(static_cast<uint32_t>(symbols.size()))];
-        if (other.text != symbol.text && !Begins(other, symbol) && alike.count(std::string(name) + ":" + symbol.text + std::string(name) + ":" + other.text) == 0) {
+        if (other.text != symbol.text && !Begins(other, symbol) &&
+            alike.count(std::string(name) + ":" + symbol.text + std::string(name) + ":" + other.text) == 0) {
           ++otherTried;
           otherPassed += Accepted(symbol, WriteByHand(other.strokes, kBox, TypicalHand(), random));
         }
@@ -191,7 +195,8 @@ int main() {
   const std::string kanji = LookAlikeKanji();
   for (const Symbol& symbol : kanji.empty() ? std::vector<Symbol>() : LoadSymbols(kanji))
     byText["Kanji:" + symbol.text] = symbol;
-  if (kanji.empty()) std::printf("writing kanji look-alikes: no KanjiVG folder (TESSORA_KANJIVG_KANJI_DIR)\n");
+  if (kanji.empty())
+    std::printf("writing kanji look-alikes: no KanjiVG folder (TESSORA_KANJIVG_KANJI_DIR)\n");
   HandRandom random(36);
   for (const auto& pair : lookAlikes) {
     const auto asked = byText.find(pair.first), written = byText.find(pair.second);
@@ -200,7 +205,8 @@ int main() {
     constexpr int kTimes = 200;
     for (int t = 0; t < kTimes; ++t)
       passed += Accepted(asked->second, WriteByHand(written->second.strokes, kBox, TypicalHand(), random));
-    Line(pair.second.substr(pair.second.find(':') + 1) + " written for " + pair.first + ": accepted", Percent(passed, kTimes), 5, kTimes);
+    Line(pair.second.substr(pair.second.find(':') + 1) + " written for " + pair.first + ": accepted",
+         Percent(passed, kTimes), 5, kTimes);
   }
   return 0;
 }

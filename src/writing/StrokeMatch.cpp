@@ -162,7 +162,8 @@ namespace {
 
 // The least-squares similarity taking `from` onto `to` (relative to the pivot), point by point.
 Similarity SolveSimilarity(const std::vector<PenPoint>& from, const std::vector<PenPoint>& to,
-                           const std::vector<double>& weight, const PenPoint& pivot, double side, bool limited) {
+                           const std::vector<double>& weight, const PenPoint& pivot, double side,
+                           bool limited) {
   Similarity fit;
   fit.pivot = pivot;
   if (from.empty()) return fit;
@@ -196,7 +197,8 @@ Similarity SolveSimilarity(const std::vector<PenPoint>& from, const std::vector<
   if (limited) scale = std::clamp(scale, kSmallestScale, kLargestScale);
   fit.scale = scale;
   const double c = std::cos(fit.turn) * scale, s = std::sin(fit.turn) * scale;
-  fit.offset = PenPoint{meanTo.x - (c * meanFrom.x - s * meanFrom.y), meanTo.y - (s * meanFrom.x + c * meanFrom.y)};
+  fit.offset =
+      PenPoint{meanTo.x - (c * meanFrom.x - s * meanFrom.y), meanTo.y - (s * meanFrom.x + c * meanFrom.y)};
   if (limited) {
     const double away = std::hypot(fit.offset.x, fit.offset.y);
     const double allowed = kMostOffset * side;
@@ -329,10 +331,7 @@ class Judge {
     }
   }
 
-  double Tolerance(const PenPath& want) const {
-    (void)want;
-    return kShapeTolerance * side_;
-  }
+  double Tolerance() const { return kShapeTolerance * side_; }
 
   Trial Try(const PenPath& want, bool limited) const {
     Trial trial;
@@ -361,11 +360,12 @@ class Judge {
 
   // Fits the stroke: near it after the fit, nearer it than it reversed (a short tick's two ways lie
   // close together), and of a fitting length.
-  bool Fits(const Trial& trial, const PenPath& want) const {
-    return trial.forward <= Tolerance(want) && trial.forward <= trial.backward && LengthFits(trial);
+  bool Fits(const Trial& trial) const {
+    return trial.forward <= Tolerance() && trial.forward <= trial.backward && LengthFits(trial);
   }
   static bool LengthFits(const Trial& trial) {
-    return trial.length >= kShortestLength && trial.length <= kLongestLength && trial.pairwise <= kLongestLength;
+    return trial.length >= kShortestLength && trial.length <= kLongestLength &&
+           trial.pairwise <= kLongestLength;
   }
   double ShapeDistance(const Trial& trial) const { return std::min(trial.forward, trial.backward); }
 
@@ -391,11 +391,11 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   judgement.fit = own.fit;
   judgement.distance = own.forward;
   judgement.length = own.length;
-  const bool fits = judge.Fits(own, want);
+  const bool fits = judge.Fits(own);
   // The right stroke in a symbol smaller or further off than the fit allows is told so, whether or not
   // the limited fit would still take it.
   const Trial free = judge.Try(want, false);
-  if (judge.Fits(free, want)) {
+  if (judge.Fits(free)) {
     if (free.fit.scale < kSmallestScale) {
       judgement.verdict = StrokeVerdict::kWriteLarger;
       judgement.fit = free.fit;
@@ -415,7 +415,8 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
   for (size_t later = next + 1; later < expected.size(); ++later) {
     const Trial other = judge.Try(expected[later], true);
     const double d = judge.ShapeDistance(other);
-    if (d <= judge.Tolerance(expected[later]) && Judge::LengthFits(other) && d < nearestDistance && d < ownDistance * kClearlyNearer) {
+    if (d <= judge.Tolerance() && Judge::LengthFits(other) && d < nearestDistance &&
+        d < ownDistance * kClearlyNearer) {
       nearest = later;
       nearestDistance = d;
     }
@@ -431,7 +432,7 @@ StrokeJudgement JudgeStroke(const PenPath& written, const std::vector<PenPath>& 
     return judgement;
   }
   const bool lengthFits = Judge::LengthFits(own);
-  if (lengthFits && own.backward <= judge.Tolerance(want) && own.backward < own.forward) {
+  if (lengthFits && own.backward <= judge.Tolerance() && own.backward < own.forward) {
     judgement.verdict = StrokeVerdict::kWrongDirection;
     judgement.distance = own.backward;
     return judgement;

@@ -51,14 +51,17 @@ std::vector<PairKey> WritablePairs(const TileSet& tileSet) {
   return pairs;
 }
 
-std::vector<WritingTurn> TraceThenRecall(const std::vector<PairKey>& order, const std::vector<PairKey>& fresh) {
+std::vector<WritingTurn> TraceThenRecall(const std::vector<PairKey>& order,
+                                         const std::vector<PairKey>& fresh) {
   std::vector<WritingTurn> turns;
   bool owed = false;  // a traced pair waits for its recall
   PairKey waiting;
   for (const PairKey& pair : order) {
     const bool isFresh = std::find(fresh.begin(), fresh.end(), pair) != fresh.end();
-    if (isFresh) turns.push_back(WritingTurn{pair, true});
-    else turns.push_back(WritingTurn{pair, false});
+    if (isFresh)
+      turns.push_back(WritingTurn{pair, true});
+    else
+      turns.push_back(WritingTurn{pair, false});
     if (owed) {
       turns.push_back(WritingTurn{waiting, false});
       owed = false;

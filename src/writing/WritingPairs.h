@@ -30,4 +30,5 @@ struct WritingTurn {
 };
 // The turns for `order`: a pair of `fresh` (never reviewed) is first traced and then written from
 // memory at its next turn, after the turn that follows its tracing; the others are written once.
-std::vector<WritingTurn> TraceThenRecall(const std::vector<PairKey>& order, const std::vector<PairKey>& fresh);
+std::vector<WritingTurn> TraceThenRecall(const std::vector<PairKey>& order,
+                                         const std::vector<PairKey>& fresh);

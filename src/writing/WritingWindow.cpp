@@ -30,8 +30,8 @@ WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet, std::
                              bool speak, GradeHandler onGrade)
     : WritingWindow(owner, tileSet, FromMemory(pairs), speak, std::move(onGrade)) {}
 
-WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet, const std::vector<WritingTurn>& turns,
-                             bool speak, GradeHandler onGrade)
+WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet,
+                             const std::vector<WritingTurn>& turns, bool speak, GradeHandler onGrade)
     : owner_(owner), tileSet_(tileSet), speak_(speak), onGrade_(std::move(onGrade)) {
   if (tileSet_ == nullptr) return;
   canListen_ = tileSet_->SpeaksOnClick();
@@ -137,8 +137,10 @@ void WritingWindow::ShowTitle() {
       std::string line;
       for (const char* c = text; *c != 0; ++c) {
         const bool gap = *c == '\r' || *c == '\n' || *c == '\t' || *c == ' ';
-        if (!gap) line += *c;
-        else if (!line.empty() && line.back() != ' ') line += ' ';
+        if (!gap)
+          line += *c;
+        else if (!line.empty() && line.back() != ' ')
+          line += ' ';
       }
       while (!line.empty() && line.back() == ' ') line.pop_back();
       title += " -- " + plat::DisplayText(line.c_str(), -1);
@@ -283,6 +285,8 @@ void WritingWindow::Finish() {
               (recalls_ == 1 ? " symbol" : " symbols") + " written clean.");
     return;
   }
-  SetStatus(std::string(traced ? "Traced." : recalled ? "Written clean." : "Written with help.") +
+  SetStatus(std::string(traced     ? "Traced."
+                        : recalled ? "Written clean."
+                                   : "Written with help.") +
             " Return: next symbol");
 }

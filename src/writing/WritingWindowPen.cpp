@@ -75,7 +75,8 @@ void WritingWindow::Paint(plat::DrawContext* dc, const plat::Rect& area) {
     dc->SetTextColor(plat::Rgb(0, 0, 0));
     dc->SetBackgroundOpaque(false);
     plat::Rect label = listenButton_;
-    dc->DrawText("Listen", -1, &label, plat::kTextSingleLine | plat::kTextVCenter | plat::kTextCenter | plat::kTextNoPrefix);
+    dc->DrawText("Listen", -1, &label,
+                 plat::kTextSingleLine | plat::kTextVCenter | plat::kTextCenter | plat::kTextNoPrefix);
   }
   PaintBox(dc);
   if (plat::IntersectRects(&part, statusLine_, area)) {
@@ -111,7 +112,8 @@ void WritingWindow::PaintBox(plat::DrawContext* dc) {
 
   const std::vector<PenPath>& strokes = attempt_.Strokes();
   if (Tracing())
-    for (size_t i = attempt_.Written(); i < strokes.size(); ++i) DrawPath(dc, strokes[i], kTraceInk, PenWidth());
+    for (size_t i = attempt_.Written(); i < strokes.size(); ++i)
+      DrawPath(dc, strokes[i], kTraceInk, PenWidth());
   for (size_t i = 0; i < attempt_.Written() && i < strokes.size(); ++i)
     DrawPath(dc, strokes[i], kNeatInk, PenWidth());
   if (shown_ < strokes.size()) DrawPath(dc, strokes[shown_], kShownInk, PenWidth());

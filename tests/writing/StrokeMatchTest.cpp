@@ -99,7 +99,11 @@ TEST(SymbolAttempt, LengthBesideTheStrokesBeforeAndTheWayOfAShortTick) {
   // beside the first bar.
   const Case cases[] = {
       {"long top written for long bottom", &longBottom, longTop, 2, "wrong shape"},
-      {"long bottom written for long top", &longTop, {longTop[0], longTop[1], longBottom[2]}, 3, "wrong shape"},
+      {"long bottom written for long top",
+       &longTop,
+       {longTop[0], longTop[1], longBottom[2]},
+       3,
+       "wrong shape"},
       {"long top, itself", &longTop, longTop, 0, ""},
       {"the tick backwards", &tick, {tick[0], Reversed(tick[1])}, 2, "wrong direction"},
       {"the tick", &tick, tick, 0, ""},
@@ -221,7 +225,8 @@ TEST_F(ShippedSymbols, TheWholeSymbolIsFittedAndSizeAndPlaceHaveTheirOwnWords) {
     const std::vector<PenPath> strokes =
         std::string(kana) == "pya" ? Strokes("KatakanaYoon", "pya") : Strokes("Hiragana", kana);
     for (const Case& c : cases) {
-      const std::vector<PenPath> written = Transformed(strokes, box, c.scale, c.turn, c.dx * kSide, c.dy * kSide);
+      const std::vector<PenPath> written =
+          Transformed(strokes, box, c.scale, c.turn, c.dx * kSide, c.dy * kSide);
       EXPECT_EQ(FirstRefusal(strokes, written), c.verdict)
           << kana << " at scale " << c.scale << ", turned " << c.turn << ", moved " << c.dx << ", " << c.dy;
     }
@@ -268,7 +273,8 @@ TEST(TraceThenRecall, ANewSymbolIsTracedThenWrittenFromMemoryAtItsNextTurn) {
   const PairKey a{0, 0}, b{0, 1}, c{0, 2}, d{0, 3};
   auto text = [](const std::vector<WritingTurn>& turns) {
     std::string out;
-    for (const WritingTurn& turn : turns) out += (turn.trace ? "t" : "w") + std::to_string(turn.pair.row) + " ";
+    for (const WritingTurn& turn : turns)
+      out += (turn.trace ? "t" : "w") + std::to_string(turn.pair.row) + " ";
     return out;
   };
   EXPECT_EQ(text(TraceThenRecall({a, b}, {})), "w0 w1 ");

@@ -41,7 +41,8 @@ PenPath Ends(const PenPath& path, double start, double end) {
   auto beyond = [](const PenPoint& endPoint, const PenPoint& inner, double by) {
     const double d = std::hypot(endPoint.x - inner.x, endPoint.y - inner.y);
     if (d <= 0) return endPoint;
-    return PenPoint{endPoint.x + (endPoint.x - inner.x) / d * by, endPoint.y + (endPoint.y - inner.y) / d * by};
+    return PenPoint{endPoint.x + (endPoint.x - inner.x) / d * by,
+                    endPoint.y + (endPoint.y - inner.y) / d * by};
   };
   const size_t lead = std::min(n - 1, std::max<size_t>(1, n / 12));
   const PenPoint before = beyond(even.front(), even[lead], -start);
@@ -51,7 +52,8 @@ PenPath Ends(const PenPath& path, double start, double end) {
   const size_t dropBack = end > 0 ? std::min(n / 2 - 1, static_cast<size_t>(end)) : 0;
   PenPath out;
   if (start < 0) out.push_back(before);
-  out.insert(out.end(), even.begin() + static_cast<long>(dropFront), even.end() - static_cast<long>(dropBack));
+  out.insert(out.end(), even.begin() + static_cast<long>(dropFront),
+             even.end() - static_cast<long>(dropBack));
   if (end < 0) out.push_back(after);
   return out;
 }
@@ -168,13 +170,16 @@ std::vector<PenPath> WriteByHand(const std::vector<PenPath>& strokes, const plat
     // The stroke on its own: resized about its middle, moved, wobbling slowly.
     const PenPoint middle = Middle(p);
     const double size = 1 + random.Uniform(-hand.strokeSize, hand.strokeSize);
-    const PenPoint shift{random.Normal() * hand.strokeShift * side, random.Normal() * hand.strokeShift * side};
+    const PenPoint shift{random.Normal() * hand.strokeShift * side,
+                         random.Normal() * hand.strokeShift * side};
     const double fx = random.Uniform(0.5, 1.5), fy = random.Uniform(0.5, 1.5);
     const double px = random.Uniform(0, 2 * kPi), py = random.Uniform(0, 2 * kPi);
     for (size_t i = 0; i < p.size(); ++i) {
       const double t = p.size() > 1 ? static_cast<double>(i) / (p.size() - 1) : 0;
-      p[i] = PenPoint{middle.x + (p[i].x - middle.x) * size + shift.x + hand.wobble * side * std::sin(2 * kPi * fx * t + px),
-                      middle.y + (p[i].y - middle.y) * size + shift.y + hand.wobble * side * std::sin(2 * kPi * fy * t + py)};
+      p[i] = PenPoint{middle.x + (p[i].x - middle.x) * size + shift.x +
+                          hand.wobble * side * std::sin(2 * kPi * fx * t + px),
+                      middle.y + (p[i].y - middle.y) * size + shift.y +
+                          hand.wobble * side * std::sin(2 * kPi * fy * t + py)};
       p[i] = whole.Apply(p[i]);
     }
     // The pointer's reports: whole pixels, an uneven distance apart (slow at the ends, fast between),

@@ -4,8 +4,8 @@
 // expected strokes. The whole symbol is resized, turned and moved; each stroke's ends over- or
 // undershoot, its corners are rounded, it is moved and resized a little on its own and wobbles; and the
 // pointer reports it at an uneven speed in whole pixels. The writer stays on the paper: a symbol that
-// would leave the box is moved back in (and made smaller only when it cannot fit). Seeded: the same seed writes
-// the same strokes. Used by the writing tests and by bench/WritingRates.
+// would leave the box is moved back in (and made smaller only when it cannot fit). Seeded: the same seed
+// writes the same strokes. Used by the writing tests and by bench/WritingRates.
 
 #include <cstdint>
 #include <vector>

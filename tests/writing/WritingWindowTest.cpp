@@ -365,7 +365,9 @@ TEST_F(WritingWindowTest, ANewSymbolIsTracedUngradedThenRecalledAndListenPlaysIn
   plat::SetSoundObserver([&](const std::string& name, const std::string&) { played.push_back(name); });
   const PairKey ka = Named(hiragana_, "ka"), a = Named(hiragana_, "a");
   auto* window = new WritingWindow(owner_, &hiragana_, TraceThenRecall({ka, a}, {ka}), false,
-                                   [this](const PairKey& pair, bool recalled) { grades_.push_back({pair, recalled}); });
+                                   [this](const PairKey& pair, bool recalled) {
+                                     grades_.push_back({pair, recalled});
+                                   });
   ASSERT_TRUE(window->Build());
   const plat::WindowId id = window->Window();
   ASSERT_EQ(window->SymbolCount(), 3u);
@@ -390,7 +392,8 @@ TEST_F(WritingWindowTest, ANewSymbolIsTracedUngradedThenRecalledAndListenPlaysIn
     int count = 0;
     const plat::Color grey = plat::test::SurfacePixel(id, 2, 2);
     for (int32_t y = prompt.top; y < prompt.bottom; ++y)
-      for (int32_t x = prompt.left; x < prompt.right; ++x) count += plat::test::SurfacePixel(id, x, y) != grey;
+      for (int32_t x = prompt.left; x < prompt.right; ++x)
+        count += plat::test::SurfacePixel(id, x, y) != grey;
     return count;
   };
   EXPECT_GT(drawn(), 50);
