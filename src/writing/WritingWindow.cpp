@@ -120,7 +120,7 @@ void WritingWindow::StartSymbol(size_t index) {
   ShowTitle();
   const size_t strokes = attempt_.Strokes().size();
   status_ = std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes");
-  if (Tracing()) status_ += ": trace them";
+  if (Tracing()) status_ += strokes == 1 ? ": trace it" : ": trace them";
   plat::InvalidateRect(Window(), nullptr, true);
   plat::UpdateWindow(Window());
   PlayPrompt();

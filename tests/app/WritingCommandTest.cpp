@@ -157,7 +157,8 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
   plat::UpdateWindow(mainWindow);
   EXPECT_EQ(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
-  ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting);
+  // Ten symbols, of which the eight never reviewed are each traced first: eighteen turns.
+  ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting + 8);
   EXPECT_EQ(window->Symbol().pair, (PairKey{3, 0}));
 
   // The due symbol written clean: a review graded Good, saved at once.
@@ -177,16 +178,22 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_TRUE(Stored(5).lastForgotten);
   EXPECT_EQ(Stored(5).lapses, 2);
 
-  // Then the pair missed in play, then the new ones in the TileSet's order.
-  std::vector<int32_t> rest;
+  // Then the pair missed in play (never reviewed), then the new ones in the TileSet's order: each
+  // traced (t), ungraded, then written from memory (w) after the turn that follows.
+  std::string rest;
   while (window->SymbolIndex() + 1 < window->SymbolCount()) {
     plat::test::PressKey(window->Window(), 0x0D);
-    rest.push_back(window->Symbol().pair.group);
+    rest += (window->Tracing() ? "t" : "w") + std::to_string(window->Symbol().pair.group) + " ";
+    const bool traced = window->Tracing();
+    const int32_t group = window->Symbol().pair.group;
     WriteEveryStroke(window);
+    if (traced) {
+      EXPECT_EQ(Stored(group).reps, 0) << "traced " << group;
+    }
   }
-  EXPECT_EQ(rest, (std::vector<int32_t>{7, 0, 1, 2, 4, 6, 8, 9}));
+  EXPECT_EQ(rest, "t7 t0 w7 t1 w0 t2 w1 t4 w2 t6 w4 t8 w6 t9 w8 w9 ");
   EXPECT_EQ(window->Status(), "Done: 9 of 10 symbols written clean.");
-  EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written is its first review
+  EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written from memory is its first review
   plat::test::PressKey(window->Window(), 0x0D);
   plat::ProcessPendingMessages();
   EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
