@@ -3,7 +3,8 @@
 // careful hand in each shipped TileSet that is written, and the share of wrong writing accepted (a
 // look-alike written for the asked symbol, a stroke written backwards, two strokes swapped, another
 // symbol of the set). Each rate is printed beside its goal. Plain program: it takes no arguments
-// (the ones bench/run passes are ignored) and reads the play folder of its build folder.
+// (the ones bench/run passes are ignored) and reads the play folder of its build folder. With
+// WRITING_DEBUG set, each stroke the real hands have refused is told on the standard error.
 
 #include <unistd.h>
 
