@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -60,6 +62,11 @@ std::vector<Symbol> LoadSymbols(const std::string& path) {
   return symbols;
 }
 
+// The longest a stroke of a symbol of more than 15 strokes took to judge, in milliseconds: the time
+// from the pen's release to the verdict, which must stay within one frame (16 ms).
+double slowestJudgement = 0;
+long judgedStrokes = 0;
+
 // Strokes refused at their first try; after a refusal the stroke is refused until it is drawn for the
 // learner, as a learner who does not mend it would be.
 void CountRefused(const Symbol& symbol, const std::vector<PenPath>& written, long* strokes, long* refused) {
@@ -67,7 +74,13 @@ void CountRefused(const Symbol& symbol, const std::vector<PenPath>& written, lon
   for (const PenPath& stroke : written) {
     if (attempt.Finished()) break;
     ++*strokes;
+    const auto start = std::chrono::steady_clock::now();
     SymbolAttempt::StrokeResult result = attempt.Write(stroke);
+    if (symbol.strokes.size() > 15) {
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      slowestJudgement = std::max(slowestJudgement, took.count());
+      ++judgedStrokes;
+    }
     if (result.outcome == SymbolAttempt::Outcome::kAccepted) continue;
     ++*refused;
     if (std::getenv("WRITING_DEBUG") != nullptr)
@@ -193,6 +206,9 @@ int main() {
     Line(set + "another symbol: accepted", Percent(otherPassed, otherTried), 1, otherTried);
     std::fflush(stdout);
   }
+  std::printf("writing judging a stroke of a symbol of more than 15 strokes: slowest %.2f ms  (goal at most 16 ms, one "
+              "frame, of %ld)\n",
+              slowestJudgement, judgedStrokes);
   const std::string kanji = LookAlikeKanji();
   for (const Symbol& symbol : kanji.empty() ? std::vector<Symbol>() : LoadSymbols(kanji))
     byText["Kanji:" + symbol.text] = symbol;
