@@ -27,7 +27,7 @@ constexpr int kMatchSamples = 32;
 // The mean distance a stroke may lie from its expected stroke after the fit, as a share of the side.
 constexpr double kShapeTolerance = 0.032;
 // How far a stroke's ends may over- or undershoot, as a share of its expected length.
-constexpr double kEndForgiveness = 0.10;
+constexpr double kEndForgiveness = 0.08;
 // A stroke's length beside the strokes already written (the fit's scale): at least this share ...
 constexpr double kShortestLength = 0.68;
 // ... and at most this many times its expected length.
