@@ -133,6 +133,15 @@ std::string LookAlikeKanji() {
   return out;
 }
 
+// A look-alike's name as printed: the kanji themselves, the kana by set and romanization.
+std::string Shown(const std::string& name) {
+  static const std::map<std::string, std::string> kanji = {{"Kanji:U+672A", "未"}, {"Kanji:U+672B", "末"},
+                                                           {"Kanji:U+571F", "土"}, {"Kanji:U+58EB", "士"},
+                                                           {"Kanji:U+7533", "申"}, {"Kanji:U+7532", "甲"}};
+  const auto found = kanji.find(name);
+  return found != kanji.end() ? found->second : name;
+}
+
 }  // namespace
 
 int main() {
@@ -222,7 +231,7 @@ int main() {
     constexpr int kTimes = 200;
     for (int t = 0; t < kTimes; ++t)
       passed += Accepted(asked->second, WriteByHand(written->second.strokes, kBox, TypicalHand(), random));
-    Line(pair.second.substr(pair.second.find(':') + 1) + " written for " + pair.first + ": accepted",
+    Line(Shown(pair.second) + " written for " + Shown(pair.first) + ": accepted",
          Percent(passed, kTimes), 5, kTimes);
   }
   return 0;
