@@ -18,6 +18,7 @@
 #include "record/ReviewQueue.h"
 #include "record/WeakPairs.h"
 #include "resources/MainResources.h"
+#include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "writing/WritingPairs.h"
 #include "writing/WritingWindow.h"
@@ -51,8 +52,17 @@ void GradeWriteCard(const TileSet* tileSet, const std::string& fileName, const s
 
 }  // namespace
 
+// Whether the pair lies among the TileSet's first `rows` rows, counted over every group in order.
+bool AmongRows(const TileSet& tileSet, const PairKey& pair, int32_t rows) {
+  if (rows < 0) return true;
+  int32_t before = 0;
+  for (int32_t g = 0; g < pair.group && g < tileSet.GroupCount(); ++g)
+    if (const MatchGroup* group = tileSet.GroupAt(g)) before += group->RowCount();
+  return before + pair.row < rows;
+}
+
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
-                                  double retention) {
+                                  double retention, int32_t dealtRows) {
   const std::vector<PairKey> writable = WritablePairs(tileSet);
   std::vector<PairReview> reviews;
   for (const PairKey& pair : writable) reviews.push_back(PairReview{pair, ScheduleOf(player, pair)});
@@ -69,7 +79,13 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
   for (const PairKey& pair : ReviewDuePairs(reviews, now, dueOnly)) add(pair);
   for (const WeakReview& weak : WeakReviews(reviews, Fsrs(retention), now)) add(weak.pair);
   for (const PairCounts& counts : MostMissedPairs(player, tileSet)) add(counts.pair);
-  for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
+  std::vector<PairReview> dealt;
+  for (const PairReview& review : reviews)
+    if (AmongRows(tileSet, review.pair, dealtRows)) dealt.push_back(review);
+  for (const PairKey& pair : MoreNewPairs(dealt, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
+  if (order.empty())
+    for (const PairKey& pair : writable)
+      if (AmongRows(tileSet, pair, dealtRows)) add(pair);
   if (order.empty())
     for (const PairKey& pair : writable) add(pair);
   return order;
@@ -91,7 +107,8 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
       pairs != nullptr
           ? *pairs
           : WritingOrder(AppRecordKeeper().RecordOf(gameChoices.tileSetFileName, gameChoices.playerName),
-                         *currentTileSet, RecordNow(), retention);
+                         *currentTileSet, RecordNow(), retention,
+                         plat::IsKeyDown(plat::kKeyShift) ? -1 : gameChoices.level);
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
   const TileSet* tileSet = currentTileSet;
   const std::string fileName = gameChoices.tileSetFileName;

@@ -29,6 +29,7 @@
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"
 #include "support/TestPaths.h"
+#include "tileset/TileSetLoader.h"
 #include "writing/WritingWindow.h"
 
 namespace {
@@ -152,7 +153,10 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   ASSERT_NE(tile, nullptr);
   const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
   ASSERT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  // With Shift held the new symbols come from every level, not only the Game's.
+  plat::SetKeyStateForTest(plat::kKeyShift, 1);
   WritingWindow* window = Open();
+  plat::SetKeyStateForTest(plat::kKeyShift, -1);
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
   plat::UpdateWindow(mainWindow);
@@ -199,6 +203,46 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
   plat::UpdateWindow(mainWindow);
   EXPECT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+}
+
+TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  TileSet hiragana;
+  ASSERT_EQ(LoadTileSetFile("Hiragana.til", &hiragana), 0);
+  // Group 20 is due: it was dealt at a higher level once, and stays asked for.
+  PlayerRecord ann{"Ann", {}};
+  PairCounts due;
+  due.pair = PairKey{20, 0};
+  due.shown = 1;
+  due.schedule.stability = 2;
+  due.schedule.difficulty = 5;
+  due.schedule.lastReview = kNow - 3 * kDay;
+  due.schedule.due = kNow - kDay;
+  due.schedule.reps = 1;
+  ann.pairs.push_back(due);
+  auto groups = [&](int32_t dealtRows) {
+    std::vector<int32_t> out;
+    for (const PairKey& pair : WritingOrder(ann, hiragana, kNow, 0.9, dealtRows)) out.push_back(pair.group);
+    return out;
+  };
+  EXPECT_EQ(groups(3), (std::vector<int32_t>{20, 0, 1, 2}));
+  EXPECT_EQ(groups(-1), (std::vector<int32_t>{20, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  // Nothing new left in the dealt levels and nothing due: every dealt symbol, in order.
+  PlayerRecord known{"Bo", {}};
+  for (int32_t g = 0; g < 2; ++g) {
+    PairCounts counts;
+    counts.pair = PairKey{g, 0};
+    counts.shown = 1;
+    counts.schedule.stability = 400;
+    counts.schedule.difficulty = 3;
+    counts.schedule.lastReview = kNow - kDay;
+    counts.schedule.due = kNow + 300 * kDay;
+    counts.schedule.reps = 5;
+    known.pairs.push_back(counts);
+  }
+  std::vector<int32_t> out;
+  for (const PairKey& pair : WritingOrder(known, hiragana, kNow, 0.9, 2)) out.push_back(pair.group);
+  EXPECT_EQ(out, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
