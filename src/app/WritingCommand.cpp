@@ -19,6 +19,7 @@
 #include "record/ReviewRules.h"
 #include "record/WeakPairs.h"
 #include "resources/MainResources.h"
+#include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "writing/WritingPairs.h"
 #include "writing/WritingWindow.h"
@@ -35,15 +36,35 @@ bool Speaks(plat::WindowId mainWindow) {
   return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
 }
 
+// Every question writing asks of the learning record is here, over the write card of a pair.
 ReviewState ScheduleOf(const PlayerRecord& player, const PairKey& pair) {
   const PairCounts* counts = player.Find(pair);
   return counts != nullptr ? counts->schedule : ReviewState();
 }
+// Whether the pair's write card was ever reviewed: one that never was is traced before it is recalled.
+bool WriteCardEverReviewed(const PlayerRecord& player, const PairKey& pair) {
+  return !ScheduleOf(player, pair).IsNew();
+}
+// Grades the pair's write card.
+void GradeWriteCard(const TileSet* tileSet, const std::string& fileName, const std::string& player,
+                    const PairKey& pair, bool recalled) {
+  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, Direction::Write, ReviewWay::Writing,
+                                     static_cast<int32_t>(recalled ? Grade::Good : Grade::Again));
+}
 
 }  // namespace
 
+// Whether the pair lies among the TileSet's first `rows` rows, counted over every group in order.
+bool AmongRows(const TileSet& tileSet, const PairKey& pair, int32_t rows) {
+  if (rows < 0) return true;
+  int32_t before = 0;
+  for (int32_t g = 0; g < pair.group && g < tileSet.GroupCount(); ++g)
+    if (const MatchGroup* group = tileSet.GroupAt(g)) before += group->RowCount();
+  return before + pair.row < rows;
+}
+
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
-                                  const ReviewPolicy& policy) {
+                                  const ReviewPolicy& policy, int32_t dealtRows) {
   const std::vector<PairKey> writable = WritablePairs(tileSet);
   std::vector<PairReview> reviews;
   for (const PairKey& pair : writable) reviews.push_back(PairReview{pair, ScheduleOf(player, pair)});
@@ -60,7 +81,13 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
   for (const PairKey& pair : DealReviewSitting(reviews, now, dueOnly, 0).deal) add(pair);
   for (const WeakReview& weak : WeakCards(reviews, now, policy)) add(weak.pair);
   for (const PairCounts& counts : MostMissedPairs(player, tileSet)) add(counts.pair);
-  for (const PairKey& pair : MoreNewPairs(reviews, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
+  std::vector<PairReview> dealt;
+  for (const PairReview& review : reviews)
+    if (AmongRows(tileSet, review.pair, dealtRows)) dealt.push_back(review);
+  for (const PairKey& pair : MoreNewPairs(dealt, static_cast<int32_t>(kSymbolsPerSitting))) add(pair);
+  if (order.empty())
+    for (const PairKey& pair : writable)
+      if (AmongRows(tileSet, pair, dealtRows)) add(pair);
   if (order.empty())
     for (const PairKey& pair : writable) add(pair);
   return order;
@@ -83,19 +110,24 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
           ? *pairs
           : WritingOrder(AppRecordKeeper().RecordOf(*currentTileSet, gameChoices.tileSetFileName,
                                                     gameChoices.playerName, Direction::Write),
-                         *currentTileSet, RecordNow(), policy);
+                         *currentTileSet, RecordNow(), policy,
+                         plat::IsKeyDown(plat::kKeyShift) ? -1 : gameChoices.level);
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
   const TileSet* tileSet = currentTileSet;
   const std::string fileName = gameChoices.tileSetFileName;
   const std::string player = gameChoices.playerName;
   auto grade = [tileSet, fileName, player](const PairKey& pair, bool recalled) {
-    AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, Direction::Write, ReviewWay::Writing,
-                                       recalled ? static_cast<int32_t>(Grade::Good) : static_cast<int32_t>(Grade::Again));
+    GradeWriteCard(tileSet, fileName, player, pair, recalled);
   };
   std::vector<PairKey> asked = order;
   if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);
-  auto* window =
-      new (std::nothrow) WritingWindow(mainWindow, currentTileSet, asked, Speaks(mainWindow), grade);
+  // A symbol never reviewed is shown and traced first, then written from memory at its next turn.
+  const PlayerRecord record = AppRecordKeeper().RecordOf(*currentTileSet, fileName, player, Direction::Write);
+  std::vector<PairKey> fresh;
+  for (const PairKey& pair : asked)
+    if (!WriteCardEverReviewed(record, pair)) fresh.push_back(pair);
+  auto* window = new (std::nothrow)
+      WritingWindow(mainWindow, currentTileSet, TraceThenRecall(asked, fresh), Speaks(mainWindow), grade);
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build()) {

@@ -16,13 +16,16 @@ constexpr size_t kSymbolsPerSitting = 10;
 // overdue first; then the weak ones, those least likely recalled first, then those missed most in
 // Games; then new ones in the TileSet's order. At most kSymbolsPerSitting. When none of these is
 // left (every symbol well known and nothing due), every symbol in the TileSet's order. `policy`: the
-// schedule's, which tells the due and the weak ones (IsDueOn, IsWeakCard).
+// schedule's, which tells the due and the weak ones (IsDueOn, IsWeakCard). `dealtRows`: the new ones
+// (and that last resort) come only from the TileSet's first rows that many, the levels a Game deals
+// (negative: all); the due and weak ones have been dealt already.
 std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& tileSet, int64_t now,
-                                  const ReviewPolicy& policy);
+                                  const ReviewPolicy& policy, int32_t dealtRows = -1);
 
 // "W&rite the Symbols...": the writing window for the current TileSet, with the symbols `pairs`
-// (null: WritingOrder's; at most kSymbolsPerSitting of them), each graded into the current player's
-// record as it is finished. Nothing opens for a TileSet without stroke faces. 0.
+// (null: WritingOrder's for the levels of the Game's level, or for every level with Shift held;
+// at most kSymbolsPerSitting of them), each graded into the current player's record as it is finished.
+// A symbol never reviewed is traced first, then written from memory at its next turn. Nothing opens for a TileSet without stroke faces. 0.
 int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs);
 // While the writing window is open the board is hidden (the answers are on it) and the Game's time
 // stands still.

@@ -4,31 +4,10 @@
 
 namespace {
 
-// The mean of the path's points spaced evenly along it.
-PenPoint Centre(const PenPath& path) {
-  PenPoint sum;
-  const PenPath even = ResampleByArcLength(path, kMatchSamples);
-  for (const PenPoint& p : even) {
-    sum.x += p.x;
-    sum.y += p.y;
-  }
-  if (!even.empty()) sum = PenPoint{sum.x / even.size(), sum.y / even.size()};
-  return sum;
-}
+// Shorter than this (box pixels) a stroke is a tap: the pen went down and up in one place.
+constexpr double kTapLength = 1.0;
 
 }  // namespace
-
-PenPoint SymbolAttempt::Offset() const {
-  PenPoint sum;
-  int count = 0;
-  for (size_t i = 0; i < offsets_.size(); ++i) {
-    if (!ownHand_[i]) continue;
-    sum.x += offsets_[i].x;
-    sum.y += offsets_[i].y;
-    ++count;
-  }
-  return count > 0 ? PenPoint{sum.x / count, sum.y / count} : PenPoint{};
-}
 
 SymbolAttempt::SymbolAttempt(std::vector<PenPath> strokes, double side)
     : strokes_(std::move(strokes)), side_(side) {}
@@ -36,17 +15,13 @@ SymbolAttempt::SymbolAttempt(std::vector<PenPath> strokes, double side)
 SymbolAttempt::StrokeResult SymbolAttempt::Write(const PenPath& written) {
   StrokeResult result;
   result.stroke = written_;
-  if (Finished() || strokes_.empty()) return result;
-  const PenPoint offset = Offset();
-  PenPath adjusted = written;
-  for (PenPoint& p : adjusted) p = PenPoint{p.x - offset.x, p.y - offset.y};
-  result.judgement = JudgeStroke(adjusted, strokes_, written_, side_);
+  if (Finished() || strokes_.empty() || PathLength(written) < kTapLength) return result;
+  result.judgement = JudgeStroke(written, strokes_, written_, side_, hand_);
   if (result.judgement.verdict == StrokeVerdict::kMatch) {
     result.outcome = Outcome::kAccepted;
-    const PenPoint from = Centre(strokes_[written_]);
-    const PenPoint to = Centre(written);
-    offsets_.push_back(PenPoint{to.x - from.x, to.y - from.y});
-    ownHand_.push_back(true);
+    hand_.push_back(written);
+    fits_.push_back(fit_);
+    fit_ = result.judgement.fit;
     ++written_;
     tries_ = 0;
     return result;
@@ -58,8 +33,8 @@ SymbolAttempt::StrokeResult SymbolAttempt::Write(const PenPath& written) {
   }
   result.outcome = Outcome::kRevealed;
   anyRevealed_ = true;
-  offsets_.push_back(PenPoint{});
-  ownHand_.push_back(false);
+  hand_.emplace_back();
+  fits_.push_back(fit_);
   ++written_;
   tries_ = 0;
   return result;
@@ -68,8 +43,9 @@ SymbolAttempt::StrokeResult SymbolAttempt::Write(const PenPath& written) {
 bool SymbolAttempt::TakeBack() {
   if (Finished() || written_ == 0) return false;
   --written_;
-  offsets_.pop_back();
-  ownHand_.pop_back();
+  hand_.pop_back();
+  fit_ = fits_.back();
+  fits_.pop_back();
   tries_ = 0;
   return true;
 }

@@ -9,9 +9,9 @@
 // wrong tries at the stroke that comes next, and whether anything went wrong or was shown. A symbol
 // is recalled when it is finished with no wrong try and nothing revealed.
 //
-// A hand that writes the whole symbol a little off the box's middle writes every stroke off by about
-// as much: each stroke is judged after taking away the mean offset of the strokes it wrote so far, so
-// that the small strokes that stand close together (the ticks of a voiced kana) keep their order.
+// Each stroke is judged together with the learner's own strokes that stand so far (JudgeStroke), so a
+// symbol written smaller, larger, a little turned or off the middle is judged by its shape. A stroke
+// without length (a tap) is no stroke.
 class SymbolAttempt {
  public:
   // Wrong tries at one stroke after which it is drawn for the learner.
@@ -21,7 +21,7 @@ class SymbolAttempt {
     kAccepted,  // the stroke matched and now stands
     kRejected,  // it did not match; try again
     kRevealed,  // it did not match for the third time: the expected stroke now stands, revealed
-    kIgnored,   // the symbol is finished already
+    kIgnored,   // the symbol is finished already, or the stroke has no length (a tap)
   };
   struct StrokeResult {
     Outcome outcome = Outcome::kIgnored;
@@ -46,15 +46,18 @@ class SymbolAttempt {
   bool AnyWrong() const { return anyWrong_; }
   bool AnyRevealed() const { return anyRevealed_; }
   bool Recalled() const { return Finished() && !anyWrong_ && !anyRevealed_; }
-  // The mean offset of the written strokes that stand from their expected strokes.
-  PenPoint Offset() const;
+  // The learner's own strokes that stand, in order; empty for one drawn for the learner.
+  const std::vector<PenPath>& Hand() const { return hand_; }
+  // The fit of the last stroke that stood in the learner's own hand (none before the first).
+  const Similarity& Fit() const { return fit_; }
 
  private:
   std::vector<PenPath> strokes_;
   double side_ = 1;
   size_t written_ = 0;
-  std::vector<PenPoint> offsets_;  // per stroke that stands: the learner's offset, none when revealed
-  std::vector<bool> ownHand_;      // per stroke that stands: written by the learner
+  std::vector<PenPath> hand_;  // per stroke that stands: the learner's stroke, empty when revealed
+  std::vector<Similarity> fits_;
+  Similarity fit_;
   int tries_ = 0;
   bool anyWrong_ = false;
   bool anyRevealed_ = false;

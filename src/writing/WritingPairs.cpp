@@ -1,5 +1,7 @@
 #include "writing/WritingPairs.h"
 
+#include <algorithm>
+
 #include "faces/Stroke_TileTopper.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
@@ -47,4 +49,28 @@ std::vector<PairKey> WritablePairs(const TileSet& tileSet) {
       if (FindWritingPair(tileSet, PairKey{g, row}, nullptr)) pairs.push_back(PairKey{g, row});
   }
   return pairs;
+}
+
+std::vector<WritingTurn> TraceThenRecall(const std::vector<PairKey>& order,
+                                         const std::vector<PairKey>& fresh) {
+  std::vector<WritingTurn> turns;
+  bool owed = false;  // a traced pair waits for its recall
+  PairKey waiting;
+  for (const PairKey& pair : order) {
+    const bool isFresh = std::find(fresh.begin(), fresh.end(), pair) != fresh.end();
+    if (isFresh)
+      turns.push_back(WritingTurn{pair, true});
+    else
+      turns.push_back(WritingTurn{pair, false});
+    if (owed) {
+      turns.push_back(WritingTurn{waiting, false});
+      owed = false;
+    }
+    if (isFresh) {
+      waiting = pair;
+      owed = true;
+    }
+  }
+  if (owed) turns.push_back(WritingTurn{waiting, false});
+  return turns;
 }

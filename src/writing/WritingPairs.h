@@ -22,3 +22,13 @@ struct WritingPair {
 bool FindWritingPair(const TileSet& tileSet, const PairKey& pair, WritingPair* out);
 // Every pair of the TileSet that can be written, in the TileSet's order.
 std::vector<PairKey> WritablePairs(const TileSet& tileSet);
+
+// One turn of a sitting: a symbol written from memory, or shown faintly and traced (not graded).
+struct WritingTurn {
+  PairKey pair;
+  bool trace = false;
+};
+// The turns for `order`: a pair of `fresh` (never reviewed) is first traced and then written from
+// memory at its next turn, after the turn that follows its tracing; the others are written once.
+std::vector<WritingTurn> TraceThenRecall(const std::vector<PairKey>& order,
+                                         const std::vector<PairKey>& fresh);

@@ -16,13 +16,30 @@ constexpr int32_t kStatusHeight = 24;
 const char kTitle[] = "Write the Symbols";
 }  // namespace
 
+namespace {
+
+std::vector<WritingTurn> FromMemory(const std::vector<PairKey>& pairs) {
+  std::vector<WritingTurn> turns;
+  for (const PairKey& pair : pairs) turns.push_back(WritingTurn{pair, false});
+  return turns;
+}
+
+}  // namespace
+
 WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairKey> pairs,
                              bool speak, GradeHandler onGrade)
+    : WritingWindow(owner, tileSet, FromMemory(pairs), speak, std::move(onGrade)) {}
+
+WritingWindow::WritingWindow(plat::WindowId owner, const TileSet* tileSet,
+                             const std::vector<WritingTurn>& turns, bool speak, GradeHandler onGrade)
     : owner_(owner), tileSet_(tileSet), speak_(speak), onGrade_(std::move(onGrade)) {
   if (tileSet_ == nullptr) return;
-  for (const PairKey& pair : pairs) {
+  canListen_ = tileSet_->SpeaksOnClick();
+  for (const WritingTurn& turn : turns) {
     WritingPair found;
-    if (FindWritingPair(*tileSet_, pair, &found)) symbols_.push_back(found);
+    if (!FindWritingPair(*tileSet_, turn.pair, &found)) continue;
+    symbols_.push_back(found);
+    traced_.push_back(turn.trace);
   }
 }
 
@@ -79,6 +96,12 @@ void WritingWindow::Layout() {
   box_ =
       plat::Rect{kMargin, prompt_.bottom + kMargin, kMargin + kBoxSide, prompt_.bottom + kMargin + kBoxSide};
   statusLine_ = plat::Rect{kMargin, box_.bottom + 6, box_.right, box_.bottom + 6 + kStatusHeight};
+  // "Listen" stands at the right of the status line, for a TileSet that speaks.
+  listenButton_ = plat::Rect{};
+  if (canListen_) {
+    listenButton_ = plat::Rect{box_.right - 72, statusLine_.top, box_.right, statusLine_.bottom};
+    statusLine_.right = listenButton_.left - 6;
+  }
 }
 
 void WritingWindow::StartSymbol(size_t index) {
@@ -94,21 +117,51 @@ void WritingWindow::StartSymbol(size_t index) {
   ink_.clear();
   penDown_ = false;
   shown_ = SIZE_MAX;
-  std::string title = kTitle;
-  if (symbol.prompt != nullptr && symbol.prompt->TypeCode() == kTypeCodeText) {
-    const char* text = static_cast<const Text_TileTopper*>(symbol.prompt)->Text();
-    if (text != nullptr) title += " -- " + plat::DisplayText(text, -1);
-  }
-  plat::SetWindowText(Window(), title);
+  ShowTitle();
   const size_t strokes = attempt_.Strokes().size();
   status_ = std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes");
+  if (Tracing()) status_ += strokes == 1 ? ": trace it" : ": trace them";
   plat::InvalidateRect(Window(), nullptr, true);
   plat::UpdateWindow(Window());
   PlayPrompt();
 }
 
+void WritingWindow::ShowTitle() {
+  // The keyword on one line: a tile's line breaks are spaces in a title. While listening the title
+  // does not give the answer away.
+  std::string title = kTitle;
+  const TileTopper* prompt = symbols_[current_].prompt;
+  if (!listening_ && prompt != nullptr && prompt->TypeCode() == kTypeCodeText) {
+    const char* text = static_cast<const Text_TileTopper*>(prompt)->Text();
+    if (text != nullptr) {
+      std::string line;
+      for (const char* c = text; *c != 0; ++c) {
+        const bool gap = *c == '\r' || *c == '\n' || *c == '\t' || *c == ' ';
+        if (!gap)
+          line += *c;
+        else if (!line.empty() && line.back() != ' ')
+          line += ' ';
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      title += " -- " + plat::DisplayText(line.c_str(), -1);
+    }
+  }
+  plat::SetWindowText(Window(), title);
+}
+
 void WritingWindow::PlayPrompt() {
-  if (speak_ && symbols_[current_].prompt != nullptr) symbols_[current_].prompt->PlaySound();
+  if ((speak_ || listening_) && symbols_[current_].prompt != nullptr) symbols_[current_].prompt->PlaySound();
+}
+
+void WritingWindow::Listen() {
+  if (!canListen_ || Window() == plat::kNoWindow) return;
+  if (!listening_) {
+    listening_ = true;
+    ShowTitle();
+    plat::InvalidateRect(Window(), &prompt_, true);
+    plat::UpdateWindow(Window());
+  }
+  PlayPrompt();
 }
 
 double WritingWindow::PenWidth() const { return std::max(3.0, box_.Width() / 45.0); }
@@ -122,6 +175,25 @@ void WritingWindow::SetStatus(const std::string& text) {
 plat::Result WritingWindow::HandleMessage(plat::WindowId hwnd, uint32_t message, plat::WParam wParam,
                                           plat::LParam lParam) {
   const plat::Point at{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+  if (replaying_) {
+    // While a stroke is replayed only Escape is heard (it ends the replay); a close waits for its end.
+    switch (message) {
+      case plat::kMsgKeyDown:
+        if (wParam == 0x1B) stopReplay_ = true;
+        return 0;
+      case plat::kMsgClose:
+        stopReplay_ = true;
+        closeAfterReplay_ = true;
+        return 0;
+      case plat::kMsgLButtonDown:
+      case plat::kMsgLButtonDblClk:
+      case plat::kMsgLButtonUp:
+      case plat::kMsgMouseMove:
+        return 0;
+      default:
+        break;
+    }
+  }
   switch (message) {
     case plat::kMsgPaint: {
       plat::Rect area;
@@ -131,6 +203,10 @@ plat::Result WritingWindow::HandleMessage(plat::WindowId hwnd, uint32_t message,
     }
     case plat::kMsgLButtonDown:
     case plat::kMsgLButtonDblClk:  // a quick second stroke near the first is a stroke too
+      if (canListen_ && listenButton_.Contains(at.x, at.y)) {
+        Listen();
+        return 0;
+      }
       PenDown(at);
       return 0;
     case plat::kMsgMouseMove:
@@ -186,20 +262,31 @@ void WritingWindow::Key(int key) {
     case 0x20:  // Space
       PlayPrompt();
       return;
+    case 'L':
+      Listen();
+      return;
     default:
       return;
   }
 }
 
 void WritingWindow::Finish() {
+  // A traced symbol is practice: it is not graded and not counted.
+  const bool traced = Tracing();
   const bool recalled = attempt_.Recalled();
-  if (recalled) ++clean_;
-  if (onGrade_) onGrade_(symbols_[current_].pair, recalled);
+  if (!traced) {
+    ++recalls_;
+    if (recalled) ++clean_;
+    if (onGrade_) onGrade_(symbols_[current_].pair, recalled);
+  }
   if (current_ + 1 >= symbols_.size()) {
     allDone_ = true;
-    SetStatus("Done: " + std::to_string(clean_) + " of " + std::to_string(symbols_.size()) +
-              (symbols_.size() == 1 ? " symbol" : " symbols") + " written clean.");
+    SetStatus("Done: " + std::to_string(clean_) + " of " + std::to_string(recalls_) +
+              (recalls_ == 1 ? " symbol" : " symbols") + " written clean.");
     return;
   }
-  SetStatus(std::string(recalled ? "Written clean." : "Written with help.") + " Return: next symbol");
+  SetStatus(std::string(traced     ? "Traced."
+                        : recalled ? "Written clean."
+                                   : "Written with help.") +
+            " Return: next symbol");
 }

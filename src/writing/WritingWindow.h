@@ -36,9 +36,17 @@ class WritingWindow : public ChildWin {
   static constexpr plat::Color kNeatInk = plat::Rgb(0, 0, 0);
   static constexpr plat::Color kShownInk = plat::Rgb(220, 50, 40);
   static constexpr plat::Color kCrossColor = plat::Rgb(222, 222, 222);
+  // A symbol to trace, drawn faintly under the learner's pen.
+  static constexpr plat::Color kTraceInk = plat::Rgb(205, 212, 230);
+  // The longest the red replay of one stroke waits in all, as a tile's own drawing (milliseconds).
+  static constexpr uint32_t kLongestReplay = 10000;
 
+  // `speak`: the prompt's sound plays as each symbol starts. Every pair is written from memory.
   WritingWindow(plat::WindowId owner, const TileSet* tileSet, std::vector<PairKey> pairs, bool speak,
                 GradeHandler onGrade);
+  // The same, turn by turn: a traced turn shows the symbol faintly and is not graded.
+  WritingWindow(plat::WindowId owner, const TileSet* tileSet, const std::vector<WritingTurn>& turns,
+                bool speak, GradeHandler onGrade);
   ~WritingWindow() override;
 
   // Called once when the window goes, after the owner is enabled again.
@@ -54,12 +62,20 @@ class WritingWindow : public ChildWin {
   uint32_t ExtendedWindowStyle() const override;
 
   plat::Rect BoxRect() const { return box_; }
+  plat::Rect PromptRect() const { return prompt_; }
   const std::string& Status() const { return status_; }
   const SymbolAttempt& Attempt() const { return attempt_; }
   // The symbol being written, counted from 0, and how many there are.
   size_t SymbolIndex() const { return current_; }
   size_t SymbolCount() const { return symbols_.size(); }
   const WritingPair& Symbol() const { return symbols_[current_]; }
+  // Whether the symbol being written is traced over its faint strokes.
+  bool Tracing() const { return current_ < traced_.size() && traced_[current_]; }
+  // Whether the prompt is the symbol's sound rather than its answer face ("Listen", L).
+  bool Listening() const { return listening_; }
+  plat::Rect ListenButton() const { return listenButton_; }
+  // Whether a stroke is being replayed in red now.
+  bool Replaying() const { return replaying_; }
   size_t CleanCount() const { return clean_; }
   // Whether the last symbol is finished and the summary is shown.
   bool AllDone() const { return allDone_; }
@@ -68,6 +84,10 @@ class WritingWindow : public ChildWin {
   void Layout();
   void StartSymbol(size_t index);
   void PlayPrompt();
+  void Listen();
+  void ShowTitle();
+  // A pause of the replay; input meanwhile can only end the replay (Escape) or ask to close.
+  void ReplayWait(uint32_t ms);
   void Paint(plat::DrawContext* dc, const plat::Rect& area);
   void PaintBox(plat::DrawContext* dc);
   void SetStatus(const std::string& text);
@@ -92,11 +112,18 @@ class WritingWindow : public ChildWin {
   plat::WindowId owner_;
   const TileSet* tileSet_;
   std::vector<WritingPair> symbols_;
+  std::vector<bool> traced_;
   bool speak_;
+  bool canListen_ = false;
+  bool listening_ = false;
+  bool replaying_ = false;
+  bool stopReplay_ = false;
+  bool closeAfterReplay_ = false;
   GradeHandler onGrade_;
   std::function<void()> onClosed_;
 
   plat::Rect prompt_;
+  plat::Rect listenButton_;
   plat::Rect box_;
   plat::Rect statusLine_;
   size_t current_ = 0;
@@ -108,5 +135,6 @@ class WritingWindow : public ChildWin {
   size_t shown_ = SIZE_MAX;         // a stroke shown faintly until the pen next goes down
   std::string status_;
   size_t clean_ = 0;
+  size_t recalls_ = 0;  // turns written from memory
   bool allDone_ = false;
 };

@@ -55,11 +55,28 @@ void WritingWindow::Paint(plat::DrawContext* dc, const plat::Rect& area) {
                                    {client.left, box_.bottom + 1, client.right, client.bottom}};
   for (const plat::Rect& r : outsideBox)
     if (plat::IntersectRects(&part, r, area)) dc->FillRect(part, plat::LightGrayBrush());
-  if (plat::IntersectRects(&part, prompt_, area)) {
+  if (plat::IntersectRects(&part, prompt_, area) && !listening_) {
     Tile tile;
     tile.SetFace(symbols_[current_].prompt);
     tile.SetRect(prompt_);
     tile.Draw(dc);
+  }
+  if (canListen_ && plat::IntersectRects(&part, listenButton_, area)) {
+    dc->FillRect(listenButton_, plat::WhiteBrush());
+    plat::Pen edge;
+    edge.color = plat::Rgb(128, 128, 128);
+    const plat::Pen previous = dc->SelectPen(edge);
+    dc->MoveTo(listenButton_.left, listenButton_.top);
+    dc->LineTo(listenButton_.right - 1, listenButton_.top);
+    dc->LineTo(listenButton_.right - 1, listenButton_.bottom - 1);
+    dc->LineTo(listenButton_.left, listenButton_.bottom - 1);
+    dc->LineTo(listenButton_.left, listenButton_.top);
+    dc->SelectPen(previous);
+    dc->SetTextColor(plat::Rgb(0, 0, 0));
+    dc->SetBackgroundOpaque(false);
+    plat::Rect label = listenButton_;
+    dc->DrawText("Listen", -1, &label,
+                 plat::kTextSingleLine | plat::kTextVCenter | plat::kTextCenter | plat::kTextNoPrefix);
   }
   PaintBox(dc);
   if (plat::IntersectRects(&part, statusLine_, area)) {
@@ -94,6 +111,9 @@ void WritingWindow::PaintBox(plat::DrawContext* dc) {
   dc->SelectPen(previous);
 
   const std::vector<PenPath>& strokes = attempt_.Strokes();
+  if (Tracing())
+    for (size_t i = attempt_.Written(); i < strokes.size(); ++i)
+      DrawPath(dc, strokes[i], kTraceInk, PenWidth());
   for (size_t i = 0; i < attempt_.Written() && i < strokes.size(); ++i)
     DrawPath(dc, strokes[i], kNeatInk, PenWidth());
   if (shown_ < strokes.size()) DrawPath(dc, strokes[shown_], kShownInk, PenWidth());
@@ -205,26 +225,67 @@ void WritingWindow::Fade(const PenPath& path) {
   Redraw(path);
 }
 
+void WritingWindow::ReplayWait(uint32_t ms) {
+  Delay(ms);
+  // Input that came meanwhile is handled now: Escape ends the replay.
+  plat::ProcessPendingMessages();
+}
+
 void WritingWindow::Animate(size_t stroke, plat::Color color) {
   // Paced like a tile's animated drawing: a wait before the stroke, then a pause each time the
-  // steps drawn since the last one go past a sixth of the stroke's length (1 to 8 face pixels).
+  // steps drawn since the last one go past a sixth of the stroke's length (1 to 8 face pixels). As
+  // a tile's drawing, it waits kLongestReplay at most in all: a stroke whose pauses would add up to
+  // more has each pause shortened in proportion. Escape ends it, with the whole stroke drawn.
   if (stroke >= faceStrokes_.size() || stroke >= attempt_.Strokes().size()) return;
   const Stroke& face = *faceStrokes_[stroke];
   const PenPath& path = attempt_.Strokes()[stroke];
   const int64_t threshold = std::clamp<int64_t>(face.PathLength() / 6, 1, 8);
-  Delay(Stroke_TileTopper::kFirstStrokeWait);
-  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window());
-  if (!dc) return;
-  const plat::PointF start{path[0].x, path[0].y};
-  dc->SmoothPolyline(&start, 1, color, PenWidth());
-  int64_t run = 0;
-  for (int32_t s = 0; s < face.StepCount() && static_cast<size_t>(s) + 1 < path.size(); ++s) {
-    const plat::PointF segment[2] = {{path[s].x, path[s].y}, {path[s + 1].x, path[s + 1].y}};
-    dc->SmoothPolyline(segment, 2, color, PenWidth());
-    run += std::llabs(face.StepAt(s).dx) + std::llabs(face.StepAt(s).dy);
-    if (run > threshold) {
-      Delay(Stroke_TileTopper::kStepWait);
-      run = 0;
+  uint64_t planned = Stroke_TileTopper::kFirstStrokeWait;
+  {
+    int64_t run = 0;
+    for (int32_t s = 0; s < face.StepCount(); ++s) {
+      run += std::llabs(face.StepAt(s).dx) + std::llabs(face.StepAt(s).dy);
+      if (run > threshold) {
+        planned += Stroke_TileTopper::kStepWait;
+        run = 0;
+      }
     }
+  }
+  uint64_t owed = 0;  // shortened waits gathered, in units of 1 / planned milliseconds
+  auto wait = [&](uint32_t ms) {
+    if (planned <= kLongestReplay) {
+      ReplayWait(ms);
+      return;
+    }
+    owed += static_cast<uint64_t>(ms) * kLongestReplay;
+    if (owed < 20 * planned) return;
+    const uint64_t now = owed / planned;
+    owed -= now * planned;
+    ReplayWait(static_cast<uint32_t>(now));
+  };
+  replaying_ = true;
+  stopReplay_ = false;
+  wait(Stroke_TileTopper::kFirstStrokeWait);
+  std::unique_ptr<plat::DrawContext> dc = plat::GetDC(Window());
+  if (dc) {
+    const plat::PointF start{path[0].x, path[0].y};
+    dc->SmoothPolyline(&start, 1, color, PenWidth());
+    int64_t run = 0;
+    for (int32_t s = 0; s < face.StepCount() && static_cast<size_t>(s) + 1 < path.size(); ++s) {
+      const plat::PointF segment[2] = {{path[s].x, path[s].y}, {path[s + 1].x, path[s + 1].y}};
+      dc->SmoothPolyline(segment, 2, color, PenWidth());
+      run += std::llabs(face.StepAt(s).dx) + std::llabs(face.StepAt(s).dy);
+      if (run > threshold && !stopReplay_) {
+        wait(Stroke_TileTopper::kStepWait);
+        run = 0;
+      }
+    }
+  }
+  replaying_ = false;
+  stopReplay_ = false;
+  if (closeAfterReplay_) {
+    closeAfterReplay_ = false;
+    EnableOwner();
+    plat::PostMessage(Window(), plat::kMsgClose, 0, 0);
   }
 }

@@ -31,6 +31,7 @@
 #include "support/RecordReading.h"
 #include "tileset/TileSetLoader.h"
 #include "support/TestPaths.h"
+#include "tileset/TileSetLoader.h"
 #include "writing/WritingWindow.h"
 
 namespace {
@@ -158,12 +159,16 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   ASSERT_NE(tile, nullptr);
   const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
   ASSERT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  // With Shift held the new symbols come from every level, not only the Game's.
+  plat::SetKeyStateForTest(plat::kKeyShift, 1);
   WritingWindow* window = Open();
+  plat::SetKeyStateForTest(plat::kKeyShift, -1);
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
   plat::UpdateWindow(mainWindow);
   EXPECT_EQ(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
-  ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting);
+  // Ten symbols, of which the eight never reviewed are each traced first: eighteen turns.
+  ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting + 8);
   EXPECT_EQ(window->Symbol().pair, (PairKey{3, 0}));
 
   // The due symbol written clean: a review graded Good, saved at once.
@@ -183,21 +188,67 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_TRUE(Stored(5).lastForgotten);
   EXPECT_EQ(Stored(5).lapses, 2);
 
-  // Then the pair missed in play, then the new ones in the TileSet's order.
-  std::vector<int32_t> rest;
+  // Then the pair missed in play (never reviewed), then the new ones in the TileSet's order: each
+  // traced (t), ungraded, then written from memory (w) after the turn that follows.
+  std::string rest;
   while (window->SymbolIndex() + 1 < window->SymbolCount()) {
     plat::test::PressKey(window->Window(), 0x0D);
-    rest.push_back(window->Symbol().pair.group);
+    rest += (window->Tracing() ? "t" : "w") + std::to_string(window->Symbol().pair.group) + " ";
+    const bool traced = window->Tracing();
+    const int32_t group = window->Symbol().pair.group;
     WriteEveryStroke(window);
+    if (traced) {
+      EXPECT_EQ(Stored(group).reps, 0) << "traced " << group;
+    }
   }
-  EXPECT_EQ(rest, (std::vector<int32_t>{7, 0, 1, 2, 4, 6, 8, 9}));
+  EXPECT_EQ(rest, "t7 t0 w7 t1 w0 t2 w1 t4 w2 t6 w4 t8 w6 t9 w8 w9 ");
   EXPECT_EQ(window->Status(), "Done: 9 of 10 symbols written clean.");
-  EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written is its first review
+  EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written from memory is its first review
   plat::test::PressKey(window->Window(), 0x0D);
   plat::ProcessPendingMessages();
   EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
   plat::UpdateWindow(mainWindow);
   EXPECT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+}
+
+TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  TileSet hiragana;
+  ASSERT_EQ(LoadTileSetFile("Hiragana.til", &hiragana), 0);
+  // Group 20 is due: it was dealt at a higher level once, and stays asked for.
+  PlayerRecord ann{"Ann", {}};
+  PairCounts due;
+  due.pair = PairKey{20, 0};
+  due.shown = 1;
+  due.schedule.stability = 2;
+  due.schedule.difficulty = 5;
+  due.schedule.lastReview = kNow - 3 * kDay;
+  due.schedule.due = kNow - kDay;
+  due.schedule.reps = 1;
+  ann.pairs.push_back(due);
+  auto groups = [&](int32_t dealtRows) {
+    std::vector<int32_t> out;
+    for (const PairKey& pair : WritingOrder(ann, hiragana, kNow, ReviewPolicy(), dealtRows)) out.push_back(pair.group);
+    return out;
+  };
+  EXPECT_EQ(groups(3), (std::vector<int32_t>{20, 0, 1, 2}));
+  EXPECT_EQ(groups(-1), (std::vector<int32_t>{20, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  // Nothing new left in the dealt levels and nothing due: every dealt symbol, in order.
+  PlayerRecord known{"Bo", {}};
+  for (int32_t g = 0; g < 2; ++g) {
+    PairCounts counts;
+    counts.pair = PairKey{g, 0};
+    counts.shown = 1;
+    counts.schedule.stability = 400;
+    counts.schedule.difficulty = 3;
+    counts.schedule.lastReview = kNow - kDay;
+    counts.schedule.due = kNow + 300 * kDay;
+    counts.schedule.reps = 5;
+    known.pairs.push_back(counts);
+  }
+  std::vector<int32_t> out;
+  for (const PairKey& pair : WritingOrder(known, hiragana, kNow, ReviewPolicy(), 2)) out.push_back(pair.group);
+  EXPECT_EQ(out, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {

@@ -1,14 +1,22 @@
-// Checking a written stroke: resampling by arc length, and the verdicts at the tolerance's edge.
+// Checking a written stroke: resampling by arc length, the whole symbol fitted (the transforms that
+// pass and where the size and place messages start), the look-alikes refused, and a synthetic hand.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "SyntheticHand.h"
 #include "faces/Stroke_TileTopper.h"
+#include "faces/Text_TileTopper.h"
+#include "support/TestPaths.h"
+#include "tileset/TileSet.h"
+#include "tileset/TileSetLoader.h"
 #include "writing/StrokeMatch.h"
 #include "writing/SymbolAttempt.h"
+#include "writing/WritingPairs.h"
 
 namespace {
 
@@ -45,53 +53,6 @@ TEST(StrokeMatch, ResamplingSpacesPointsEvenlyAlongTheLengthAcrossCorners) {
   EXPECT_NEAR(MeanDistance({{0, 0}, {10, 0}}, {{0, 0}, {1, 0}, {2, 0}, {9, 0}, {10, 0}}), 0, 1e-9);
 }
 
-TEST(StrokeMatch, NearMissesAtTheToleranceBoundary) {
-  // A shift moves every resampled point by the same distance, so the mean distance is the shift.
-  const double side = 100;
-  const double edge = kShapeTolerance * side;
-  struct Case {
-    const char* what;
-    PenPath written;
-    size_t next;
-    std::string verdict;
-  };
-  const Case cases[] = {
-      {"just inside, shifted down", Shifted(kStrokes[0], 0, edge - 0.5), 0, ""},
-      {"just inside, shifted left", Shifted(kStrokes[0], -(edge - 0.5), 0), 0, ""},
-      {"just inside, diagonally",
-       Shifted(kStrokes[0], (edge - 0.5) / std::sqrt(2.0), (edge - 0.5) / std::sqrt(2.0)), 0, ""},
-      {"just outside, shifted up", Shifted(kStrokes[0], 0, -(edge + 0.5)), 0, "wrong shape"},
-      {"reversed, just inside", Shifted(Reversed(kStrokes[0]), edge - 0.5, 0), 0, "wrong direction"},
-      {"reversed, just outside", Shifted(Reversed(kStrokes[0]), edge + 0.5, 0), 0, "wrong shape"},
-      {"a later stroke, just inside", Shifted(kStrokes[1], edge - 0.5, 0), 0, "that is stroke 2"},
-      {"a later stroke, just outside", Shifted(kStrokes[1], edge + 0.5, 0), 0, "wrong shape"},
-      {"an earlier stroke is not looked at", kStrokes[0], 1, "wrong shape"},
-      {"the third stroke, written second", kStrokes[2], 1, "that is stroke 3"},
-  };
-  for (const Case& c : cases) {
-    const StrokeJudgement judgement = JudgeStroke(c.written, kStrokes, c.next, side);
-    EXPECT_EQ(VerdictText(judgement), c.verdict) << c.what;
-    EXPECT_EQ(judgement.verdict == StrokeVerdict::kMatch, c.verdict.empty()) << c.what;
-  }
-}
-
-TEST(StrokeMatch, ANeighbourMustBeClearlyNearerToBeTakenForTheStroke) {
-  // Two bars 12 pixels apart in a 100-pixel box, a little more than the tolerance.
-  const std::vector<PenPath> bars = {{{20, 30}, {80, 30}}, {{20, 42}, {80, 42}}};
-  struct Case {
-    double y;
-    std::string verdict;
-  };
-  const Case cases[] = {{36, ""},
-                        {38, ""},
-                        {39, "that is stroke 2"},
-                        {42, "that is stroke 2"},
-                        {47, "that is stroke 2"},
-                        {53, "wrong shape"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(VerdictText(JudgeStroke({{20, c.y}, {80, c.y}}, bars, 0, 100)), c.verdict) << "at y " << c.y;
-}
-
 TEST(StrokeMatch, AClosedStrokeIsJudgedByItsWayRound) {
   // A small circle that ends where it starts, clockwise on the screen.
   PenPath circle;
@@ -100,17 +61,6 @@ TEST(StrokeMatch, AClosedStrokeIsJudgedByItsWayRound) {
   const std::vector<PenPath> strokes = {circle};
   EXPECT_EQ(VerdictText(JudgeStroke(Shifted(circle, 1, -1), strokes, 0, 100)), "");
   EXPECT_EQ(VerdictText(JudgeStroke(Shifted(Reversed(circle), 1, -1), strokes, 0, 100)), "wrong direction");
-}
-
-TEST(StrokeMatch, TheToleranceFollowsTheBoxSide) {
-  // The same hand in a box twice as large: its strokes and its wobble are twice as large too.
-  std::vector<PenPath> large = kStrokes;
-  for (PenPath& path : large)
-    for (PenPoint& p : path) p = PenPoint{p.x * 2, p.y * 2};
-  const double shift = kShapeTolerance * 100 - 1;
-  EXPECT_EQ(JudgeStroke(Shifted(large[0], 0, 2 * shift), large, 0, 200).verdict, StrokeVerdict::kMatch);
-  EXPECT_EQ(JudgeStroke(Shifted(large[0], 0, 2 * shift + 4), large, 0, 200).verdict,
-            StrokeVerdict::kWrongShape);
 }
 
 TEST(StrokeMatch, FacePathsFillTheBoxCentredAndSkipEmptyStrokes) {
@@ -132,19 +82,57 @@ TEST(StrokeMatch, FacePathsFillTheBoxCentredAndSkipEmptyStrokes) {
   EXPECT_DOUBLE_EQ(paths[0][1].y, 250);
 }
 
-TEST(SymbolAttempt, AHandOffTheMiddleKeepsSmallStrokesSideBySideInOrder) {
-  // A long bar, then two short ticks 6 pixels apart, as a voiced kana ends.
-  const std::vector<PenPath> strokes = {{{10, 50}, {90, 50}}, {{80, 10}, {82, 16}}, {{86, 10}, {88, 16}}};
-  // Written 5 pixels to the right throughout: alone, the first tick lies nearer the second.
-  EXPECT_EQ(VerdictText(JudgeStroke(Shifted(strokes[1], 5, 0), strokes, 1, 100)), "that is stroke 3");
-  SymbolAttempt attempt(strokes, 100);
-  for (const PenPath& path : strokes)
-    EXPECT_EQ(attempt.Write(Shifted(path, 5, 0)).outcome, SymbolAttempt::Outcome::kAccepted);
+TEST(SymbolAttempt, LengthBesideTheStrokesBeforeAndTheWayOfAShortTick) {
+  // 士 and 土 drawn plainly in a 100-pixel box: they differ only by which bar is the longer.
+  const std::vector<PenPath> longTop = {{{22, 30}, {78, 30}}, {{50, 12}, {50, 86}}, {{34, 86}, {66, 86}}};
+  const std::vector<PenPath> longBottom = {{{34, 30}, {66, 30}}, {{50, 12}, {50, 86}}, {{22, 86}, {78, 86}}};
+  // A long bar, then a short tick at its right end.
+  const std::vector<PenPath> tick = {{{15, 50}, {85, 50}}, {{80, 30}, {82, 34}}};
+  struct Case {
+    const char* what;
+    const std::vector<PenPath>* asked;
+    std::vector<PenPath> written;
+    size_t refusedAt;  // the stroke refused, counted from 1; 0 for none
+    std::string words;
+  };
+  // The other one's bars are refused by the second stroke: the upright is too short or too long
+  // beside the first bar.
+  const Case cases[] = {
+      {"long top written for long bottom", &longBottom, longTop, 2, "wrong shape"},
+      {"long bottom written for long top",
+       &longTop,
+       {longTop[0], longTop[1], longBottom[2]},
+       3,
+       "wrong shape"},
+      {"long top, itself", &longTop, longTop, 0, ""},
+      {"the tick backwards", &tick, {tick[0], Reversed(tick[1])}, 2, "wrong direction"},
+      {"the tick", &tick, tick, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SymbolAttempt attempt(*c.asked, 100);
+    size_t refusedAt = 0;
+    std::string words;
+    for (size_t i = 0; i < c.written.size() && refusedAt == 0; ++i) {
+      const SymbolAttempt::StrokeResult result = attempt.Write(c.written[i]);
+      if (result.outcome != SymbolAttempt::Outcome::kAccepted) {
+        refusedAt = i + 1;
+        words = VerdictText(result.judgement);
+      }
+    }
+    EXPECT_EQ(refusedAt, c.refusedAt) << c.what;
+    EXPECT_EQ(words, c.words) << c.what;
+  }
+}
+
+TEST(SymbolAttempt, ATapIsNoStrokeAndNoWrongTry) {
+  SymbolAttempt attempt(kStrokes, 100);
+  for (const PenPath& tap : {PenPath{{50, 50}}, PenPath{{50, 50}, {50, 50}, {50, 50}}}) {
+    EXPECT_EQ(attempt.Write(tap).outcome, SymbolAttempt::Outcome::kIgnored);
+    EXPECT_EQ(attempt.TriesAtNext(), 0);
+    EXPECT_FALSE(attempt.AnyWrong());
+  }
+  for (const PenPath& path : kStrokes) attempt.Write(path);
   EXPECT_TRUE(attempt.Recalled());
-  // Written in the wrong order by the same hand, the ticks are still told apart.
-  SymbolAttempt swapped(strokes, 100);
-  swapped.Write(Shifted(strokes[0], 5, 0));
-  EXPECT_EQ(VerdictText(swapped.Write(Shifted(strokes[2], 5, 0)).judgement), "that is stroke 3");
 }
 
 TEST(SymbolAttempt, ThreeWrongTriesRevealTheStrokeAndAnyHelpSpoilsTheRecall) {
@@ -178,6 +166,121 @@ TEST(SymbolAttempt, ThreeWrongTriesRevealTheStrokeAndAnyHelpSpoilsTheRecall) {
   for (const PenPath& path : kStrokes) hinted.Write(path);
   EXPECT_TRUE(hinted.Finished());
   EXPECT_FALSE(hinted.Recalled());
+}
+
+// The shipped kana and the strokes of one of their symbols in a 320-pixel box.
+class ShippedSymbols : public ::testing::Test {
+ protected:
+  static constexpr double kSide = 320;
+  void SetUp() override {
+    for (const char* name : {"Hiragana", "Katakana", "KatakanaYoon"})
+      if (LoadTileSetFile(BuildDir() + "/play/" + name + ".til", &sets_[name]) != 0)
+        GTEST_SKIP() << "the build's play folder has no kana TileSets";
+  }
+  // The strokes of the symbol whose prompt reads `romanization`.
+  std::vector<PenPath> Strokes(const char* set, const char* romanization) {
+    for (const PairKey& pair : WritablePairs(sets_[set])) {
+      WritingPair found;
+      if (!FindWritingPair(sets_[set], pair, &found) || found.prompt->TypeCode() != kTypeCodeText) continue;
+      if (std::string(static_cast<const Text_TileTopper*>(found.prompt)->Text()) == romanization)
+        return StrokePathsInBox(*found.face, plat::Rect{0, 0, 320, 320});
+    }
+    ADD_FAILURE() << "no " << set << " " << romanization;
+    return {};
+  }
+  // The words for the first stroke refused when `written` is written for `asked`; "" when all pass.
+  static std::string FirstRefusal(const std::vector<PenPath>& asked, const std::vector<PenPath>& written) {
+    SymbolAttempt attempt(asked, kSide);
+    for (const PenPath& stroke : written) {
+      const SymbolAttempt::StrokeResult result = attempt.Write(stroke);
+      if (result.outcome != SymbolAttempt::Outcome::kAccepted) return VerdictText(result.judgement);
+      if (attempt.Finished()) break;
+    }
+    return attempt.Finished() ? std::string() : "unfinished";
+  }
+  std::map<std::string, TileSet> sets_;
+};
+
+TEST_F(ShippedSymbols, TheWholeSymbolIsFittedAndSizeAndPlaceHaveTheirOwnWords) {
+  struct Case {
+    double scale, turn, dx, dy;  // about the box's middle; the offset as a share of the side
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, ""},
+      {0.7, 0, 0, 0, ""},
+      {0.75, 0, 0.125, 0, ""},  // smaller and an eighth off the middle
+      {1.3, 0, 0, 0, ""},
+      {1, 10, 0, 0, ""},
+      {1, -10, 0, 0, ""},
+      {0.8, 8, -0.1, 0.08, ""},
+      {1, 0, 0.17, 0.0, ""},
+      {0.55, 0, 0, 0, "write it larger"},
+      {0.4, 0, 0, 0, "write it larger"},
+      {0.9, 0, 0.3, 0, "nearer the middle"},
+      {0.9, 0, 0, -0.27, "nearer the middle"},
+  };
+  const plat::Rect box{0, 0, 320, 320};
+  for (const char* kana : {"ki", "ba", "nu", "pya"}) {
+    const std::vector<PenPath> strokes =
+        std::string(kana) == "pya" ? Strokes("KatakanaYoon", "pya") : Strokes("Hiragana", kana);
+    for (const Case& c : cases) {
+      const std::vector<PenPath> written =
+          Transformed(strokes, box, c.scale, c.turn, c.dx * kSide, c.dy * kSide);
+      EXPECT_EQ(FirstRefusal(strokes, written), c.verdict)
+          << kana << " at scale " << c.scale << ", turned " << c.turn << ", moved " << c.dx << ", " << c.dy;
+    }
+  }
+}
+
+TEST_F(ShippedSymbols, LookAlikesAreRefusedAndTheirOwnHandPasses) {
+  // The asked symbol and the one written in its place: a dakuten for a handakuten and back, and two
+  // kana whose long stroke ends apart.
+  struct Case {
+    const char* set;
+    const char* asked;
+    const char* written;
+  };
+  const Case cases[] = {{"Katakana", "pa", "ba"}, {"Katakana", "ba", "pa"}, {"Katakana", "po", "bo"},
+                        {"Katakana", "pi", "bi"}, {"Hiragana", "pa", "ba"}, {"Hiragana", "bo", "po"},
+                        {"Hiragana", "nu", "me"}, {"Hiragana", "me", "nu"}};
+  const plat::Rect box{0, 0, 320, 320};
+  for (const Case& c : cases) {
+    const std::vector<PenPath> asked = Strokes(c.set, c.asked), written = Strokes(c.set, c.written);
+    EXPECT_NE(FirstRefusal(asked, written), "") << c.written << " for " << c.asked << ", exactly";
+    HandRandom random(7);
+    int passed = 0, own = 0;
+    for (int t = 0; t < 40; ++t) {
+      passed += FirstRefusal(asked, WriteByHand(written, box, TypicalHand(), random)).empty();
+      own += FirstRefusal(asked, WriteByHand(asked, box, CarefulHand(), random)).empty();
+    }
+    EXPECT_LE(passed, 2) << c.written << " for " << c.asked << " by a typical hand, of 40";
+    EXPECT_GE(own, 38) << c.asked << " by a careful hand, of 40";
+  }
+}
+
+TEST_F(ShippedSymbols, WrongDirectionAndStrokeOrderKeepTheirWords) {
+  const std::vector<PenPath> ki = Strokes("Hiragana", "ki");
+  std::vector<PenPath> backwards = ki;
+  backwards[1] = Reversed(backwards[1]);
+  EXPECT_EQ(FirstRefusal(ki, backwards), "wrong direction");
+  std::vector<PenPath> swapped = ki;
+  std::swap(swapped[2], swapped[3]);
+  EXPECT_EQ(FirstRefusal(ki, swapped), "that is stroke 4");
+}
+
+TEST(TraceThenRecall, ANewSymbolIsTracedThenWrittenFromMemoryAtItsNextTurn) {
+  const PairKey a{0, 0}, b{0, 1}, c{0, 2}, d{0, 3};
+  auto text = [](const std::vector<WritingTurn>& turns) {
+    std::string out;
+    for (const WritingTurn& turn : turns)
+      out += (turn.trace ? "t" : "w") + std::to_string(turn.pair.row) + " ";
+    return out;
+  };
+  EXPECT_EQ(text(TraceThenRecall({a, b}, {})), "w0 w1 ");
+  EXPECT_EQ(text(TraceThenRecall({a, b, c}, {c})), "w0 w1 t2 w2 ");
+  EXPECT_EQ(text(TraceThenRecall({a, c, d}, {c, d})), "w0 t2 t3 w2 w3 ");
+  EXPECT_EQ(text(TraceThenRecall({c, a, b}, {c})), "t2 w0 w2 w1 ");
 }
 
 }  // namespace

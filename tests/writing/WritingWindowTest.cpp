@@ -13,6 +13,7 @@
 #include "base/Utilities.h"
 #include "faces/Stroke_TileTopper.h"
 #include "faces/Text_TileTopper.h"
+#include "platform/System.h"
 #include "platform/TestDriver.h"
 #include "support/TestPaths.h"
 #include "support/TestWindows.h"
@@ -161,7 +162,7 @@ TEST_F(WritingWindowTest, AWrongStrokeIsRejectedWithWhatWasWrongAndTheExpectedSt
   const Case cases[] = {
       {"reversed", ByHand(Reversed(Expected(window, 0)), box, 3), "wrong direction"},
       {"out of order", ByHand(Expected(window, 1), box, 4), "that is stroke 2"},
-      {"another kana's", ByHand(noStroke, box, 5), "wrong shape"},
+      {"another kana's, like its third", ByHand(noStroke, box, 5), "that is stroke 3"},
   };
   for (const Case& c : cases) {
     Write(window, c.stroke);
@@ -257,7 +258,7 @@ TEST_F(WritingWindowTest, TheBoxIsAWhiteSquareWithALightCrossAndItsStrokesEndEve
   plat::SendMessage(id, plat::kMsgLButtonDown, 0, at(box.left + 20, box.bottom - 20));
   plat::SendMessage(id, plat::kMsgMouseMove, plat::kMouseLeftHeld, at(box.left + 60, box.bottom - 20));
   plat::SendMessage(id, plat::kMsgMouseMove, 0, at(box.left + 90, box.bottom - 20));
-  EXPECT_EQ(window->Status(), "wrong shape");
+  EXPECT_EQ(window->Status(), "write it larger");  // a short bar, the shape of the first
   EXPECT_EQ(window->Attempt().TriesAtNext(), 1);
   // A press outside the box writes nothing.
   const std::vector<plat::Point> outside = {{box.left - 5, box.top - 5}, {box.left + 40, box.top - 5}};
@@ -293,6 +294,129 @@ TEST_F(WritingWindowTest, ThePromptSpeaksWhenAskedAndSpacePlaysItAgain) {
     EXPECT_EQ(text->plays, speak ? 2 : 0);
     plat::DestroyWindow(window->Window());
   }
+}
+
+// The waits the replay asks for, and a key pressed in the middle of them.
+uint64_t waited = 0;
+int waits = 0;
+plat::WindowId pressEscapeIn = plat::kNoWindow;
+int pressAfter = -1;
+void CountWait(uint32_t ms) {
+  waited += ms;
+  if (++waits == pressAfter && pressEscapeIn != plat::kNoWindow)
+    plat::SendMessage(pressEscapeIn, plat::kMsgKeyDown, 0x1B, 0);
+}
+
+TEST_F(WritingWindowTest, TheRedReplayIsCappedAndEscapeEndsItATapIsNoStroke) {
+  // A crafted stroke of 32,000 steps back and forth: at 50 ms a pause it would take 27 minutes.
+  TileSet crafted;
+  auto* group = new MatchGroup(2);
+  auto* face = new Stroke_TileTopper();
+  face->SetSize(64, 64);
+  auto* stroke = new Stroke();
+  stroke->startX = 10;
+  stroke->startY = 32;
+  for (int i = 0; i < 32000; ++i) stroke->AppendStep(i % 2 == 0 ? 40 : -40, 0);
+  stroke->ComputeEnd();
+  face->AddStroke(stroke);
+  group->AddFace(0, face);
+  auto* text = new Text_TileTopper();
+  text->SetText("crafted");
+  group->AddFace(1, text);
+  crafted.AppendGroup(group);
+  auto* window = new WritingWindow(owner_, &crafted, std::vector<PairKey>{PairKey{0, 0}}, false, nullptr);
+  ASSERT_TRUE(window->Build());
+  const plat::Rect box = window->BoxRect();
+  const plat::WindowId id = window->Window();
+  // A tap, and a press and release in one place: no stroke, no wrong try, nothing replayed.
+  auto at = [](int32_t x, int32_t y) { return static_cast<plat::LParam>(x | (y << 16)); };
+  SetDelayHook(&CountWait);
+  waited = 0;
+  plat::SendMessage(id, plat::kMsgLButtonDown, 0, at(box.left + 50, box.top + 50));
+  plat::SendMessage(id, plat::kMsgLButtonUp, 0, at(box.left + 50, box.top + 50));
+  EXPECT_EQ(window->Attempt().TriesAtNext(), 0);
+  EXPECT_FALSE(window->Attempt().AnyWrong());
+  EXPECT_EQ(waited, 0u);
+  // A wrong stroke: the replay waits 10 s at most in all.
+  const std::vector<plat::Point> down = {{box.left + 100, box.top + 20}, {box.left + 100, box.bottom - 20}};
+  Write(window, down);
+  EXPECT_EQ(window->Attempt().TriesAtNext(), 1);
+  EXPECT_LE(waited, WritingWindow::kLongestReplay + 400);  // the fading's own short waits besides
+  EXPECT_GE(waited, WritingWindow::kLongestReplay - 100);
+  // Escape during the replay ends it at once, and the window stays; a second Escape closes it.
+  waited = 0;
+  waits = 0;
+  pressEscapeIn = id;
+  pressAfter = 8;  // after the fading's four waits and a few of the replay's
+  Write(window, down);
+  pressEscapeIn = plat::kNoWindow;
+  pressAfter = -1;
+  EXPECT_FALSE(window->Replaying());
+  EXPECT_LT(waited, 2000u);
+  EXPECT_TRUE(plat::IsWindow(id));
+  plat::test::PressKey(id, 0x1B);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(id));
+  SetDelayHook(&NoWait);
+}
+
+TEST_F(WritingWindowTest, ANewSymbolIsTracedUngradedThenRecalledAndListenPlaysInsteadOfShowing) {
+  std::vector<std::string> played;
+  plat::SetSoundObserver([&](const std::string& name, const std::string&) { played.push_back(name); });
+  const PairKey ka = Named(hiragana_, "ka"), a = Named(hiragana_, "a");
+  auto* window = new WritingWindow(owner_, &hiragana_, TraceThenRecall({ka, a}, {ka}), false,
+                                   [this](const PairKey& pair, bool recalled) {
+                                     grades_.push_back({pair, recalled});
+                                   });
+  ASSERT_TRUE(window->Build());
+  const plat::WindowId id = window->Window();
+  ASSERT_EQ(window->SymbolCount(), 3u);
+  // Traced: the strokes to write show faintly, and the finished symbol is not graded.
+  EXPECT_TRUE(window->Tracing());
+  EXPECT_EQ(Middle(window, 0), WritingWindow::kTraceInk);
+  for (size_t i = 0; i < window->Attempt().Strokes().size(); ++i)
+    Write(window, ByHand(Expected(window, i), window->BoxRect(), static_cast<unsigned>(i + 1)));
+  ASSERT_TRUE(window->Attempt().Finished());
+  EXPECT_TRUE(grades_.empty());
+  EXPECT_EQ(window->Status(), "Traced. Return: next symbol");
+  // Then "a", then "ka" from memory: nothing faint, and graded.
+  plat::test::PressKey(id, 0x0D);
+  EXPECT_EQ(window->Symbol().pair, a);
+  EXPECT_FALSE(window->Tracing());
+  EXPECT_EQ(plat::GetWindowText(id), "Write the Symbols -- a");
+  // The TileSet speaks: "Listen" (L) plays the sound and the prompt and title no longer show the answer.
+  ASSERT_GT(window->ListenButton().Width(), 0);
+  // The pixels of the prompt's tile that are not the window's grey.
+  auto drawn = [&] {
+    const plat::Rect prompt = window->PromptRect();
+    int count = 0;
+    const plat::Color grey = plat::test::SurfacePixel(id, 2, 2);
+    for (int32_t y = prompt.top; y < prompt.bottom; ++y)
+      for (int32_t x = prompt.left; x < prompt.right; ++x)
+        count += plat::test::SurfacePixel(id, x, y) != grey;
+    return count;
+  };
+  EXPECT_GT(drawn(), 50);
+  plat::test::PressKey(id, 'L');
+  EXPECT_TRUE(window->Listening());
+  EXPECT_EQ(played.size(), 1u);
+  EXPECT_EQ(plat::GetWindowText(id), "Write the Symbols");
+  EXPECT_EQ(drawn(), 0);
+  for (size_t i = 0; i < window->Attempt().Strokes().size(); ++i)
+    Write(window, ByHand(Expected(window, i), window->BoxRect(), static_cast<unsigned>(i + 7)));
+  plat::test::PressKey(id, 0x0D);
+  EXPECT_EQ(window->Symbol().pair, ka);
+  EXPECT_FALSE(window->Tracing());
+  EXPECT_EQ(played.size(), 2u);  // each symbol's sound as it starts, while listening
+  EXPECT_EQ(Middle(window, 0), plat::Rgb(255, 255, 255));
+  for (size_t i = 0; i < window->Attempt().Strokes().size(); ++i)
+    Write(window, ByHand(Expected(window, i), window->BoxRect(), static_cast<unsigned>(i + 3)));
+  ASSERT_EQ(grades_.size(), 2u);
+  EXPECT_EQ(grades_[0].pair, a);
+  EXPECT_EQ(grades_[1].pair, ka);
+  EXPECT_EQ(window->Status(), "Done: 2 of 2 symbols written clean.");
+  plat::SetSoundObserver(nullptr);
+  plat::DestroyWindow(id);
 }
 
 }  // namespace

@@ -52,27 +52,38 @@ TEST_F(WritingUnderX, OneSymbolDraggedStrokeByStrokeIsGradedIntoTheRecord) {
 
   TileSet tileSet;
   ASSERT_EQ(LoadTileSetFile(PlayDir() + "/HiraDemo.til", &tileSet), 0);
-  WritingPair pair;
-  ASSERT_TRUE(FindWritingPair(tileSet, PairKey{0, 0}, &pair));
   const XRect client = X().ClientRect(writing);
   XRect box;
   ASSERT_TRUE(WaitUntil([&] { return FindBox(X().Shot(), client, &box); }, 5000)) << "no writing box";
-  const std::vector<PenPath> strokes =
-      StrokePathsInBox(*pair.face, plat::Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+  auto strokesOf = [&](const PairKey& key) {
+    WritingPair pair;
+    EXPECT_TRUE(FindWritingPair(tileSet, key, &pair));
+    return StrokePathsInBox(*pair.face, plat::Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+  };
+  auto writeAll = [&](const std::vector<PenPath>& strokes) {
+    for (const PenPath& stroke : strokes) {
+      // A steady hand a little right of and below the model, reported every few pixels.
+      std::ostringstream drag;
+      const PenPath even = ResampleByArcLength(stroke, 24);
+      drag << "xdotool mousemove " << static_cast<int>(even[0].x + 4) << " " << static_cast<int>(even[0].y + 3)
+           << " mousedown 1";
+      for (size_t i = 1; i < even.size(); ++i)
+        drag << " mousemove " << static_cast<int>(even[i].x + 4) << " " << static_cast<int>(even[i].y + 3)
+             << " sleep 0.01";
+      drag << " mouseup 1 sleep 0.2";
+      X().Run(drag.str());
+    }
+  };
+  const std::vector<PenPath> strokes = strokesOf(PairKey{0, 0});
   ASSERT_EQ(strokes.size(), 3u);
-
-  for (const PenPath& stroke : strokes) {
-    // A steady hand a little right of and below the model, reported every few pixels.
-    std::ostringstream drag;
-    const PenPath even = ResampleByArcLength(stroke, 24);
-    drag << "xdotool mousemove " << static_cast<int>(even[0].x + 4) << " " << static_cast<int>(even[0].y + 3)
-         << " mousedown 1";
-    for (size_t i = 1; i < even.size(); ++i)
-      drag << " mousemove " << static_cast<int>(even[i].x + 4) << " " << static_cast<int>(even[i].y + 3)
-           << " sleep 0.01";
-    drag << " mouseup 1 sleep 0.2";
-    X().Run(drag.str());
-  }
+  // Never reviewed: a is traced first, then i, then a is written from memory.
+  writeAll(strokes);
+  ASSERT_TRUE(X().PressKeys(writing, "Return"));
+  EXPECT_TRUE(WaitUntil([&] { return X().WindowName(writing) == "Write the Symbols -- i"; }, 5000));
+  writeAll(strokesOf(PairKey{1, 0}));
+  ASSERT_TRUE(X().PressKeys(writing, "Return"));
+  EXPECT_TRUE(WaitUntil([&] { return X().WindowName(writing) == "Write the Symbols -- a"; }, 5000));
+  writeAll(strokes);
   // The record is saved as the symbol is finished.
   const std::string file = PlayDir() + "/record.sqlite3";
   TileSet hiraDemo;
