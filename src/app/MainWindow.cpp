@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/BestScoresCommand.h"
 #include "app/BoardKeys.h"
+#include "app/FitCommand.h"
 #include "app/GameFlow.h"
 #include "app/Instructions.h"
 #include "app/MistakeFeedback.h"
@@ -92,6 +93,9 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       break;
     case kCmdTypeThese:
       TypeTheseCommand(window);
+      break;
+    case kCmdFitSchedule:
+      ShowFitSchedule(window);
       break;
     case kCmdNoSound:
       SetNoSound(window);

@@ -568,7 +568,10 @@ StoreStatus RecordStore::SetWeights(const std::string& player, Direction directi
   entry.id = NewId();
   entry.player = player;
   entry.direction = direction;
-  entry.timeMs = timeMs;
+  // A choice made now comes after every one held, even within the same millisecond or with the clock
+  // set back.
+  auto held = weightsAt_.find(std::make_pair(player, direction));
+  entry.timeMs = held != weightsAt_.end() ? std::max(timeMs, held->second.first + 1) : timeMs;
   entry.weights = WeightsText(weights);
   AddWeights(entry, true);
   for (auto& card : cards_)

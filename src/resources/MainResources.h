@@ -17,6 +17,7 @@ enum MainCommand : int {
   kCmdWriteThese = 1246,  // posted by "W&rite These" of the weak symbols window
   kCmdTypeAnswers = 1248,
   kCmdTypeThese = 1250,  // posted by "T&ype These" of the weak symbols window
+  kCmdFitSchedule = 1252,
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item
   kCmdPopOnMatch = 1416,
