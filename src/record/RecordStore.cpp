@@ -582,11 +582,12 @@ StoreStatus RecordStore::SetWeights(const std::string& player, Direction directi
 void RecordStore::Reschedule(CardRecord& card) {
   std::sort(card.reviews.begin(), card.reviews.end(),
             [this](size_t a, size_t b) { return ByTimeThenId(reviews_, a, b); });
-  ReviewState state;
   const ReviewPolicy policy = card.reviews.empty() ? policy_ : PolicyFor(reviews_[card.reviews[0]].card.player);
+  Replayer replay(policy);
+  ReviewState state;
   for (size_t at : card.reviews) {
     ReviewEntry& review = reviews_[at];
-    state = ApplyReview(state, review, policy);
+    state = replay.Next(review);
     if (SameState(review.after, state)) continue;
     review.after = state;
     stale_.insert(at);

@@ -34,5 +34,21 @@ struct ReviewPolicy {
 // the schedule as it is, except that a forgotten one sets `lastMissed`.
 ReviewState ReplayCard(const std::vector<const ReviewEntry*>& reviews, const ReviewPolicy& policy);
 
+// A card's reviews replayed one at a time, oldest first, as ReplayCard does: the models are made once
+// and each review's learner day found once, for the replay of a large record.
+class Replayer {
+ public:
+  explicit Replayer(const ReviewPolicy& policy);
+  // The state after the next review.
+  const ReviewState& Next(const ReviewEntry& review);
+  const ReviewState& State() const { return state_; }
+
+ private:
+  Fsrs read_, write_;
+  int32_t hour_;
+  ReviewState state_;
+  int64_t lastDay_ = 0;  // the learner's day of the state's last review
+};
+
 // The state after one more review of a card whose state is `before`.
 ReviewState ApplyReview(const ReviewState& before, const ReviewEntry& review, const ReviewPolicy& policy);
