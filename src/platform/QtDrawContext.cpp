@@ -491,6 +491,30 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
   return true;
 }
 
+bool QtDrawContext::DrawDeviceMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height,
+                                         const uint8_t* rows, int32_t stride, Color color0, Color color1) {
+  if (scale_ == 1.0) return DrawMonoBitmap(x, y, width, height, rows, stride, color0, color1);
+  if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8)
+    return false;
+  const int64_t left = Dev(x), top = Dev(y);
+  const int64_t rowFrom = std::max<int64_t>(0, -top);
+  const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(image_->height()) - top);
+  const int64_t colFrom = std::max<int64_t>(0, -left);
+  const int64_t colTo = std::min<int64_t>(width, static_cast<int64_t>(image_->width()) - left);
+  if (rowFrom >= rowTo || colFrom >= colTo) return true;
+  Prepare(QRect(static_cast<int>(left + colFrom), static_cast<int>(top + rowFrom),
+                static_cast<int>(colTo - colFrom), static_cast<int>(rowTo - rowFrom)));
+  EndPainter();
+  for (int64_t row = rowFrom; row < rowTo; ++row) {
+    const uint8_t* bits = rows + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(stride);
+    for (int64_t col = colFrom; col < colTo; ++col) {
+      const bool set = (bits[col / 8] >> (7 - col % 8)) & 1;
+      PutPixel(static_cast<int32_t>(left + col), static_cast<int32_t>(top + row), set ? color1 : color0);
+    }
+  }
+  return true;
+}
+
 void QtDrawContext::PushClip(const Rect& rect) {
   savedClips_.push_back(SavedClip{clip_, clipRects_, clipBounds_, logicalClipBounds_});
   const QRect logical = ToQRect(rect.left, rect.top, rect.right, rect.bottom);

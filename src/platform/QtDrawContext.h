@@ -54,6 +54,9 @@ class QtDrawContext : public DrawContext {
 
   bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                       int32_t stride, Color color0, Color color1) override;
+  double DeviceScale() const override { return scale_; }
+  bool DrawDeviceMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                            int32_t stride, Color color0, Color color1) override;
 
   Rect SmoothPolyline(const PointF* points, int count, Color color, double width) override;
   Rect ClipBox() const override;
