@@ -234,7 +234,7 @@ class ScreenGrab {
 // such as a picture drawn after its first frame), then the rarest colours (content rather than
 // background, such as a face's ink); never black alone (what an unpainted window shows on a bare server).
 inline bool Record(Display* d, const std::vector<Window>& windows, size_t count, int offset, int watchMs,
-                   std::vector<Known>* out) {
+                   std::vector<Known>* out, const std::vector<uint32_t>* before = nullptr) {
   struct Watched {
     int width = 0, height = 0;
     std::vector<uint32_t> first, last;
@@ -292,6 +292,8 @@ inline bool Record(Display* d, const std::vector<Window>& windows, size_t count,
     for (int y = offset % 2; y < w.height; y += 2)
       for (int x = (offset / 2) % 2; x < w.width; x += 2) {
         const size_t i = static_cast<size_t>(y) * w.width + x;
+        // What the place showed before (a window that was there already) tells nothing.
+        if (before != nullptr && before->size() == w.first.size() && (*before)[i] == w.first[i]) continue;
         if (w.stable[i]) candidates.push_back(Candidate{x, y, w.first[i], frequency[w.first[i]], w.changed[i]});
       }
     Known& known = (*out)[n];
