@@ -418,11 +418,17 @@ void QtDrawContext::LineTo(int32_t x, int32_t y) {
     return;
   }
   if (pen_.width <= 1) {
-    if (scale_ == 1.0)
+    if (scale_ == 1.0) {
       ThinLine(from.x, from.y, x, y, 1);
-    else
-      ThinLine(Dev(from.x), Dev(from.y), Dev(x), Dev(y),
+    } else {
+      // A stroke's steps join end to start: the device point of the last end serves again.
+      const bool joined = devicePositionOf_.x == from.x && devicePositionOf_.y == from.y;
+      const Point fromDevice = joined ? devicePosition_ : Point{Dev(from.x), Dev(from.y)};
+      devicePositionOf_ = position_;
+      devicePosition_ = Point{Dev(x), Dev(y)};
+      ThinLine(fromDevice.x, fromDevice.y, devicePosition_.x, devicePosition_.y,
                std::max(1, static_cast<int>(std::floor(scale_ + 0.5))));
+    }
     return;
   }
   const int reach = pen_.width + 1;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -125,6 +126,9 @@ class QtDrawContext : public DrawContext {
   Color backColor_ = 0xFFFFFF;
   bool opaque_ = true;
   Point position_;
+  // The device pixel of the logical point `devicePositionOf_` (the last thin line's end).
+  Point devicePositionOf_{INT32_MIN, INT32_MIN};
+  Point devicePosition_;
 };
 
 }  // namespace plat::detail

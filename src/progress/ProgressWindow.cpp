@@ -119,7 +119,11 @@ void ProgressWindow::LayOut(const plat::Rect& area) {
   scrollLines_ = 0;
   topLine_ = 0;
   int32_t height = 0;
+  // No pitch above the one at which the tiles would fill the whole area fits: the search starts there.
+  const int64_t count = std::max<int64_t>(1, static_cast<int64_t>(figures_.pairs.size()));
+  const int64_t room = static_cast<int64_t>(area.Width()) * std::max<int32_t>(0, area.Height());
   pitch_ = kLargestPitch;
+  while (pitch_ > kSmallestPitch && static_cast<int64_t>(pitch_) * pitch_ * count > room) --pitch_;
   while (pitch_ > kSmallestPitch && !Fits(pitch_, area, &tiles_, &height)) --pitch_;
   if (pitch_ == kSmallestPitch && !Fits(pitch_, area, &tiles_, &height)) {
     // Even the smallest tiles do not all fit: their lines scroll, beside a scroll bar.
