@@ -65,11 +65,11 @@ write the symbols|alt+g r|Write the Symbols|Escape
 LINES
 }
 game_extra='start|@Game_Start Return|-|-'
-(cd "$work/play" && { echo "$game_extra"; scenarios; echo 'review due, first screen|alt+g d @?Tessora y|=|-'; } |
+(cd "$work/play" && { echo "$game_extra"; scenarios; } |
   "$build/bench/xbench" "$runs" "Tessora" -- "${pin[@]}" "$build/bin/tessora") >"$work/game.txt" 2>"$work/game.err" || true
-{ scenarios; echo 'review due, first screen|alt+g d|=|-'; } |
+scenarios |
   "$build/bench/xbench" "$runs" "Minimal" -- "${pin[@]}" "$build/bench/xbench_toolkit" "$kanji/kanji-2136.txt" \
-  >"$work/toolkit.txt" || true
+  >"$work/toolkit.txt" 2>"$work/toolkit.err" || true
 
 echo "windows opened by their keys, from the key to the last known pixel on the screen, medians of $runs"
 echo "(2,136-kanji TileSet, every pair reviewed; milliseconds: median, fastest, slowest):"
@@ -88,5 +88,9 @@ while read -r line; do
     fi
   fi
 done <"$work/toolkit.txt"
+sed 's/^/  tessora: /' "$work/game.err" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
+sed 's/^/  toolkit: /' "$work/toolkit.err" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
 echo "  type the answers: not measured (not in this build; one scenario line in bench/xbench.sh adds it)"
+echo "  review due, first screen: not measured (a board dealt anew shows tiles where the last deal had"
+echo "    them: its known pixels are there before the key; the driver needs a picture of each deal)"
 echo "  review due from a finished Review Game: not measured (the driver cannot yet finish a Game)"
