@@ -62,6 +62,7 @@ scenarios() {
 your progress|alt+g p|Your Progress|Escape
 your weak symbols|alt+g w|Your Weak Symbols|alt+F4
 write the symbols|alt+g r|Write the Symbols|Escape
+pen in write the symbols|alt+g r|Write the Symbols|Escape
 LINES
 }
 game_extra='start|@Game_Start Return|-|-'
@@ -82,7 +83,7 @@ while read -r line; do
   printf '  %-26s %24s %24s\n' "$label" "${game:-missing}" "${tool:-missing}"
   g=$(echo "$game" | awk '{print $1}'); t=$(echo "$tool" | awk '{print $1}')
   if [[ $g =~ ^[0-9.]+$ ]]; then
-    awk -v l="$label" -v g="$g" 'BEGIN {printf "  %s: %.1f ms (goal: within one 60 Hz frame, 16.7 ms) %s\n", l, g, g <= 16.7 ? "ok" : "MISSED"}'
+    awk -v l="$label" -v g="$g" 'BEGIN {printf "  %s: %.2f ms (goal: within one 60 Hz frame, 16.7 ms) %s\n", l, g, g <= 16.7 ? "ok" : "MISSED"}'
     if [[ $t =~ ^[0-9.]+$ ]]; then
       awk -v l="$label" -v g="$g" -v t="$t" 'BEGIN {printf "  %s: %.2fx the toolkit (goal: at most 1.5x) %s\n", l, g / t, g / t <= 1.5 ? "ok" : "MISSED"}'
     fi

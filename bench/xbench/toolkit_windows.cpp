@@ -5,13 +5,15 @@
 //   kanji drawn small), in the lines the game shows at once, a heading, two lines of counts, a plot of
 //   30 bars with a line, and an OK button;
 // - Your Weak Symbols: a dialog of rows of a kanji, its keyword and the kanji it was confused with;
-// - Write the Symbols: a dialog with a white writing box framed in grey, the keyword and two buttons;
+// - Write the Symbols: a dialog with a white writing box framed in grey and the keyword, in which the
+//   pen writes (a round 4-pixel pen, each segment repainted as it comes);
 // - Review Due: the main window's board dealt anew with 30 tiles of kanji.
 //   xbench_toolkit KANJI_LIST
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -99,6 +101,14 @@ class WritingBox : public QWidget {
   using QWidget::QWidget;
 
  protected:
+  // The pen: each move while the button is held draws its segment, and only that part is repainted.
+  void mousePressEvent(QMouseEvent* e) override { ink_ = {e->position().toPoint()}; }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton) || ink_.isEmpty()) return;
+    const QPoint from = ink_.back(), to = e->position().toPoint();
+    ink_ << to;
+    update(QRect(from, to).normalized().adjusted(-3, -3, 3, 3));
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
@@ -106,7 +116,13 @@ class WritingBox : public QWidget {
     const QRect box(20, 40, 300, 300);
     p.fillRect(box.adjusted(-1, -1, 1, 1), QColor(128, 128, 128));
     p.fillRect(box, Qt::white);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (ink_.size() > 1) p.drawPolyline(ink_);
   }
+
+ private:
+  QPolygon ink_;
 };
 
 class Board : public QWidget {

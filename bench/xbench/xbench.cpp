@@ -13,7 +13,8 @@
 // client area, which then changes), CLOSE the keys that close it again ("-": none). A line whose
 // WINDOW is "-" only presses its keys and waits a second (to start a Game). Each scenario is opened
 // twice to record its known pixels (those of the first opening that the second shows too), then RUNS
-// times timed. Prints "LABEL MEDIAN MIN MAX" in
+// times timed. A scenario whose LABEL begins with "pen" writes in the window instead (TimePen): the
+// time from a pen move to its ink on the screen. Prints "LABEL MEDIAN MIN MAX" in
 // milliseconds, one line a scenario ("LABEL missing" when its window never came).
 
 #include <X11/extensions/XTest.h>
@@ -146,6 +147,40 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The pen: in the window just opened, a press at the middle of its client area (the writing box's
+// paper there), then 12 moves of 6 pixels to the right through XTEST, each timed from the move until
+// the screen shows ink at the pen's place; then the release. The median of the moves, -1 when the
+// middle is no paper or no ink came.
+double TimePen(Display* d, Window w) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!xlook::ScreenRect(d, w, &x, &y, &width, &height)) return -1;
+  const int cx = x + width / 2 - 36, cy = y + height / 2;
+  uint32_t colour = 0;
+  if (!xlook::ScreenPixel(d, cx + 36, cy, &colour) || colour != 0xFFFFFF) return -1;
+  XTestFakeMotionEvent(d, -1, cx, cy, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  usleep(50000);
+  std::vector<double> times;
+  for (int step = 1; step <= 12; ++step) {
+    const int px = cx + 6 * step;
+    XTestFakeMotionEvent(d, -1, px, cy, CurrentTime);
+    XSync(d, False);
+    const Clock::time_point moved = Clock::now();
+    while (MillisecondsSince(moved) < 500) {
+      if (xlook::ScreenPixel(d, px - 1, cy, &colour) && colour != 0xFFFFFF) {
+        times.push_back(MillisecondsSince(moved));
+        break;
+      }
+      usleep(100);
+    }
+    usleep(20000);
+  }
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  return times.size() < 6 ? -1 : Median(times);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +230,30 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool board = s.window == "=";
+    if (s.label.compare(0, 3, "pen") == 0) {
+      // The pen in a window the keys open: opened, let settle, written in, closed, RUNS times.
+      std::vector<double> times;
+      for (int run = 0; run < runs; ++run) {
+        if (!driver.Keys(s.keys)) break;
+        const Window w = driver.WaitFor(s.window, 10000, main);
+        if (w == 0) break;
+        usleep(700000);
+        const double t = TimePen(d, w);
+        if (t >= 0) times.push_back(t);
+        if (s.close != "-") {
+          driver.Keys(s.close);
+          driver.WaitGone(w, 5000);
+        }
+        usleep(400000);
+      }
+      if (times.empty())
+        std::printf("%s missing\n", s.label.c_str());
+      else
+        std::printf("%s %.2f %.2f %.2f\n", s.label.c_str(), Median(times), *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()));
+      std::fflush(stdout);
+      continue;
+    }
     std::vector<double> times;
     xlook::Known known;
     bool ok = true;
