@@ -2,7 +2,8 @@
 # The windows of the game, end to end, beside the toolkit's program drawing the same cells: each is
 # opened by its menu keys typed through XTEST on an X server of its own (Xvfb under openbox), and timed
 # from the key to the moment a few known pixels of the window, read from the screen, show
-# (bench/xbench/xbench.cpp), with the 2,136-kanji TileSet (bench/kanji-tilesets.sh) and a record in
+# (bench/xbench/xbench.cpp; Review Due's Screen, dealt in the main window, by eight lines across it),
+# with the 2,136-kanji TileSet (bench/kanji-tilesets.sh) and a record in
 # which every pair has been reviewed (bench/xbench/make_bench_record.cpp). Prints each window's median
 # beside the toolkit's, with the goals: within one 60 Hz frame (16.7 ms) and within 1.5x the toolkit.
 #   bench/xbench.sh [BUILD_DIR] [RUNS]
@@ -66,9 +67,9 @@ pen in write the symbols|alt+g r|Write the Symbols|Escape
 LINES
 }
 game_extra='start|@Game_Start Return|-|-'
-(cd "$work/play" && { echo "$game_extra"; scenarios; } |
+(cd "$work/play" && { echo "$game_extra"; scenarios; echo 'review due, first screen|alt+g d|=|-'; } |
   "$build/bench/xbench" "$runs" "Tessora" -- "${pin[@]}" "$build/bin/tessora") >"$work/game.txt" 2>"$work/game.err" || true
-scenarios |
+{ scenarios; echo 'review due, first screen|alt+g d|=|-'; } |
   "$build/bench/xbench" "$runs" "Minimal" -- "${pin[@]}" "$build/bench/xbench_toolkit" "$kanji/kanji-2136.txt" \
   >"$work/toolkit.txt" 2>"$work/toolkit.err" || true
 
@@ -92,6 +93,4 @@ done <"$work/toolkit.txt"
 sed 's/^/  tessora: /' "$work/game.err" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
 sed 's/^/  toolkit: /' "$work/toolkit.err" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
 echo "  type the answers: not measured (not in this build; one scenario line in bench/xbench.sh adds it)"
-echo "  review due, first screen: not measured (a board dealt anew shows tiles where the last deal had"
-echo "    them: its known pixels are there before the key; the driver needs a picture of each deal)"
 echo "  review due from a finished Review Game: not measured (the driver cannot yet finish a Game)"

@@ -13,7 +13,7 @@
 // client area, which then changes), CLOSE the keys that close it again ("-": none). A line whose
 // WINDOW is "-" only presses its keys and waits a second (to start a Game). Each scenario is opened
 // twice to record its known pixels (those of the first opening that the second shows too), then RUNS
-// times timed. A scenario whose LABEL begins with "pen" writes in the window instead (TimePen): the
+// times timed. A board dealt anew ("=") is timed by eight lines across the window (TimeBoardDeal). A scenario whose LABEL begins with "pen" writes in the window instead (TimePen): the
 // time from a pen move to its ink on the screen. Prints "LABEL MEDIAN MIN MAX" in
 // milliseconds, one line a scenario ("LABEL missing" when its window never came).
 
@@ -181,6 +181,41 @@ double TimePen(Display* d, Window w) {
   return times.size() < 6 ? -1 : Median(times);
 }
 
+// Eight lines across the window's client area (an eighth of its height apart, above the Game's clock
+// in its lowest line), as the screen shows them now.
+bool ReadLines(Display* d, Window w, std::vector<uint32_t>* out) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!xlook::ScreenRect(d, w, &x, &y, &width, &height) || height < 60) return false;
+  out->clear();
+  for (int k = 1; k <= 8; ++k) {
+    const int row = y + 20 + (height - 50) * k / 9;
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, row, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    for (int i = 0; i < width; ++i) out->push_back(static_cast<uint32_t>(XGetPixel(image, i, 0)) & 0xFFFFFF);
+    XDestroyImage(image);
+  }
+  return true;
+}
+
+// A board dealt anew in a window that was there already: the lines across it are read before the key,
+// then after it for a second; the deal counts as drawn at the first look from which on the lines
+// showed their final picture. -1 when they did not change.
+double TimeBoardDeal(Display* d, Driver& driver, Window w, const std::string& keys) {
+  std::vector<uint32_t> before, now;
+  if (!ReadLines(d, w, &before) || !driver.Keys(keys)) return -1;
+  const Clock::time_point pressed = driver.LastPress();
+  std::vector<std::pair<double, std::vector<uint32_t>>> looks;
+  while (MillisecondsSince(pressed) < 1000) {
+    if (ReadLines(d, w, &now)) looks.emplace_back(MillisecondsSince(pressed), now);
+    usleep(250);
+  }
+  if (looks.empty() || looks.back().second == before) return -1;
+  const std::vector<uint32_t>& last = looks.back().second;
+  double drawn = looks.back().first;
+  for (auto look = looks.rbegin(); look != looks.rend() && look->second == last; ++look) drawn = look->first;
+  return drawn;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +265,26 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool board = s.window == "=";
+    if (board) {
+      std::vector<double> times;
+      for (int run = 0; run < runs; ++run) {
+        // The main window as it is now (the toolkit makes a window anew when its kind changes).
+        const Window now = driver.WaitFor(mainName + " ", 2000);
+        const double t = TimeBoardDeal(d, driver, now != 0 ? now : main, s.keys);
+        if (t >= 0) times.push_back(t);
+        usleep(400000);
+      }
+      if (static_cast<int>(times.size()) < runs)
+        std::fprintf(stderr, "xbench: %s: %d of %d deals did not change the board\n", s.label.c_str(),
+                     runs - static_cast<int>(times.size()), runs);
+      if (times.empty())
+        std::printf("%s missing\n", s.label.c_str());
+      else
+        std::printf("%s %.1f %.1f %.1f\n", s.label.c_str(), Median(times), *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()));
+      std::fflush(stdout);
+      continue;
+    }
     if (s.label.compare(0, 3, "pen") == 0) {
       // The pen in a window the keys open: opened, let settle, written in, closed, RUNS times.
       std::vector<double> times;
