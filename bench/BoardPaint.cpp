@@ -1,6 +1,8 @@
 // Cost of drawing the board as the game paints it: a full repaint of a 30-tile Screen through the
 // paint handler (invalidate, then UpdateWindow), beside a plain fill of the same window surface the
-// same way, at zoom 100 and 200; and a matching click that slides a row of five. The board is 640 x 400
+// same way, at zoom 100 and 200, on real boards: the first 15 pairs of the shipped Hiragana.til (a
+// stroke face against its romanization) and of Kanji1.til (a kanji's strokes against its keyword),
+// read from the build's play folder; and a matching click that slides a row of five. The board is 640 x 400
 // logical pixels at every zoom, so the device surface grows with the zoom.
 //
 // The program runs its figures at the screen's ratio, then runs itself again with QT_SCALE_FACTOR=2
@@ -22,7 +24,10 @@
 #include "IterationTimes.h"
 #include "board/Screen.h"
 #include "board/Tile.h"
-#include "faces/Text_TileTopper.h"
+#include "faces/TileTopper.h"
+#include "tileset/MatchGroup.h"
+#include "tileset/TileSet.h"
+#include "tileset/TileSetLoader.h"
 #include "game/Game.h"
 #include "platform/DrawContext.h"
 #include "platform/System.h"
@@ -81,23 +86,23 @@ plat::WindowId BoardWindow(int zoom) {
   return id;
 }
 
-// Thirty text faces in fifteen partner pairs, as a level of a kana TileSet would give.
+// The thirty faces of a real board: both sides of the TileSet's first fifteen pairs, partners as the
+// TileSet makes them. Empty when the TileSet cannot be read.
 struct Faces {
-  Faces() {
-    for (int i = 0; i < 30; ++i) {
-      auto face = std::make_unique<Text_TileTopper>();
-      std::string text = (i % 2 == 0 ? "ka" : "KA") + std::to_string(i / 2);
-      face->SetText(text.c_str());
-      face->SetTextColor(plat::Rgb(0, 0, i % 2 == 0 ? 0 : 128));
-      faces.push_back(std::move(face));
-    }
-    for (int i = 0; i < 30; i += 2) {
-      faces[i]->AddPartner(faces[i + 1].get());
-      faces[i + 1]->AddPartner(faces[i].get());
-    }
+  explicit Faces(const char* tileSetName) {
+    const char* play = std::getenv("TESSORA_BENCH_PLAY");
+    const std::string path = std::string(play != nullptr ? play : TESSORA_BENCH_PLAY_DIR) + "/" + tileSetName;
+    if (LoadTileSetFile(path, &tileSet) != 0) return;
+    for (int32_t g = 0; g < tileSet.GroupCount() && faces.size() < 30; ++g)
+      for (int32_t row = 0; row < tileSet.GroupAt(g)->RowCount() && faces.size() < 30; ++row)
+        for (int side = 0; side < 2; ++side)
+          if (TileTopper* face = tileSet.GroupAt(g)->FaceOfRow(row, side)) faces.push_back(face);
   }
-  std::vector<std::unique_ptr<Text_TileTopper>> faces;
+  TileSet tileSet;
+  std::vector<TileTopper*> faces;
 };
+
+const char* const kBoards[] = {"Hiragana.til", "Kanji1.til"};
 
 void Repaint(plat::WindowId window) {
   plat::InvalidateRect(window, nullptr, false);
@@ -111,15 +116,19 @@ void PlainFill(benchmark::State& state, int zoom) {
   plainFill = false;
 }
 
-void FullRepaint(benchmark::State& state, int zoom) {
+void FullRepaint(benchmark::State& state, int zoom, const char* board) {
   const plat::WindowId window = BoardWindow(zoom);
-  Faces faces;
+  Faces faces(board);
+  if (faces.faces.size() < 30) {
+    state.SkipWithError("the TileSet cannot be read (TESSORA_BENCH_PLAY)");
+    return;
+  }
   Game game;
   game.AttachWindow(window);
   Screen screen;
   for (auto& face : faces.faces) {
     Tile* tile = new Tile();
-    tile->SetFace(face.get());
+    tile->SetFace(face);
     screen.AddTile(tile);
   }
   SeedRandom(1);
@@ -128,7 +137,7 @@ void FullRepaint(benchmark::State& state, int zoom) {
   paintedScreen = &screen;
   for (auto _ : state) Repaint(window);
   paintedScreen = nullptr;
-  // The Screen deletes its tiles; the faces go with `faces`.
+  // The Screen deletes its tiles; the faces go with the TileSet.
 }
 
 void SkipWait(uint32_t) {}
@@ -136,7 +145,11 @@ void SkipWait(uint32_t) {}
 // A row of five plus a row below; the click matches the first two, so three tiles slide twice.
 void MatchingClickSlidingARow(benchmark::State& state) {
   const plat::WindowId window = BoardWindow(100);
-  Faces faces;
+  Faces faces(kBoards[0]);
+  if (faces.faces.size() < 30) {
+    state.SkipWithError("the TileSet cannot be read (TESSORA_BENCH_PLAY)");
+    return;
+  }
   Game game;
   game.AttachWindow(window);
   SetDelayHook(&SkipWait);
@@ -146,7 +159,7 @@ void MatchingClickSlidingARow(benchmark::State& state) {
     screen.SetContext(&game);
     for (int i = 0; i < 7; ++i) {
       Tile* tile = new Tile();
-      tile->SetFace(faces.faces[i].get());
+      tile->SetFace(faces.faces[static_cast<size_t>(i)]);
       int32_t column = i < 5 ? i : i - 5;
       int32_t row = i < 5 ? 0 : 1;
       tile->SetRect(plat::Rect{column * 84, row * 44, column * 84 + 84, row * 44 + 44});
@@ -198,8 +211,10 @@ int main(int argc, char** argv) {
         "/ratio:" + std::to_string(static_cast<int>(ratio)) + "/zoom:" + std::to_string(zoom);
     benchmark::RegisterBenchmark(("PlainFill" + suffix).c_str(), PlainFill, zoom)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("FullRepaint30Tiles" + suffix).c_str(), FullRepaint, zoom)
-        ->Unit(benchmark::kMicrosecond);
+    for (const char* board : kBoards)
+      benchmark::RegisterBenchmark(("FullRepaint30Tiles/" + std::string(board) + suffix).c_str(), FullRepaint,
+                                   zoom, board)
+          ->Unit(benchmark::kMicrosecond);
   }
   if (!child) benchmark::RegisterBenchmark("MatchingClickSlidingARow", MatchingClickSlidingARow);
   // Five repetitions unless told otherwise: the figures are their medians.
@@ -217,12 +232,16 @@ int main(int argc, char** argv) {
     const std::string suffix =
         "/ratio:" + std::to_string(static_cast<int>(ratio)) + "/zoom:" + std::to_string(zoom);
     const double fill = collector.Seconds("PlainFill" + suffix) * 1e9;
-    const double repaint = collector.Seconds("FullRepaint30Tiles" + suffix) * 1e9;
-    if (fill <= 0 || repaint <= 0) continue;
-    const double goal = ratio == 1.0 && zoom == 100 ? 2.0 : 3.0;
-    std::printf("  ratio %.0f, zoom %3d%%: repaint %8.1f us, fill %8.1f us: %.2fx (goal <= %.0fx) %s (%zu repetitions)\n",
-                ratio, zoom, repaint / 1000, fill / 1000, repaint / fill, goal,
-                repaint / fill <= goal ? "ok" : "MISSED", collector.Repetitions("PlainFill" + suffix));
+    for (const char* board : kBoards) {
+      const double repaint = collector.Seconds("FullRepaint30Tiles/" + std::string(board) + suffix) * 1e9;
+      if (fill <= 0 || repaint <= 0) continue;
+      const double goal = ratio == 1.0 && zoom == 100 ? 2.0 : 3.0;
+      std::printf(
+          "  %s board, ratio %.0f, zoom %3d%%: repaint %8.1f us, fill %8.1f us: %.2fx (goal <= %.0fx) %s (%zu "
+          "repetitions)\n",
+          board, ratio, zoom, repaint / 1000, fill / 1000, repaint / fill, goal, repaint / fill <= goal ? "ok" : "MISSED",
+          collector.Repetitions("PlainFill" + suffix));
+    }
   }
   if (!child) return RunAtRatioTwo(arguments);
   return 0;

@@ -1,6 +1,6 @@
 // Loading a large TileSet (5,000 stroke faces of six strokes and 5,000 text faces, one of each per
 // group) beside a lean read of the same file (open, size, one read into a buffer of that size), and
-// the ratio of the two beside its goal; the figures are the medians of the repetitions (five unless
+// the ratio of the two (no goal: nothing a player feels); the figures are the medians of the repetitions (five unless
 // told otherwise).
 //
 // The first load in a fresh process, as the game's start-up meets it, is timed apart: the program
@@ -8,8 +8,8 @@
 // the file is read from the disk and the TileSet is built in memory that the process has never used.
 //
 // With TESSORA_BENCH_KANJI naming a folder that holds kanji-N.til (bench/kanji-tilesets.sh: N kanji
-// from KanjiVG, made with tessora-tool), their loads too, warm for every N and cold for the largest,
-// and how the load grows with N.
+// from KanjiVG, made with tessora-tool), their loads too, warm for every N and cold for 2,000 (whose
+// goal is one 60 Hz frame) and the largest, and how the load grows with N.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -284,8 +284,8 @@ int main(int argc, char** argv) {
   if (lean > 0 && load > 0) {
     std::printf("\nTileSet load beside a lean read of the same %zu-byte file (medians of %zu repetitions):\n",
                 Bytes().size(), figures.Repetitions("BM_LoadTileSetFile"));
-    std::printf("  load %.2f ms, lean read %.2f ms: %.2fx (goal <= 5x) %s\n", load * 1e3, lean * 1e3,
-                load / lean, load / lean <= 5 ? "ok" : "MISSED");
+    // No goal: the ratio to a lean read is nothing a player feels; the cold load of the kanji set is.
+    std::printf("  load %.2f ms, lean read %.2f ms: %.2fx\n", load * 1e3, lean * 1e3, load / lean);
     const double cold = ColdLoad(FilePath());
     if (cold > 0)
       std::printf("  load cold, first in a fresh process: %.2f ms, %.1fx the warm load (median of %d)\n",
@@ -301,13 +301,19 @@ int main(int argc, char** argv) {
       growth.emplace_back(n, warm);
       std::printf("  %5d kanji: load %.3f ms\n", n, warm * 1e3);
     }
-    const auto& [largest, path] = *kanji.rbegin();
-    const double warm = figures.Seconds("BM_LoadKanjiTileSet/" + std::to_string(largest));
-    const double cold = ColdLoad(path);
-    if (warm > 0 && cold > 0)
+    // The goal: the 2,000-kanji set loads cold within one 60 Hz frame (the largest set too, without one).
+    for (const auto& [n, path] : kanji) {
+      if (n != 2000 && n != kanji.rbegin()->first) continue;
+      const double warm = figures.Seconds("BM_LoadKanjiTileSet/" + std::to_string(n));
+      const double cold = ColdLoad(path);
+      if (warm <= 0 || cold <= 0) continue;
       std::printf("  %5d kanji: load cold, first in a fresh process: %.2f ms, %.1fx the warm load, %.0f%% of a "
-                  "60 Hz frame\n",
-                  largest, cold * 1e3, cold / warm, cold * 1e3 / (1000.0 / 60) * 100);
+                  "60 Hz frame",
+                  n, cold * 1e3, cold / warm, cold * 1e3 / (1000.0 / 60) * 100);
+      if (n == 2000)
+        std::printf(" (goal: within one frame, 16.7 ms) %s", cold * 1e3 <= 1000.0 / 60 ? "ok" : "MISSED");
+      std::printf("\n");
+    }
     if (growth.size() >= 2)
       std::printf("  kanji load grows as n^%.2f (%d to %d kanji, warm)\n", GrowthExponent(growth),
                   static_cast<int>(growth.front().first), static_cast<int>(growth.back().first));

@@ -11,7 +11,7 @@ tool=$build/bin/tessora-tool
 mkdir -p "$out"
 usage=$("$tool" 2>&1 || true)
 mapfile -t codes < <(ls "$kanjivg" | sed -n 's/^\([0-9a-f]\{5\}\)\.svg$/\1/p' | sort)
-for n in 250 500 1000 2000; do
+for n in 250 500 1000 2000 2136; do
   [ "${#codes[@]}" -ge "$n" ] || break
   chars=$(for code in "${codes[@]:0:$n}"; do printf "\\U$(printf %08x "0x$code")"; done)
   if [[ $usage == *"  kanji-set "* ]]; then

@@ -2,11 +2,14 @@
 # Start-up of the game, from outside the process, to the moment its main window and the "Game Start"
 # dialog are drawn with the dialog's level sample, beside the toolkit's own program showing the same two
 # windows with the same sample (bench/startup/minimal_window.cpp, "dialog") and its main window alone,
-# started turn about under Xvfb: bare, then under a window manager (openbox). A window counts as drawn
-# when its pixels have the colours that a recorded run showed once it had settled (startup_probe): under
-# a window manager an unpainted window shows what lies beneath it, not black. For each setting it prints
-# the medians of the time and of the peak resident memory at that moment, and the game's figures
-# against the toolkit's two windows beside their goals.
+# started turn about under Xvfb: bare, then under a window manager (openbox). The probe finds the
+# windows from the server's map events and counts a window as drawn when a few known pixels of it (8,
+# those drawn last first) have the colours that a recorded run showed once it had settled
+# (startup_probe): under a window manager an unpainted window shows what lies beneath it, not black.
+# A second choice of known pixels, from a disjoint grid, is measured in the same turns: an independent
+# probe of the same kind, whose ratio must agree within 0.03. For each setting it prints the medians of
+# the time and of the peak resident memory at that moment, and the game's figures against the
+# toolkit's two windows beside their goals.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
 # TESSORA_BENCH_DISPLAY=:N names the X display to use; TESSORA_BENCH_CPUS=LIST runs the measured
 # programs on those processors (taskset -c); TESSORA_BENCH_SETTINGS="bare openbox" picks the settings.
@@ -54,9 +57,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 probe="$build/bench/startup_probe"
 pin=()
 [ -n "${TESSORA_BENCH_CPUS:-}" ] && pin=(taskset -c "$TESSORA_BENCH_CPUS")
-# MODE is --record or --against, DIR the recorded pixels of that program in this setting.
-game() { (cd "$work/play" && "$probe" "$1" "$2/game" "Tessora" "Game Start" -- "${pin[@]}" "$build/bin/tessora"); }
-dialog() { "$probe" "$1" "$2/dialog" "Minimal" "Game Start" -- "${pin[@]}" "$build/bench/minimal_window" dialog; }
+# MODE is --record or --against, DIR the recorded pixels of that program in this setting; GRID (0 or
+# 3) picks the grid the known pixels come from.
+game() { (cd "$work/play" && TESSORA_PROBE_GRID=${3:-0} "$probe" "$1" "$2/game" "Tessora" "Game Start" -- "${pin[@]}" "$build/bin/tessora"); }
+dialog() { TESSORA_PROBE_GRID=${3:-0} "$probe" "$1" "$2/dialog" "Minimal" "Game Start" -- "${pin[@]}" "$build/bench/minimal_window" dialog; }
 window() { "$probe" "$1" "$2/window" "Minimal" -- "${pin[@]}" "$build/bench/minimal_window"; }
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -71,11 +75,14 @@ measure() {
   game --record "$ref" >/dev/null
   dialog --record "$ref" >/dev/null
   window --record "$ref" >/dev/null
+  game --record "$ref" 3 >/dev/null
+  dialog --record "$ref" 3 >/dev/null
   # One warm-up of each, then the three in turn, so that a change in the machine's load falls on all.
   game --against "$ref" >/dev/null; dialog --against "$ref" >/dev/null; window --against "$ref" >/dev/null
   for _ in $(seq "$runs"); do
     g=$(game --against "$ref"); d=$(dialog --against "$ref"); w=$(window --against "$ref")
-    echo "$g $d $w" >>"$out"
+    g3=$(game --against "$ref" 3); d3=$(dialog --against "$ref" 3)
+    echo "$g $d $w $g3 $d3" >>"$out"
   done
   column() { awk -v c="$1" '{print $c}' "$out" | median; }
   local game_ms game_kib game_faults dialog_ms dialog_kib dialog_faults window_ms window_kib window_faults
@@ -86,6 +93,9 @@ measure() {
   # The ratio of each turn's pair, then their median: it holds when the machine's speed drifts.
   ratio=$(awk '{print $1 / $4}' "$out" | median)
   window_ratio=$(awk '{print $1 / $7}' "$out" | median)
+  local second agreement
+  second=$(awk '{print $10 / $13}' "$out" | median)
+  agreement=$(awk -v a="$ratio" -v b="$second" 'BEGIN {d = a - b; printf "%.3f", d < 0 ? -d : d}')
   extra=$(difference "$game_kib" "$dialog_kib")
   echo "$setting: start-up until both windows are drawn with the level sample, medians of $runs interleaved runs"
   echo "  (time, peak resident memory, page faults until then):"
@@ -101,6 +111,8 @@ measure() {
     "$setting" "$ratio" "$(verdict "$ratio" 1.10)"
   printf '  %s: peak memory against them:               %s MiB (goal: at most +1 MiB) %s\n' \
     "$setting" "$extra" "$(verdict "$extra" 1.0)"
+  printf '  %s: a second probe (other known pixels) says %.2fx: they differ by %s (goal: at most 0.03) %s\n' \
+    "$setting" "$second" "$agreement" "$(verdict "$agreement" 0.03)"
 }
 
 for setting in $settings; do

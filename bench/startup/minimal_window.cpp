@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -110,7 +112,12 @@ void BuildDialog(QDialog& d) {
   Place(new QLineEdit("HiraDemo", &d), 13, 52, 115, 15)->setReadOnly(true);
   Place(new QLabel("Selected TileSet:", &d), 43, 44, 75, 8);
   Place(new QLabel("To select a TileSet, click on it:", &d), 14, 72, 115, 9);
-  Place(new LevelSample(&d), 148, 136, 122, 64);
+  // TESSORA_BENCH_LATE_SAMPLE=1 shows the sample a second late: a probe must count the window then.
+  QWidget* sample = Place(new LevelSample(&d), 148, 136, 122, 64);
+  if (std::getenv("TESSORA_BENCH_LATE_SAMPLE") != nullptr) {
+    sample->hide();
+    QTimer::singleShot(1000, sample, [sample] { sample->show(); });
+  }
   Place(new QGroupBox("About the Selected TileSet", &d), 7, 210, 267, 84);
   QPlainTextEdit* about = Place(new QPlainTextEdit(&d), 14, 222, 253, 66);
   about->setReadOnly(true);

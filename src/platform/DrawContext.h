@@ -101,6 +101,16 @@ class DrawContext {
   virtual bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                               int32_t stride, Color color0, Color color1) = 0;
 
+  // Device pixels per logical pixel (the screen's ratio times the zoom); 1 unless the surface is finer.
+  virtual double DeviceScale() const { return 1.0; }
+  // Draws a one-bit bitmap of device pixels (same layout as DrawMonoBitmap) with its top-left corner at
+  // the device pixel where logical (x, y) begins: one bit a device pixel, so a picture made at the
+  // device scale stays sharp. Where the scale is 1 it is DrawMonoBitmap.
+  virtual bool DrawDeviceMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                                    int32_t stride, Color color0, Color color1) {
+    return DrawMonoBitmap(x, y, width, height, rows, stride, color0, color1);
+  }
+
   // Draws an anti-aliased polyline through the points with a round pen `width` logical pixels wide
   // (round ends and joins, so that a single point shows as a dot), the way a pen writes on paper.
   // Returns the logical rectangle it may have touched.

@@ -18,11 +18,6 @@ Resolution ResolutionFor(double ratio, int zoomPercent) {
   return resolution;
 }
 
-int DeviceEdge(int64_t v, double scale) {
-  if (scale == 1.0) return static_cast<int>(v);
-  return static_cast<int>(std::floor(static_cast<double>(v) * scale + 0.5));
-}
-
 QRect DeviceRect(const QRect& logical, double scale) {
   if (scale == 1.0 || logical.isEmpty()) return logical;
   const int left = DeviceEdge(logical.left(), scale);

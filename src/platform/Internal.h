@@ -25,7 +25,13 @@ struct Resolution {
 // The resolution of a screen's device pixel ratio and a zoom in percent.
 Resolution ResolutionFor(double ratio, int zoomPercent);
 // Device pixel edge of a logical coordinate, and the device pixels of a logical rectangle.
-int DeviceEdge(int64_t v, double scale);
+// Inline: a stroke's every step goes through it.
+inline int DeviceEdge(int64_t v, double scale) {
+  if (scale == 1.0) return static_cast<int>(v);
+  const double edge = static_cast<double>(v) * scale + 0.5;
+  const int truncated = static_cast<int>(edge);
+  return truncated - (truncated > edge);  // floor
+}
 QRect DeviceRect(const QRect& logical, double scale);
 // The logical pixels a surface of `device` pixels covers at `scale` (whole pixels only), and the device
 // pixels that cover a widget of `widget` pixels at the screen's `ratio` (at least one).

@@ -418,11 +418,17 @@ void QtDrawContext::LineTo(int32_t x, int32_t y) {
     return;
   }
   if (pen_.width <= 1) {
-    if (scale_ == 1.0)
+    if (scale_ == 1.0) {
       ThinLine(from.x, from.y, x, y, 1);
-    else
-      ThinLine(Dev(from.x), Dev(from.y), Dev(x), Dev(y),
+    } else {
+      // A stroke's steps join end to start: the device point of the last end serves again.
+      const bool joined = devicePositionOf_.x == from.x && devicePositionOf_.y == from.y;
+      const Point fromDevice = joined ? devicePosition_ : Point{Dev(from.x), Dev(from.y)};
+      devicePositionOf_ = position_;
+      devicePosition_ = Point{Dev(x), Dev(y)};
+      ThinLine(fromDevice.x, fromDevice.y, devicePosition_.x, devicePosition_.y,
                std::max(1, static_cast<int>(std::floor(scale_ + 0.5))));
+    }
     return;
   }
   const int reach = pen_.width + 1;
@@ -486,6 +492,30 @@ bool QtDrawContext::DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t 
       const int deviceRight = Dev(px + 1);
       for (int dy = deviceTop; dy < deviceBottom; ++dy)
         for (int dx = Dev(px); dx < deviceRight; ++dx) PutPixel(dx, dy, color);
+    }
+  }
+  return true;
+}
+
+bool QtDrawContext::DrawDeviceMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height,
+                                         const uint8_t* rows, int32_t stride, Color color0, Color color1) {
+  if (scale_ == 1.0) return DrawMonoBitmap(x, y, width, height, rows, stride, color0, color1);
+  if (image_ == nullptr || rows == nullptr || width <= 0 || height <= 0 || stride < (width + 7) / 8)
+    return false;
+  const int64_t left = Dev(x), top = Dev(y);
+  const int64_t rowFrom = std::max<int64_t>(0, -top);
+  const int64_t rowTo = std::min<int64_t>(height, static_cast<int64_t>(image_->height()) - top);
+  const int64_t colFrom = std::max<int64_t>(0, -left);
+  const int64_t colTo = std::min<int64_t>(width, static_cast<int64_t>(image_->width()) - left);
+  if (rowFrom >= rowTo || colFrom >= colTo) return true;
+  Prepare(QRect(static_cast<int>(left + colFrom), static_cast<int>(top + rowFrom),
+                static_cast<int>(colTo - colFrom), static_cast<int>(rowTo - rowFrom)));
+  EndPainter();
+  for (int64_t row = rowFrom; row < rowTo; ++row) {
+    const uint8_t* bits = rows + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(stride);
+    for (int64_t col = colFrom; col < colTo; ++col) {
+      const bool set = (bits[col / 8] >> (7 - col % 8)) & 1;
+      PutPixel(static_cast<int32_t>(left + col), static_cast<int32_t>(top + row), set ? color1 : color0);
     }
   }
   return true;

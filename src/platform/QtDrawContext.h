@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +55,9 @@ class QtDrawContext : public DrawContext {
 
   bool DrawMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
                       int32_t stride, Color color0, Color color1) override;
+  double DeviceScale() const override { return scale_; }
+  bool DrawDeviceMonoBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                            int32_t stride, Color color0, Color color1) override;
 
   Rect SmoothPolyline(const PointF* points, int count, Color color, double width) override;
   Rect ClipBox() const override;
@@ -122,6 +126,9 @@ class QtDrawContext : public DrawContext {
   Color backColor_ = 0xFFFFFF;
   bool opaque_ = true;
   Point position_;
+  // The device pixel of the logical point `devicePositionOf_` (the last thin line's end).
+  Point devicePositionOf_{INT32_MIN, INT32_MIN};
+  Point devicePosition_;
 };
 
 }  // namespace plat::detail

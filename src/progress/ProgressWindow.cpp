@@ -24,6 +24,7 @@ constexpr int32_t kLargestPitch = 36;
 constexpr int32_t kSmallestPitch = 10;
 constexpr int32_t kTileGap = 2;
 constexpr int32_t kBlockGap = 14;
+constexpr int32_t kScrollWidth = 16;
 constexpr int kKeyReturn = 0x0D;
 constexpr int kKeyEscape = 0x1B;
 constexpr plat::Color kPaper = plat::Rgb(255, 255, 255);
@@ -86,6 +87,12 @@ bool ProgressWindow::Build(const std::string& playerName, const std::string& til
                      buttonTop - kMargin - kLineHeight};
   counts_ = plat::Rect{left, plot_.top - kMargin - 2 * kLineHeight, right, plot_.top - kMargin};
   LayOut(plat::Rect{left, headerRect_.bottom + kMargin, right, counts_.top - kMargin});
+  if (scrollLines_ > 0) {
+    scrollBar_ = plat::CreateWindow(0, plat::kScrollBarClass, "", kVisibleChild | plat::kScrollVert,
+                                    right - kScrollWidth, tileArea_.top, kScrollWidth, tileArea_.Height(), window,
+                                    kProgressScrollBar, nullptr);
+    plat::ScrollBarSetRange(scrollBar_, 0, scrollLines_, true);
+  }
 
   DisableOwner(owner_, window);
   plat::InvalidateRect(window, nullptr, true);
@@ -109,92 +116,112 @@ void ProgressWindow::LayOut(const plat::Rect& area) {
   kanaChart_ = romanized && KanaChartCells(romanizations, &cells_, &chartColumns_);
   chartLines_ = cells_.empty() ? 0 : cells_.back().line + 1;
 
-  int32_t pitch = kLargestPitch;
-  while (pitch > kSmallestPitch && !Fits(pitch, area, &tiles_)) --pitch;
-  if (pitch == kSmallestPitch) Fits(pitch, area, &tiles_);  // as many as find room
-  ShrinkFaces(0);
+  tileArea_ = area;
+  scrollLines_ = 0;
+  topLine_ = 0;
+  int32_t height = 0;
+  // No pitch above the one at which the tiles would fill the whole area fits: the search starts there.
+  const int64_t count = std::max<int64_t>(1, static_cast<int64_t>(figures_.pairs.size()));
+  const int64_t room = static_cast<int64_t>(area.Width()) * std::max<int32_t>(0, area.Height());
+  pitch_ = kLargestPitch;
+  while (pitch_ > kSmallestPitch && static_cast<int64_t>(pitch_) * pitch_ * count > room) --pitch_;
+  while (pitch_ > kSmallestPitch && !Fits(pitch_, area, &tiles_, &height)) --pitch_;
+  if (pitch_ == kSmallestPitch && !Fits(pitch_, area, &tiles_, &height)) {
+    // Even the smallest tiles do not all fit: their lines scroll, beside a scroll bar.
+    tileArea_.right = std::max(area.left + pitch_, area.right - kScrollWidth - kTileGap);
+    Fits(pitch_, tileArea_, &tiles_, &height);
+    scrollLines_ = std::max<int32_t>(0, CeilDiv(height, pitch_) - tileArea_.Height() / pitch_);
+  }
+  // The faces are made as their tiles are first painted, at the window's device scale.
+  faces_.assign(figures_.pairs.size(), SmallFace{});
+  facesScale_ = 0;
 }
 
-bool ProgressWindow::Fits(int32_t pitch, const plat::Rect& area, std::vector<plat::Rect>* tiles) const {
+bool ProgressWindow::Fits(int32_t pitch, const plat::Rect& area, std::vector<plat::Rect>* tiles,
+                          int32_t* totalHeight) const {
   const size_t count = figures_.pairs.size();
   const int32_t size = pitch - kTileGap;
-  std::vector<ChartCell> cells;
-  int32_t columns = 0, perBlock = 0, blocks = 1, blockWidth = 0;
+  std::vector<ChartCell> flow;
+  const std::vector<ChartCell>* cells = &cells_;
+  int32_t columns = 0, perBlock = 0, blocks = 1;
   if (kanaChart_) {
-    // Lines that do not fit one above the other continue in a block to the right.
-    cells = cells_;
+    // Lines that do not fit one above the other continue in a block to the right, as many blocks as
+    // the width takes.
     columns = chartColumns_;
-    perBlock = std::max<int32_t>(1, area.Height() / pitch);
-    blocks = CeilDiv(std::max<int32_t>(1, chartLines_), perBlock);
-    perBlock = CeilDiv(std::max<int32_t>(1, chartLines_), blocks);
+    const int32_t lines = std::max<int32_t>(1, chartLines_);
+    const int32_t byHeight = CeilDiv(lines, std::max<int32_t>(1, area.Height() / pitch));
+    const int32_t byWidth = std::max<int32_t>(1, (area.Width() + kBlockGap) / (columns * pitch + kBlockGap));
+    blocks = std::min(byHeight, byWidth);
+    perBlock = CeilDiv(lines, blocks);
   } else {
     columns = std::max<int32_t>(1, std::min<int32_t>(static_cast<int32_t>(count), area.Width() / pitch));
-    cells = FlowCells(count, columns);
+    flow = FlowCells(count, columns);
+    cells = &flow;
     perBlock = std::max<int32_t>(1, CeilDiv(static_cast<int32_t>(count), columns));
   }
-  blockWidth = columns * pitch;
+  const int32_t blockWidth = columns * pitch;
   const int32_t width = blocks * blockWidth + (blocks - 1) * kBlockGap;
   const int32_t height = perBlock * pitch;
+  *totalHeight = height;
   const bool fits = width <= area.Width() && height <= area.Height();
   const int32_t left = area.left + std::max<int32_t>(0, (area.Width() - width) / 2);
   const int32_t top = area.top + std::max<int32_t>(0, (area.Height() - height) / 2);
   tiles->assign(count, plat::Rect{});
-  for (size_t i = 0; i < count && i < cells.size(); ++i) {
-    const int32_t block = cells[i].line / perBlock;
-    const int32_t x = left + block * (blockWidth + kBlockGap) + cells[i].column * pitch;
-    const int32_t y = top + (cells[i].line % perBlock) * pitch;
-    const plat::Rect tile{x, y, x + size, y + size};
-    if (tile.right <= area.right && tile.bottom <= area.bottom) (*tiles)[i] = tile;
+  for (size_t i = 0; i < count && i < cells->size(); ++i) {
+    const ChartCell& cell = (*cells)[i];
+    const int32_t block = cell.line / perBlock;
+    const int32_t x = left + block * (blockWidth + kBlockGap) + cell.column * pitch;
+    const int32_t y = top + (cell.line % perBlock) * pitch;
+    (*tiles)[i] = plat::Rect{x, y, x + size, y + size};
   }
   return fits;
 }
 
-void ProgressWindow::ShrinkFaces(int32_t side) {
-  faces_.assign(figures_.pairs.size(), SmallFace{});
-  std::unique_ptr<plat::DrawContext> probe = plat::CreateMemoryContext(1, 1);
-  if (!probe) return;
-  for (size_t i = 0; i < figures_.pairs.size(); ++i) {
-    const PairKey& pair = figures_.pairs[i];
-    const MatchGroup* group = tileSet_ != nullptr ? tileSet_->GroupAt(pair.group) : nullptr;
-    TileTopper* face = group != nullptr ? group->FaceOfRow(pair.row, side) : nullptr;
-    const int32_t room = tiles_[i].Width() - 4;
-    if (face == nullptr || room <= 0) continue;
-    // The face is drawn at its own size on white, then every pixel of the small picture takes the
-    // pixels it covers: drawn on if any of them is.
-    plat::Size natural{0, 0};
-    if (face->GetSize(probe.get(), &natural) != 0 || natural.width <= 0 || natural.height <= 0) continue;
-    natural.width = std::min(natural.width, kLargestFace);
-    natural.height = std::min(natural.height, kLargestFace);
-    std::unique_ptr<plat::DrawContext> full = plat::CreateMemoryContext(natural.width, natural.height);
-    if (!full || face->Draw(full.get(), plat::Rect{0, 0, natural.width, natural.height}) != 0) continue;
-    const int32_t largest = std::max(natural.width, natural.height);
-    const double scale = largest > room ? static_cast<double>(room) / largest : 1.0;
-    SmallFace& small = faces_[i];
-    small.width = std::max<int32_t>(1, static_cast<int32_t>(natural.width * scale));
-    small.height = std::max<int32_t>(1, static_cast<int32_t>(natural.height * scale));
-    small.stride = (small.width + 31) / 32 * 4;
-    small.rows.assign(static_cast<size_t>(small.stride) * static_cast<size_t>(small.height), 0);
-    for (int32_t y = 0; y < small.height; ++y) {
-      const int32_t top = static_cast<int32_t>(y / scale);
-      const int32_t bottom =
-          std::max(top + 1, std::min(natural.height, static_cast<int32_t>((y + 1) / scale)));
-      for (int32_t x = 0; x < small.width; ++x) {
-        const int32_t left = static_cast<int32_t>(x / scale);
-        const int32_t right =
-            std::max(left + 1, std::min(natural.width, static_cast<int32_t>((x + 1) / scale)));
-        bool inked = false;
-        for (int32_t sy = top; sy < bottom && !inked; ++sy)
-          for (int32_t sx = left; sx < right && !inked; ++sx) inked = full->GetPixel(sx, sy) != kPaper;
-        if (!inked) continue;
-        const size_t row = static_cast<size_t>(small.height - 1 - y) * static_cast<size_t>(small.stride);
-        small.rows[row + static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-      }
-    }
+void ProgressWindow::ShrinkFace(size_t index, int32_t side, double scale) {
+  SmallFace& small = faces_[index];
+  small.made = true;
+  if (!sizeProbe_) sizeProbe_ = plat::CreateMemoryContext(1, 1);
+  const PairKey& pair = figures_.pairs[index];
+  const MatchGroup* group = tileSet_ != nullptr ? tileSet_->GroupAt(pair.group) : nullptr;
+  TileTopper* face = group != nullptr ? group->FaceOfRow(pair.row, side) : nullptr;
+  const int32_t room = tiles_[index].Width() - 4;
+  if (face == nullptr || room <= 0 || !sizeProbe_) return;
+  plat::Size natural{0, 0};
+  if (face->GetSize(sizeProbe_.get(), &natural) != 0 || natural.width <= 0 || natural.height <= 0) return;
+  natural.width = std::min(natural.width, kLargestFace);
+  natural.height = std::min(natural.height, kLargestFace);
+  // The face is drawn at its own logical size on a surface whose device pixels are the tile's at the
+  // window's scale: lines stay at least one device pixel wide, so thin strokes stay whole.
+  const int32_t largest = std::max(natural.width, natural.height);
+  const double shrink = largest > room ? static_cast<double>(room) / largest : 1.0;
+  std::unique_ptr<plat::DrawContext> full =
+      plat::CreateMemoryContext(natural.width, natural.height, shrink * scale, 100);
+  if (!full || face->Draw(full.get(), plat::Rect{0, 0, natural.width, natural.height}) != 0) return;
+  const plat::Size device = plat::DeviceSize(*full);
+  small.width = device.width;
+  small.height = device.height;
+  small.stride = (small.width + 31) / 32 * 4;
+  small.rows.assign(static_cast<size_t>(small.stride) * static_cast<size_t>(small.height), 0);
+  for (int32_t y = 0; y < small.height; ++y) {
+    uint8_t* row = small.rows.data() + static_cast<size_t>(small.height - 1 - y) * static_cast<size_t>(small.stride);
+    for (int32_t x = 0; x < small.width; ++x)
+      if (plat::DevicePixel(*full, x, y) != kPaper) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
   }
 }
 
+void ProgressWindow::Scroll(uint16_t code, int position) {
+  // Every code but the end of a scroll carries the place the bar has moved its thumb to already.
+  const int32_t top = std::clamp<int32_t>(code == plat::kScrollEndScroll ? topLine_ : position, 0, scrollLines_);
+  if (top == topLine_) return;
+  topLine_ = top;
+  plat::InvalidateRect(Window(), &tileArea_, true);
+}
+
 plat::Rect ProgressWindow::TileRect(size_t index) const {
-  return index < tiles_.size() ? tiles_[index] : plat::Rect{};
+  if (index >= tiles_.size()) return plat::Rect{};
+  const plat::Rect& r = tiles_[index];
+  const int32_t shift = topLine_ * pitch_;
+  return plat::Rect{r.left, r.top - shift, r.right, r.bottom - shift};
 }
 
 void ProgressWindow::Close() {
@@ -207,6 +234,9 @@ plat::Result ProgressWindow::HandleMessage(plat::WindowId hwnd, uint32_t message
   switch (message) {
     case plat::kMsgPaint:
       return PaintGrey(hwnd);
+    case plat::kMsgVScroll:
+      Scroll(static_cast<uint16_t>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
+      return 0;
     case plat::kMsgKeyDown:
       if (wParam == kKeyReturn || wParam == kKeyEscape) {
         Close();

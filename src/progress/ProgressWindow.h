@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 
 class TileSet;
 
-// Control number of the Progress window's button.
+// Control numbers of the Progress window's button and of the tiles' scroll bar.
 constexpr int kProgressOkButton = 140;
+constexpr int kProgressScrollBar = 141;
 
 // The tints of the pairs' tiles, by standing.
 constexpr plat::Color kTintNew = plat::Rgb(236, 236, 236);
@@ -33,7 +35,8 @@ constexpr plat::Color kPlotLearned = plat::Rgb(0, 128, 0);
 std::string ProgressHeading(const std::string& playerName, const std::string& tileSetFileName);
 
 // "Your Progress": every pair of the TileSet as a small tile showing its symbol face (side 0), tinted
-// by its standing, in group order (in the kana chart's lines for a kana set); below, the counts of new,
+// by its standing, in group order (in the kana chart's lines for a kana set), every pair: the tiles
+// shrink to fit, and where even the smallest do not, their lines scroll; below, the counts of new,
 // learning and learned pairs and of those due soon, and a plot of the last 30 days. A pop-up that
 // disables its owner while it is open; Escape, Return and its OK button close it. It draws copies of
 // the faces made at Build, so the TileSet need only live until then.
@@ -54,17 +57,27 @@ class ProgressWindow : public ChildWin {
   const ProgressFigures& Figures() const { return figures_; }
   // Whether the pairs sit in the kana chart's lines.
   bool IsKanaChart() const { return kanaChart_; }
-  // Where the tile of pair `index` (in group order) is drawn; empty when it found no room.
+  // Where the tile of pair `index` (in group order) is drawn at the present scroll; it lies outside
+  // TileArea() while its line is scrolled out of view.
   plat::Rect TileRect(size_t index) const;
+  // The part of the window the tiles are drawn in.
+  plat::Rect TileArea() const { return tileArea_; }
+  // Whether the tiles' lines scroll, and the first line shown.
+  bool Scrolls() const { return scrollLines_ > 0; }
+  int32_t TopLine() const { return topLine_; }
   // The plot's frame; the bar of day d (0 the oldest) takes the d-th thirtieth of its inside.
   plat::Rect PlotRect() const { return plot_; }
 
  private:
   // Places the tiles at the largest pitch that fits `area`; their faces are copied at that size.
   void LayOut(const plat::Rect& area);
-  bool Fits(int32_t pitch, const plat::Rect& area, std::vector<plat::Rect>* tiles) const;
-  // A one-bit picture of each pair's face on `side`, shrunk to its tile where it is larger.
-  void ShrinkFaces(int32_t side);
+  // Places the tiles at `pitch` from the area's top-left; false when they do not fit its height. The
+  // tiles' total height goes to `height`.
+  bool Fits(int32_t pitch, const plat::Rect& area, std::vector<plat::Rect>* tiles, int32_t* height) const;
+  // The one-bit picture of pair `index`'s face on `side` in device pixels at `scale` device pixels a
+  // logical one, shrunk to its tile where it is larger; made when the tile is first painted.
+  void ShrinkFace(size_t index, int32_t side, double scale);
+  void Scroll(uint16_t code, int position);
   void PaintContent(plat::DrawContext* dc) override;
   void PaintTile(plat::DrawContext* dc, size_t index);
   void PaintCounts(plat::DrawContext* dc);
@@ -86,9 +99,17 @@ class ProgressWindow : public ChildWin {
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;
+    bool made = false;
     std::vector<uint8_t> rows;
   };
-  std::vector<SmallFace> faces_;  // one for each pair (empty where it has none)
+  std::vector<SmallFace> faces_;  // one for each pair (empty where it has none), in device pixels
+  double facesScale_ = 0;          // the device scale they are made at (0: none made yet)
+  std::unique_ptr<plat::DrawContext> sizeProbe_;  // measures the faces
+  plat::Rect tileArea_;
+  int32_t pitch_ = 0;
+  int32_t scrollLines_ = 0;  // lines that do not fit the area at once
+  int32_t topLine_ = 0;
+  plat::WindowId scrollBar_ = plat::kNoWindow;
   plat::Rect headerRect_;
   plat::Rect counts_;
   plat::Rect plot_;

@@ -24,9 +24,10 @@ plat::Color TintOf(PairStanding standing) {
 }
 
 void ProgressWindow::PaintTile(plat::DrawContext* dc, size_t index) {
-  const plat::Rect& r = tiles_[index];
+  const plat::Rect r = TileRect(index);
   if (r.Width() <= 0) return;
-  dc->FillRect(r, BrushOf(TintOf(figures_.standings[index])));
+  const plat::Color tint = TintOf(figures_.standings[index]);
+  dc->FillRect(r, BrushOf(tint));
   plat::Pen shadow;
   shadow.color = kShadow;
   const plat::Pen previous = dc->SelectPen(shadow);
@@ -34,11 +35,14 @@ void ProgressWindow::PaintTile(plat::DrawContext* dc, size_t index) {
   dc->LineTo(r.right - 1, r.bottom - 1);
   dc->LineTo(r.left - 1, r.bottom - 1);
   dc->SelectPen(previous);
+  if (!faces_[index].made) ShrinkFace(index, 0, facesScale_);
   const SmallFace& face = faces_[index];
   if (face.rows.empty()) return;
-  const plat::Color tint = TintOf(figures_.standings[index]);
-  dc->DrawMonoBitmap(r.left + (r.Width() - face.width) / 2, r.top + (r.Height() - face.height) / 2,
-                     face.width, face.height, face.rows.data(), face.stride, tint, kInk);
+  // The picture is in device pixels: centred by its logical size.
+  const int32_t width = static_cast<int32_t>(face.width / facesScale_);
+  const int32_t height = static_cast<int32_t>(face.height / facesScale_);
+  dc->DrawDeviceMonoBitmap(r.left + (r.Width() - width) / 2, r.top + (r.Height() - height) / 2, face.width,
+                           face.height, face.rows.data(), face.stride, tint, kInk);
 }
 
 void ProgressWindow::PaintCounts(plat::DrawContext* dc) {
@@ -156,7 +160,19 @@ void ProgressWindow::PaintContent(plat::DrawContext* dc) {
   dc->SetBackgroundOpaque(false);
   plat::Rect header = headerRect_;
   dc->DrawText(header_.c_str(), -1, &header, kLine);
-  for (size_t i = 0; i < tiles_.size(); ++i) PaintTile(dc, i);
+  if (facesScale_ != dc->DeviceScale()) {
+    faces_.assign(figures_.pairs.size(), SmallFace{});
+    facesScale_ = dc->DeviceScale();
+  }
+  {
+    // Only the tiles in view, and within the part being painted.
+    plat::ClipTo clip(dc, tileArea_);
+    const plat::Rect box = dc->ClipBox();
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+      const plat::Rect r = TileRect(i);
+      if (r.right > box.left && r.left < box.right && r.bottom > box.top && r.top < box.bottom) PaintTile(dc, i);
+    }
+  }
   PaintCounts(dc);
   PaintPlot(dc);
 }

@@ -326,6 +326,7 @@ TEST_F(ReviewDueTest, AGameStartedWithTheClockBehindTellsItOnce) {
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "The clock of this computer is 3 days behind your last review. The schedule waits until it catches up.");
+  EndCurrentGame();
   StartGame(mainWindow);
   plat::ProcessPendingMessages();
   EXPECT_EQ(texts_.size(), 1u);

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/TestDriver.h"
@@ -14,6 +21,9 @@
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
+#include "faces/Text_TileTopper.h"
+
+extern char** environ;
 
 namespace {
 
@@ -130,6 +140,141 @@ TEST_F(ProgressWindowTest, EscapeReturnAndItsButtonCloseItAndEnableTheOwner) {
     EXPECT_FALSE(plat::IsWindow(shown)) << way;
     EXPECT_TRUE(plat::IsWindowEnabled(owner_)) << way;
   }
+}
+
+// A TileSet of `count` pairs of text faces, as large as the joyo kanji or larger.
+std::unique_ptr<TileSet> NumberedTileSet(int32_t count) {
+  auto tileSet = std::make_unique<TileSet>();
+  for (int32_t i = 0; i < count; ++i) {
+    auto* group = new MatchGroup(2);
+    for (int side = 0; side < 2; ++side) {
+      auto* face = new Text_TileTopper();
+      face->SetText(((side == 0 ? "#" : "n") + std::to_string(i)).c_str());
+      group->AddFace(side, face);
+    }
+    tileSet->AppendGroup(group);
+  }
+  return tileSet;
+}
+
+ProgressFigures FiguresOf(const TileSet& tileSet) {
+  ProgressFigures figures;
+  for (int32_t g = 0; g < tileSet.GroupCount(); ++g) {
+    figures.standings.push_back(kStandings[figures.pairs.size() % 5]);
+    figures.pairs.push_back(PairKey{g, 0});
+  }
+  return figures;
+}
+
+// Every pair has a tile of its own, and scrolling through the lines (where they do not fit) shows each
+// one in its tint: none is left out, however many there are.
+TEST(ProgressWindowSizes, EveryPairIsDrawnScrollingWhereTheyDoNotFit) {
+  const plat::WindowId owner = MakePlainWindow("Owner", 40, 40, 400, 300);
+  for (int32_t count : {60, 2136, 10000}) {
+    std::unique_ptr<TileSet> tileSet = NumberedTileSet(count);
+    auto* window = new ProgressWindow(owner, tileSet.get(), FiguresOf(*tileSet));
+    ASSERT_TRUE(window->Build("", "Numbers.til")) << count;
+    plat::UpdateWindow(window->Window());
+    const plat::WindowId shown = window->Window();
+    const plat::Rect area = window->TileArea();
+    EXPECT_EQ(window->Scrolls(), count > 60) << count;
+
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+      const plat::Rect r = window->TileRect(i);
+      ASSERT_GE(r.Width(), 8) << count << " pair " << i;
+      EXPECT_GE(r.left, area.left) << count << " pair " << i;
+      EXPECT_LE(r.right, area.right) << count << " pair " << i;
+      places.insert({r.left, r.top});
+    }
+    EXPECT_EQ(places.size(), static_cast<size_t>(count)) << "tiles on top of each other, " << count;
+
+    const plat::WindowId bar = plat::GetControl(shown, kProgressScrollBar);
+    EXPECT_EQ(bar != plat::kNoWindow, window->Scrolls()) << count;
+    std::vector<bool> seen(static_cast<size_t>(count), false);
+    for (int32_t step = 0;; ++step) {
+      for (size_t i = 0; i < seen.size(); ++i) {
+        const plat::Rect r = window->TileRect(i);
+        if (r.top < area.top || r.bottom > area.bottom) continue;
+        const plat::Color tint = TintOf(kStandings[i % 5]);
+        if (plat::test::SurfacePixel(shown, r.left + 1, r.top + 1) == tint &&
+            plat::test::SurfacePixel(shown, r.right - 3, r.bottom - 3) == tint)
+          seen[i] = true;
+      }
+      if (bar == plat::kNoWindow) break;
+      const int32_t before = window->TopLine();
+      plat::test::ClickScrollArrow(bar, false);
+      plat::UpdateWindow(shown);
+      if (window->TopLine() == before) break;
+      ASSERT_EQ(window->TopLine(), before + 1) << count;
+      ASSERT_LT(step, count) << count;
+    }
+    size_t missing = 0;
+    for (bool s : seen) missing += !s;
+    EXPECT_EQ(missing, 0u) << "pairs never shown of " << count;
+    plat::DestroyWindow(shown);
+    plat::ProcessPendingMessages();
+  }
+  plat::DestroyWindow(owner);
+  plat::ProcessPendingMessages();
+}
+
+// At a device pixel ratio of 2 the faces are drawn at the screen's resolution: a stroke face's tile has
+// device pixels that differ within one logical pixel, which a picture made in logical pixels and
+// enlarged never has. The check runs in a second run of this program at that ratio.
+constexpr const char* kRatioTwoVariable = "TESSORA_TEST_PROGRESS_RATIO2";
+
+TEST(ProgressWindowAtRatioTwo, FacesAreDrawnInDevicePixels) {
+  if (std::getenv(kRatioTwoVariable) == nullptr) {
+    std::string self;
+    {
+      char path[4096];
+      const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+      ASSERT_GT(n, 0);
+      self.assign(path, static_cast<size_t>(n));
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kRatioTwoVariable) + "=1");
+    env.push_back("QT_SCALE_FACTOR=2");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=ProgressWindowAtRatioTwo.*";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run at ratio 2 failed";
+    return;
+  }
+  TileSet tileSet;
+  ASSERT_EQ(LoadTileSetFile(BuildDir() + "/play/Hiragana.til", &tileSet), 0);
+  const plat::WindowId owner = MakePlainWindow("Owner", 40, 40, 400, 300);
+  auto* window = new ProgressWindow(owner, &tileSet, FiguresOf(tileSet));
+  ASSERT_TRUE(window->Build("", "Hiragana.til"));
+  plat::UpdateWindow(window->Window());
+  const plat::WindowId shown = window->Window();
+  ASSERT_EQ(plat::test::SurfaceScale(shown), 2.0);
+  int32_t finer = 0, inked = 0;
+  for (size_t i = 0; i < window->Figures().pairs.size(); ++i) {
+    const plat::Rect r = window->TileRect(i);
+    for (int32_t y = 2 * r.top; y < 2 * r.bottom - 2; y += 2)
+      for (int32_t x = 2 * r.left; x < 2 * r.right - 2; x += 2) {
+        const plat::Color quad[] = {plat::test::SurfaceDevicePixel(shown, x, y),
+                                    plat::test::SurfaceDevicePixel(shown, x + 1, y),
+                                    plat::test::SurfaceDevicePixel(shown, x, y + 1),
+                                    plat::test::SurfaceDevicePixel(shown, x + 1, y + 1)};
+        inked += quad[0] == 0;
+        finer += quad[1] != quad[0] || quad[2] != quad[0] || quad[3] != quad[0];
+      }
+  }
+  EXPECT_GT(inked, 100);
+  EXPECT_GT(finer, inked / 4) << "the faces are enlarged logical pictures";
+  plat::DestroyWindow(shown);
+  plat::DestroyWindow(owner);
+  plat::ProcessPendingMessages();
 }
 
 }  // namespace
