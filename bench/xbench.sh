@@ -56,14 +56,14 @@ printf '[Defaults]\nSoundForDemo=0\nTileSetForDemo=kanji-2136.til\nPlayerName=\n
 pin=()
 [ -n "${TESSORA_BENCH_CPUS:-}" ] && pin=(taskset -c "$TESSORA_BENCH_CPUS")
 
-# LABEL|KEYS|WINDOW|CLOSE (bench/xbench/xbench.cpp). Type the Answers joins with one line here once
-# the game has it: "type the answers|alt+g t|Type the Answers|Escape".
+# LABEL|KEYS|WINDOW|CLOSE (bench/xbench/xbench.cpp).
 scenarios() {
   cat <<'LINES'
 your progress|alt+g p|Your Progress|Escape
 your weak symbols|alt+g w|Your Weak Symbols|alt+F4
 write the symbols|alt+g r|Write the Symbols|Escape
 pen in write the symbols|alt+g r|Write the Symbols|Escape
+type the answers|alt+g t|Type the Answers|Escape
 LINES
 }
 game_extra='start|@Game_Start Return|-|-'
@@ -92,5 +92,4 @@ while read -r line; do
 done <"$work/toolkit.txt"
 sed 's/^/  tessora: /' "$work/game.err" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
 sed 's/^/  toolkit: /' "$work/toolkit.err" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
-echo "  type the answers: not measured (not in this build; one scenario line in bench/xbench.sh adds it)"
 echo "  review due from a finished Review Game: not measured (the driver cannot yet finish a Game)"

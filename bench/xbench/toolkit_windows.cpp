@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -125,6 +126,31 @@ class WritingBox : public QWidget {
   QPolygon ink_;
 };
 
+// Type the Answers: a kanji drawn large in a white box, over a line of text to type into.
+class AnswerBox : public QWidget {
+ public:
+  explicit AnswerBox(QWidget* parent = nullptr) : QWidget(parent) {
+    auto* edit = new QLineEdit(this);
+    edit->setGeometry(10, 340, 320, 30);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    const QRect box(10, 10, 320, 320);
+    p.fillRect(box.adjusted(-1, -1, 1, 1), QColor(128, 128, 128));
+    p.fillRect(box, Qt::white);
+    QFont big = font();
+    big.setPixelSize(240);
+    p.setFont(big);
+    p.setPen(Qt::black);
+    p.drawText(box, Qt::AlignCenter, kanji.isEmpty() ? QString("?") : kanji[0]);
+    p.setFont(font());
+    p.drawText(QRect(10, 376, 320, 20), Qt::AlignLeft, "Type the answer, then press Return.");
+  }
+};
+
 class Board : public QWidget {
  public:
   using QWidget::QWidget;
@@ -200,6 +226,9 @@ int main(int argc, char** argv) {
   });
   game->addAction("W&rite the Symbols...", [&] {
     Dialog(&window, "Write the Symbols -- one", new WritingBox, QSize(340, 420))->show();
+  });
+  game->addAction("&Type the Answers...", [&] {
+    Dialog(&window, "Type the Answers", new AnswerBox, QSize(340, 460))->show();
   });
   window.resize(800, 600);
   window.show();
