@@ -15,6 +15,10 @@ int32_t ValidDayStartsAtHour(int32_t hour);
 // Gregorian calendar since 1970-01-01: the calendar date on which that day started.
 int64_t LearnerDay(int64_t utcSeconds, int32_t dayStartsAtHour);
 
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1 to 12), and back.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d);
+void CivilFromDays(int64_t days, int64_t* y, int64_t* m, int64_t* d);
+
 // The UTC time at which the learner's day `day` starts. Where that local hour does not exist (the
 // clocks jumped over it), the first moment after the jump.
 int64_t LearnerDayStart(int64_t day, int32_t dayStartsAtHour);

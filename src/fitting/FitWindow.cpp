@@ -89,14 +89,7 @@ bool FitWindow::Build() {
   defaults_ = button("Use the &Defaults", kDefaultsButton, 1, 1);
   retention_ = button("Set the &Retention", kRetentionButton, 2, 1);
   if (fit_ == plat::kNoWindow || close_ == plat::kNoWindow) return false;
-  const plat::Size need{kWidth, top + 2 * kButtonHeight + 6 + kMargin};
-  plat::Rect outer;
-  plat::GetWindowRect(Window(), &outer);
-  const plat::Rect client = plat::GetClientRect(Window());
-  const int32_t width = need.width + outer.Width() - client.Width();
-  const int32_t height = need.height + outer.Height() - client.Height();
-  plat::MoveWindow(Window(), around.left, around.top, width, height, true);
-  plat::CentreOnOwner(Window());
+  SizeClientAndCentre(plat::Size{kWidth, top + 2 * kButtonHeight + 6 + kMargin});
   Describe();
   ShowButtons();
   plat::SetFocus(plat::IsWindowEnabled(fit_) ? fit_ : close_);

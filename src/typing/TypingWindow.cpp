@@ -82,15 +82,8 @@ bool TypingWindow::Build() {
   plat::FontSpec font;
   font.height = 18;
   plat::SetControlFont(answerBox_, font, false);
-  // The client area takes what the layout needs; the frame keeps whatever the window system gives it.
-  const plat::Size need{box_.right + kMargin, buttonTop + kButtonHeight + kMargin};
-  plat::Rect outer;
-  plat::GetWindowRect(Window(), &outer);
-  const plat::Rect client = plat::GetClientRect(Window());
-  const int32_t width = need.width + outer.Width() - client.Width();
-  const int32_t height = need.height + outer.Height() - client.Height();
-  plat::MoveWindow(Window(), around.left, around.top, width, height, true);
-  plat::CentreOnOwner(Window());
+  // The client area takes what the layout needs.
+  SizeClientAndCentre(plat::Size{box_.right + kMargin, buttonTop + kButtonHeight + kMargin});
   DisableOwner(owner_, Window());
   Start(0);
   return true;

@@ -108,3 +108,13 @@ plat::Result ChildWin::PaintGrey(plat::WindowId hwnd) {
   }
   return 0;
 }
+
+void ChildWin::SizeClientAndCentre(const plat::Size& need) {
+  plat::Rect outer;
+  if (!plat::GetWindowRect(window_, &outer)) return;
+  const plat::Rect client = plat::GetClientRect(window_);
+  const int32_t width = need.width + outer.Width() - client.Width();
+  const int32_t height = need.height + outer.Height() - client.Height();
+  plat::MoveWindow(window_, outer.left, outer.top, width, height, true);
+  plat::CentreOnOwner(window_);
+}

@@ -61,6 +61,9 @@ class ChildWin {
   // What a window draws over its grey background; nothing unless overridden.
   virtual void PaintContent(plat::DrawContext* /*dc*/) {}
 
+  // Gives the window a client area of `client` (the frame keeps whatever the window system gives it)
+  // and centres it on its owner.
+  void SizeClientAndCentre(const plat::Size& client);
   // Disables `owner` when it is `window`'s parent, for as long as the window is up.
   void DisableOwner(plat::WindowId owner, plat::WindowId window);
   // Enables the owner DisableOwner disabled again, once; every way the window closes calls it.

@@ -61,15 +61,8 @@ bool WritingWindow::Build() {
   const plat::Rect guess{around.left, around.top, around.left + 360, around.top + 480};
   if (Create(owner_, guess) != 0 || !plat::IsWindow(Window())) return false;
   Layout();
-  // The client area takes what the layout needs; the frame keeps whatever the window system gives it.
-  const plat::Size need{box_.right + kMargin, statusLine_.bottom + kMargin};
-  plat::Rect outer;
-  plat::GetWindowRect(Window(), &outer);
-  const plat::Rect client = plat::GetClientRect(Window());
-  const int32_t width = need.width + outer.Width() - client.Width();
-  const int32_t height = need.height + outer.Height() - client.Height();
-  plat::MoveWindow(Window(), around.left, around.top, width, height, true);
-  plat::CentreOnOwner(Window());
+  // The client area takes what the layout needs.
+  SizeClientAndCentre(plat::Size{box_.right + kMargin, statusLine_.bottom + kMargin});
   DisableOwner(owner_, Window());
   StartSymbol(0);
   plat::SetFocus(Window());
