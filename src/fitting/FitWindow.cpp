@@ -104,8 +104,10 @@ void FitWindow::Layout() {
 void FitWindow::Describe() {
   lines_.clear();
   const int64_t read = CountedReviews(request_.readCards), write = CountedReviews(request_.writeCards);
-  lines_.push_back("The schedule of " + (request_.playerName.empty() ? std::string("you") : request_.playerName) +
-                   ", fitted to your own reviews.");
+  lines_.push_back(request_.playerName.empty()
+                       ? std::string("The review schedule, fitted to your own reviews.")
+                       : "The review schedule of " + request_.playerName + ", fitted to " + request_.playerName +
+                             "'s own reviews.");
   lines_.push_back("");
   switch (stage_) {
     case Stage::Ready:
