@@ -6,6 +6,7 @@
 
 #include "platform/Controls.h"
 #include "platform/System.h"
+#include "platform/TextCodec.h"
 
 namespace {
 constexpr int32_t kWidth = 520;
@@ -106,8 +107,8 @@ void FitWindow::Describe() {
   const int64_t read = CountedReviews(request_.readCards), write = CountedReviews(request_.writeCards);
   lines_.push_back(request_.playerName.empty()
                        ? std::string("The review schedule, fitted to your own reviews.")
-                       : "The review schedule of " + request_.playerName + ", fitted to " + request_.playerName +
-                             "'s own reviews.");
+                       : "The review schedule of " + plat::DisplayText(request_.playerName.c_str(), -1) +
+                             ", fitted to " + plat::DisplayText(request_.playerName.c_str(), -1) + "'s own reviews.");
   lines_.push_back("");
   switch (stage_) {
     case Stage::Ready:
