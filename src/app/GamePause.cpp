@@ -1,6 +1,6 @@
 #include "app/GamePause.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "game/Game.h"
 #include "platform/Window.h"
 #include "windows/ChildWin.h"
@@ -11,11 +11,11 @@ Game* pausedGame = nullptr;
 }  // namespace
 
 void PauseGameWhileOpen(ChildWin* window) {
-  if (window == nullptr || currentGame == nullptr || currentGame->IsFinished() || pausedGame != nullptr)
+  if (window == nullptr || App().game == nullptr || App().game->IsFinished() || pausedGame != nullptr)
     return;
   // Only a window that disabled the main window enables it again, which ends the pause.
-  if (plat::IsWindowEnabled(mainWindow)) return;
-  pausedGame = currentGame;
+  if (plat::IsWindowEnabled(App().mainWindow)) return;
+  pausedGame = App().game;
   pausedGame->BeginPause();
   window->OnOwnerEnabled([] {
     if (pausedGame != nullptr) pausedGame->EndPause();

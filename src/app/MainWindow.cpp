@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AboutBox.h"
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/BestScoresCommand.h"
 #include "app/BoardKeys.h"
 #include "app/FitCommand.h"
@@ -40,7 +40,7 @@ std::string dueLine;
 
 // Where the due line goes: the board's width, under the start button.
 plat::Rect DueLineRect(plat::WindowId window) {
-  if (startButton == plat::kNoWindow || !plat::IsWindow(startButton)) return plat::Rect{};
+  if (App().startButton == plat::kNoWindow || !plat::IsWindow(App().startButton)) return plat::Rect{};
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t top = (client.top + client.bottom - kStartButtonHeight) / 2 + kStartButtonHeight + kDueLineGap;
   return plat::Rect{client.left, top, client.right, top + kDueLineHeight};
@@ -73,9 +73,6 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdWeakSymbols:
       ShowWeakSymbols(window);
       break;
-    case kCmdPractise:
-      PractiseCommand(window);
-      break;
     case kCmdReviewDue:
       ReviewDueCommand(window);
       break;
@@ -85,14 +82,8 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdWriteSymbols:
       ShowWriting(window, nullptr);
       break;
-    case kCmdWriteThese:
-      WriteTheseCommand(window);
-      break;
     case kCmdTypeAnswers:
       ShowTyping(window, nullptr);
-      break;
-    case kCmdTypeThese:
-      TypeTheseCommand(window);
       break;
     case kCmdFitSchedule:
       ShowFitSchedule(window);
@@ -116,7 +107,7 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       ShowAboutBox();
       break;
     case kCmdAboutTileSet:
-      ShowAboutTileSetOf(window, currentTileSet);
+      ShowAboutTileSetOf(window, App().tileSet);
       break;
     case kCmdInstructions:
       ShowInstructions(window);
@@ -141,7 +132,7 @@ uint16_t RegisterMainWindowClass() {
 
 const std::string& BoardDueLine() {
   static const std::string kNone;
-  return startButton != plat::kNoWindow && plat::IsWindow(startButton) ? dueLine : kNone;
+  return App().startButton != plat::kNoWindow && plat::IsWindow(App().startButton) ? dueLine : kNone;
 }
 
 std::string DueLineText(int32_t due) {
@@ -150,24 +141,24 @@ std::string DueLineText(int32_t due) {
 }
 
 void RemoveStartButton() {
-  if (startButton != plat::kNoWindow && plat::IsWindow(startButton)) {
-    const plat::WindowId board = plat::GetParent(startButton);
+  if (App().startButton != plat::kNoWindow && plat::IsWindow(App().startButton)) {
+    const plat::WindowId board = plat::GetParent(App().startButton);
     const plat::Rect line = DueLineRect(board);
-    plat::DestroyWindow(startButton);
+    plat::DestroyWindow(App().startButton);
     if (!dueLine.empty()) plat::InvalidateRect(board, &line, true);
   }
   dueLine.clear();
-  startButton = plat::kNoWindow;
+  App().startButton = plat::kNoWindow;
 }
 
 void ShowStartButton(plat::WindowId window) {
   RemoveStartButton();
-  if (currentGame != nullptr && !currentGame->IsFinished()) return;
+  if (App().game != nullptr && !App().game->IsFinished()) return;
   plat::Rect client = plat::GetClientRect(window);
   if (client.Width() < kStartButtonWidth || client.Height() < kStartButtonHeight) return;
   int32_t x = (client.left + client.right - kStartButtonWidth) / 2;
   int32_t y = (client.top + client.bottom - kStartButtonHeight) / 2;
-  startButton =
+  App().startButton =
       plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
                          y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
   dueLine = DueLineText(DueReviewsOfRecord());
@@ -207,7 +198,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     case plat::kMsgPaint: {
       plat::Rect paintRect;
       std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
-      if (currentGame != nullptr && !WritingHidesBoard() && !TypingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
+      if (App().game != nullptr && !WritingHidesBoard() && !TypingHidesBoard()) App().game->Paint(dc.get(), &paintRect);
       if (!BoardDueLine().empty()) {
         plat::Rect line = DueLineRect(window);
         dc->SetTextColor(kBoardText);
@@ -228,13 +219,13 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       }
       return 0;
     case plat::kMsgLButtonDown:
-      if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));
+      if (App().game != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));
       return 0;
     case plat::kMsgLButtonDblClk:
-      if (currentGame != nullptr) HandleBoardDoubleClick(window, MouseX(lParam), MouseY(lParam));
+      if (App().game != nullptr) HandleBoardDoubleClick(window, MouseX(lParam), MouseY(lParam));
       return 0;
     case plat::kMsgRButtonDown:
-      if (currentGame != nullptr) currentGame->RightClick(MouseX(lParam), MouseY(lParam));
+      if (App().game != nullptr) App().game->RightClick(MouseX(lParam), MouseY(lParam));
       return 0;
     case plat::kMsgKeyDown:
       HandleBoardKey(window, wParam, lParam);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/GameFlow.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
@@ -15,7 +15,6 @@
 #include "platform/System.h"
 #include "platform/TextCodec.h"
 #include "record/Fsrs.h"
-#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewQueue.h"
 #include "record/ReviewRules.h"
@@ -28,7 +27,7 @@ const char kAppTitle[] = "Tessora";
 constexpr int32_t kReviewScreenPairs = (2 * kPairsPerScreen - Game::kMostDecoys) / 2;
 
 bool DialogOpen() {
-  return gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog);
+  return App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog);
 }
 
 // Once the due pairs and the day's new pairs are played: says when the next pair falls due and offers
@@ -82,10 +81,10 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
   const RecordView view = ViewOfRecord();
   std::string text = "Review &Due...";
   if (view.tileSet != nullptr) {
-    const int64_t now = RecordNow();
+    const int64_t now = App().Now();
     text = ReviewDueItemText(
-        TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
-        now, ReviewPolicySetting(), AppRecordKeeper().NewCardsToday(view.playerName, Direction::Read, now));
+        TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+        now, ReviewPolicySetting(), App().keeper.NewCardsToday(view.playerName, Direction::Read, now));
   }
   plat::SetMenuItemText(menu, kCmdReviewDue, text);
 }
@@ -94,13 +93,13 @@ int32_t DueReviewsOfRecord() {
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) return 0;
   return DueCount(
-      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
-      RecordNow(), ReviewPolicySetting());
+      TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+      App().Now(), ReviewPolicySetting());
 }
 
 int ReviewDueCommand(plat::WindowId mainWindow) {
   if (DialogOpen()) {
-    plat::SetActiveWindow(gameChoices.newGameDialog);
+    plat::SetActiveWindow(App().choices.newGameDialog);
     return 0;
   }
   const RecordView view = ViewOfRecord();
@@ -110,13 +109,13 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
                          kAppTitle, plat::kBoxOk);
     return 0;
   }
-  const int64_t now = RecordNow();
+  const int64_t now = App().Now();
   const ReviewPolicy policy = ReviewPolicySetting();
   const std::vector<PairReview> pairs =
-      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
+      TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   TellAClockBehind(mainWindow, pairs, now);
   const ReviewSitting sitting =
-      DealReviewSitting(pairs, now, policy, AppRecordKeeper().NewCardsToday(view.playerName, Direction::Read, now),
+      DealReviewSitting(pairs, now, policy, App().keeper.NewCardsToday(view.playerName, Direction::Read, now),
                         kReviewScreenPairs);
   std::vector<PairKey> deal = sitting.deal;
   if (deal.empty()) deal = OfferToKeepGoing(mainWindow, pairs, now, policy);
@@ -130,7 +129,7 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
     plat::ShowMessageBox(mainWindow, text, kAppTitle, plat::kBoxOk);
   }
   AdoptRecordTileSet();
-  if (currentTileSet == nullptr) return 0;
+  if (App().tileSet == nullptr) return 0;
   EndCurrentGame();
   plat::InvalidateRect(mainWindow, nullptr, true);
   return StartReviewGame(mainWindow, deal);

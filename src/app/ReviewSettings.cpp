@@ -1,6 +1,6 @@
 #include "app/ReviewSettings.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewPolicySettings.h"

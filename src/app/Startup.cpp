@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "app/RememberedChoices.h"
 #include "app/ReviewDueCommand.h"
@@ -17,13 +17,14 @@ constexpr int32_t kMinHeight = 440;
 
 void ReadSettings() {
   ReadRememberedChoices();
-  gameChoices.loadedTileSet = nullptr;
-  gameChoices.level = 5;
-  gameChoices.newGameDialog = plat::kNoWindow;
+  App().choices.loadedTileSet = nullptr;
+  App().choices.level = 5;
+  App().choices.newGameDialog = plat::kNoWindow;
 }
 }  // namespace
 
-plat::WindowId StartTessora() {
+plat::WindowId StartTessora(AppContext& context) {
+  UseAppContext(&context);
   ReadSettings();
   if (plat::AnotherInstanceRunning())
     plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", "Tessora",
@@ -32,8 +33,9 @@ plat::WindowId StartTessora() {
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
   // The learning record is read once, before the first Game counts into it.
-  AppRecordKeeper().Open();
+  App().keeper.Open();
 
+  plat::WindowId& mainWindow = context.mainWindow;
   mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
                                   plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
                                   plat::kNoWindow, 0, nullptr);
@@ -53,8 +55,8 @@ plat::WindowId StartTessora() {
   return mainWindow;
 }
 
-int RunTessora(int argc, char** argv) {
+int RunTessora(AppContext& context, int argc, char** argv) {
   plat::InitPlatform(argc, argv);
-  if (StartTessora() == plat::kNoWindow) return 1;
+  if (StartTessora(context) == plat::kNoWindow) return 1;
   return plat::RunMessageLoop();
 }

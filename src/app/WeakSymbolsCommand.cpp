@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/GameFlow.h"
 #include "app/GamePause.h"
 #include "app/RecordTileSet.h"
@@ -13,7 +13,6 @@
 #include "app/WritingCommand.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
-#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/WeakPairs.h"
 #include "record/WeakSymbolsWindow.h"
@@ -21,22 +20,19 @@
 #include "tileset/TileSet.h"
 
 namespace {
-// The pairs "&Practise These" chose, until the posted command starts their Game.
-std::vector<PairKey> pendingPractice;
-plat::WindowId lastWindow = plat::kNoWindow;
 }  // namespace
 
 int ShowWeakSymbols(plat::WindowId mainWindow) {
   // The open window borrows the TileSet that another view could replace.
-  if (BringForwardInstead(lastWindow)) return 0;
+  if (BringForwardInstead(App().windows.weakSymbols)) return 0;
   const RecordView view = ViewOfRecord();
   const ReviewPolicy policy = ReviewPolicySetting();
   std::vector<PairCounts> weak;
   bool played = false;
   if (view.tileSet != nullptr) {
     const PlayerRecord record =
-        AppRecordKeeper().RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
-    weak = WeakPairs(record, *view.tileSet, policy, RecordNow());
+        App().keeper.RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
+    weak = WeakPairs(record, *view.tileSet, policy, App().Now());
     played = std::any_of(record.pairs.begin(), record.pairs.end(),
                          [](const PairCounts& counts) { return counts.shown > 0 || !counts.schedule.IsNew(); });
   }
@@ -49,11 +45,11 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
   }
   auto* window = new (std::nothrow) WeakSymbolsWindow(
       mainWindow, view.tileSet, std::move(weak), [mainWindow](const std::vector<PairKey>& pairs) {
-        pendingPractice = pairs;
-        plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdPractise, 0);
+        plat::PostClosure(mainWindow, [mainWindow, pairs] { PractiseCommand(mainWindow, pairs); });
       });
   if (window == nullptr) return 0;
   window->SetPolicy(policy);
+  window->SetNow(App().Now());
   if (view.tileSet->HasStrokeFaces())
     window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) {
       // The writing window works on the current TileSet: the one shown becomes it.
@@ -61,20 +57,18 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
       WriteTheseLater(mainWindow, pairs);
     });
   const plat::WindowId opened = OpenRecordWindow(window, view.playerName, view.tileSetFileName);
-  if (opened != plat::kNoWindow) lastWindow = opened;
+  if (opened != plat::kNoWindow) App().windows.weakSymbols = opened;
   return 0;
 }
 
-plat::WindowId LastWeakSymbolsWindow() { return lastWindow; }
+plat::WindowId LastWeakSymbolsWindow() { return App().windows.weakSymbols; }
 
-int PractiseCommand(plat::WindowId mainWindow) {
-  std::vector<PairKey> pairs;
-  pairs.swap(pendingPractice);
+int PractiseCommand(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
   if (pairs.size() < kMinPracticePairs) return 0;
-  if (gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog)) return 0;
+  if (App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog)) return 0;
   // The window may have shown the TileSet the settings name, with none current.
   AdoptRecordTileSet();
-  if (currentTileSet == nullptr) return 0;
+  if (App().tileSet == nullptr) return 0;
   EndCurrentGame();
   plat::InvalidateRect(mainWindow, nullptr, true);
   return StartDealtGame(mainWindow, &pairs);

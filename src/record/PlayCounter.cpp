@@ -110,7 +110,7 @@ void PlayCounter::SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool
 std::string PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t responseMs) {
   if (!graded_.insert(pair).second) return std::string();
   PairCounts& counts = player_->For(pair);
-  const int64_t now = RecordNow();
+  const int64_t now = ReadClock(clock_);
   ReviewEntry review;
   review.timeMs = now * 1000;
   review.grade = static_cast<int32_t>(grade);

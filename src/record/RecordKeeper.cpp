@@ -15,7 +15,6 @@
 #include "game/Game.h"
 #include "platform/Dialog.h"
 #include "record/CardOf.h"
-#include "record/RecordClock.h"
 #include "record/RecordImport.h"
 #include "record/TileSetReviews.h"
 #include "tileset/MatchGroup.h"
@@ -198,7 +197,7 @@ int RecordKeeper::Save() {
   if (tileSet_ == nullptr) return Told(store_.Flush());
   std::vector<TallyEntry> tallies;
   const std::string name = TileSetNameOf(tileSetFileName_);
-  const int64_t nowMs = RecordNow() * 1000;
+  const int64_t nowMs = Now() * 1000;
   for (const PairCounts& counts : run_.pairs) {
     TallyEntry tally;
     if (!CardOf(*tileSet_, name, playerName_, counts.pair, Direction::Read, &tally.card)) continue;
@@ -249,7 +248,7 @@ int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& ti
   const std::string name = TileSetNameOf(tileSetFileName);
   if (tileSet == nullptr || grade < 1 || grade > 4 || !CardOf(*tileSet, name, playerName, pair, direction, &review.card))
     return kRecordNoSuchPair;
-  review.timeMs = RecordNow() * 1000;
+  review.timeMs = Now() * 1000;
   review.grade = grade;
   review.way = way;
   review.responseMs = responseMs;
@@ -383,4 +382,9 @@ int32_t RecordKeeper::NewCardsToday(const std::string& playerName, Direction dir
     for (const ReviewEntry& review : *log)
       if (review.card.direction == direction && review.card.player == player) mine.push_back(review);
   return ::NewCardsToday(mine, now, policy_);
+}
+
+void RecordKeeper::SetClock(RecordClock clock) {
+  clock_ = clock;
+  counter_.SetClock(std::move(clock));
 }

@@ -134,7 +134,7 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   if (Create(owner_, rect) != 0 || !plat::IsWindow(Window())) return false;
   const plat::WindowId window = Window();
   plat::SetWindowText(window, "Your Weak Symbols");
-  now_ = RecordNow();
+  if (now_ == 0) now_ = ReadClock(RecordClock());
 
   header_ = WeakSymbolsHeading(playerName, tileSetName);
 

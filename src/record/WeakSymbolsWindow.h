@@ -47,6 +47,8 @@ class WeakSymbolsWindow : public ChildWin {
   // The review policy the rows are read under (the learner's day for "missed today" and the due
   // days); before Build. The default policy otherwise.
   void SetPolicy(const ReviewPolicy& policy) { policy_ = policy; }
+  // The time the rows' recall and due are of (before Build; unset: the system's clock at Build).
+  void SetNow(int64_t now) { now_ = now; }
 
   // Builds the window under the given names; false when no window came up (the object is then the
   // caller's to delete).

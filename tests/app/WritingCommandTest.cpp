@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
@@ -47,7 +47,7 @@ class WritingCommandTest : public WorkDirTest {
     plat::SetProfileDirectory(dir_ + "/config");
     plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
     SetDelayHook(&NoWait);
-    SetRecordClock([] { return kNow; });
+    App().SetClock([] { return kNow; });
     plat::SetMessageBoxResponder([](const plat::MessageBoxInfo& box) {
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
@@ -58,7 +58,7 @@ class WritingCommandTest : public WorkDirTest {
     plat::SetDialogShownHook(nullptr);
     CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
-    SetRecordClock(nullptr);
+    App().SetClock(nullptr);
     SetDelayHook(nullptr);
     WorkDirTest::TearDown();
   }
@@ -71,13 +71,13 @@ class WritingCommandTest : public WorkDirTest {
 
   static bool Greyed() {
     uint32_t state = 0;
-    EXPECT_TRUE(plat::GetMenuItemState(plat::GetMenu(mainWindow), kCmdWriteSymbols, &state));
+    EXPECT_TRUE(plat::GetMenuItemState(plat::GetMenu(App().mainWindow), kCmdWriteSymbols, &state));
     return (state & plat::kMenuStateGrayed) == plat::kMenuStateGrayed;
   }
 
   static WritingWindow* Open() {
     const plat::WindowId before = LastWritingWindow();
-    plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWriteSymbols);
+    plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWriteSymbols);
     plat::ProcessPendingMessages();
     if (LastWritingWindow() == before || !plat::IsWindow(LastWritingWindow())) return nullptr;
     return static_cast<WritingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastWritingWindow())));
@@ -117,7 +117,7 @@ TEST_F(WritingCommandTest, GreyedForATileSetWithoutStrokeFaces) {
   EXPECT_TRUE(Greyed());
   const plat::WindowId before = LastWritingWindow();
   EXPECT_EQ(Open(), nullptr);
-  ShowWriting(mainWindow, nullptr);  // asked for all the same, nothing opens
+  ShowWriting(App().mainWindow, nullptr);  // asked for all the same, nothing opens
   EXPECT_EQ(LastWritingWindow(), before);
 }
 
@@ -154,19 +154,19 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   plat::ProcessPendingMessages();
   EXPECT_FALSE(Greyed());
   // A tile of the Game in play: hidden while the window is open, for its face is an answer.
-  ASSERT_NE(currentGame, nullptr);
-  const Tile* tile = currentGame->CurrentScreen()->Tiles().At(0);
+  ASSERT_NE(App().game, nullptr);
+  const Tile* tile = App().game->CurrentScreen()->Tiles().At(0);
   ASSERT_NE(tile, nullptr);
   const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
-  ASSERT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  ASSERT_NE(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
   // With Shift held the new symbols come from every level, not only the Game's.
   plat::SetKeyStateForTest(plat::kKeyShift, 1);
   WritingWindow* window = Open();
   plat::SetKeyStateForTest(plat::kKeyShift, -1);
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
-  plat::UpdateWindow(mainWindow);
-  EXPECT_EQ(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
+  plat::UpdateWindow(App().mainWindow);
+  EXPECT_EQ(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
   // Ten symbols, of which the eight never reviewed are each traced first: eighteen turns.
   ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting + 8);
   EXPECT_EQ(window->Symbol().pair, (PairKey{3, 0}));
@@ -206,9 +206,9 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written from memory is its first review
   plat::test::PressKey(window->Window(), 0x0D);
   plat::ProcessPendingMessages();
-  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
-  plat::UpdateWindow(mainWindow);
-  EXPECT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  EXPECT_TRUE(plat::IsWindowEnabled(App().mainWindow));
+  plat::UpdateWindow(App().mainWindow);
+  EXPECT_NE(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
 }
 
 TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked) {
@@ -263,14 +263,14 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
     counts.schedule.stability = 2;
     counts.schedule.difficulty = 5;
     counts.schedule.reps = 2;
-    counts.schedule.lastReview = RecordNow() - (group + 4) * 86400;
+    counts.schedule.lastReview = App().Now() - (group + 4) * 86400;
     counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
     ann.pairs.push_back(counts);
   }
   SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Read);
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   const plat::WindowId weak = LastWeakSymbolsWindow();
   ASSERT_TRUE(plat::IsWindow(weak));
@@ -287,7 +287,7 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
   WriteEveryStroke(window);
   plat::test::PressKey(window->Window(), 0x0D);
   EXPECT_EQ(window->Symbol().pair, (PairKey{2, 0}));
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
 }
 
 }  // namespace
@@ -300,12 +300,12 @@ TEST_F(WritingCommandTest, AfterACancelledStartItWritesTheTileSetTheSettingsName
       [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_EQ(currentTileSet, nullptr);
-  plat::test::OpenBarMenu(mainWindow, 1);  // the Game menu
+  ASSERT_EQ(App().tileSet, nullptr);
+  plat::test::OpenBarMenu(App().mainWindow, 1);  // the Game menu
   plat::ProcessPendingMessages();
   EXPECT_FALSE(Greyed()) << "the Game menu looked at the TileSet the settings name";
   WritingWindow* window = Open();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_EQ(App().game, nullptr);
   EXPECT_EQ(plat::GetWindowText(window->Window()).rfind("Write the Symbols -- ", 0), 0u);
 }

@@ -66,10 +66,8 @@ class WeakSymbolsWindowTest : public ::testing::Test {
       tileSet_.AppendGroup(group);
     }
     owner_ = MakePlainWindow("Owner", 50, 50, 400, 300);
-    SetRecordClock([] { return kNow; });
   }
   void TearDown() override {
-    SetRecordClock(nullptr);
     plat::DestroyWindow(owner_);
     plat::ProcessPendingMessages();
   }
@@ -79,6 +77,7 @@ class WeakSymbolsWindowTest : public ::testing::Test {
     auto* window =
         new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, ReviewPolicy(), kNow),
                               [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
+    window->SetNow(kNow);
     EXPECT_TRUE(window->Build(name, tileSetName));
     plat::UpdateWindow(window->Window());
     return window;
@@ -205,6 +204,7 @@ TEST_F(WeakSymbolsWindowTest, ShowsOnlyConfusionsWithOtherPairsOfTheTileSet) {
 TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
   PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 4, 1), Counts(2, 5, 2)}};
   auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, ReviewPolicy(), kNow), nullptr);
+  window->SetNow(kNow);
   std::vector<std::vector<PairKey>> written;
   window->SetWriteHandler([&written](const std::vector<PairKey>& pairs) { written.push_back(pairs); });
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));
@@ -325,10 +325,10 @@ TEST(WeakSymbolsWindowLayout, ARowsTextFitsBetweenWideTiles) {
     tileSet.AppendGroup(group);
   }
   const plat::WindowId owner = MakePlainWindow("Owner", 50, 50, 400, 300);
-  SetRecordClock([] { return kNow; });
   PlayerRecord player{"Ann", {Counts(0, 5, 2), Counts(1, 4, 2)}};
   player.pairs[0].confusedWith = {{PairKey{1, 0}, 2}};
   auto* window = new WeakSymbolsWindow(owner, &tileSet, WeakPairs(player, tileSet, ReviewPolicy(), kNow), nullptr);
+  window->SetNow(kNow);
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));
   plat::UpdateWindow(window->Window());
   ASSERT_EQ(window->Rows()[0].pair.group, 0);
@@ -348,7 +348,6 @@ TEST(WeakSymbolsWindowLayout, ARowsTextFitsBetweenWideTiles) {
   EXPECT_GE(confusedLeft - ownRight, widest) << "the text's column";
   EXPECT_GT(plat::GetClientRect(window->Window()).Width(), 640 - 16) << "wider than the fixed width";
   plat::DestroyWindow(window->Window());
-  SetRecordClock(nullptr);
   plat::DestroyWindow(owner);
   plat::ProcessPendingMessages();
 }
