@@ -20,7 +20,7 @@ int ShowFitSchedule(plat::WindowId mainWindow) {
   if (BringForwardInstead(App().windows.fit)) return 0;
   const RecordView view = ViewOfRecord();
   const std::string player = FoldedPlayerName(view.playerName);
-  const ReviewPolicy policy = ReviewPolicySetting();
+  const ReviewPolicy& policy = App().policy;
   RecordKeeper& keeper = App().keeper;
   keeper.Save();  // the Game in play's reviews count too
   const auto dayOf = [hour = policy.dayStartsAtHour](int64_t timeMs) {
@@ -42,6 +42,8 @@ int ShowFitSchedule(plat::WindowId mainWindow) {
   request.onRetention = [](double retention) {
     const std::string percent = std::to_string(static_cast<int>(retention * 100 + 0.5));
     plat::WriteProfileString("Defaults", "Retention", percent.c_str(), kSettingsFile);
+    // The next Games, grades and windows schedule for it.
+    ReloadReviewPolicy();
   };
   auto* window = new (std::nothrow) FitWindow(mainWindow, std::move(request));
   if (window == nullptr) return 0;

@@ -191,7 +191,6 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Gam
   App().game = new Game();
   App().kind = practice != nullptr ? dealt : GameKind::kLevel;
   // Counting starts before the deal, so that the first Screen counts as shown.
-  App().keeper.SetPolicy(ReviewPolicySetting());
   App().keeper.Begin(App().game, App().tileSet, App().choices.tileSetFileName, App().choices.playerName,
                           App().kind == GameKind::kLevel    ? ReviewWay::TileGame
                           : App().kind == GameKind::kReview ? ReviewWay::ReviewDue

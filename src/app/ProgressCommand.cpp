@@ -28,7 +28,7 @@ int ShowProgress(plat::WindowId mainWindow) {
   }
   const PlayerRecord record = App().keeper.RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   const int64_t now = App().Now();
-  ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), ReviewPolicySetting(), now);
+  ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), App().policy, now);
   FillDays(&figures, record.days, now);
   auto* window = new (std::nothrow) ProgressWindow(mainWindow, view.tileSet, std::move(figures));
   if (window == nullptr) return 0;

@@ -84,7 +84,7 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
     const int64_t now = App().Now();
     text = ReviewDueItemText(
         TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
-        now, ReviewPolicySetting(), App().keeper.NewCardsToday(view.playerName, Direction::Read, now));
+        now, App().policy, App().keeper.NewCardsToday(view.playerName, Direction::Read, now));
   }
   plat::SetMenuItemText(menu, kCmdReviewDue, text);
 }
@@ -94,7 +94,7 @@ int32_t DueReviewsOfRecord() {
   if (view.tileSet == nullptr) return 0;
   return DueCount(
       TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
-      App().Now(), ReviewPolicySetting());
+      App().Now(), App().policy);
 }
 
 int ReviewDueCommand(plat::WindowId mainWindow) {
@@ -110,7 +110,7 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
     return 0;
   }
   const int64_t now = App().Now();
-  const ReviewPolicy policy = ReviewPolicySetting();
+  const ReviewPolicy policy = App().policy;
   const std::vector<PairReview> pairs =
       TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   TellAClockBehind(mainWindow, pairs, now);

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/RememberedChoices.h"
 #include "app/ReviewDueCommand.h"
+#include "app/ReviewSettings.h"
 #include "record/RecordKeeper.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
@@ -33,6 +34,7 @@ plat::WindowId StartTessora(AppContext& context) {
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
   // The learning record is read once, before the first Game counts into it.
+  ReloadReviewPolicy();
   App().keeper.Open();
 
   plat::WindowId& mainWindow = context.mainWindow;

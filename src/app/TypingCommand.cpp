@@ -78,8 +78,6 @@ int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     AdoptRecordTileSet();
   }
   if (!Typable(App().tileSet)) return 0;
-  const double retention = RetentionSetting();
-  App().keeper.SetRetention(retention);
   std::vector<PairKey> order;
   if (pairs != nullptr) {
     order = *pairs;
@@ -88,7 +86,7 @@ int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     const std::vector<PairReview> reviews = TileSetReviews(App().keeper, *App().tileSet,
                                                            App().choices.tileSetFileName, App().choices.playerName,
                                                            Direction::Read);
-    const ReviewPolicy policy = ReviewPolicySetting();
+    const ReviewPolicy& policy = App().policy;
     order = TypingOrder(reviews, *App().tileSet, now, policy,
                         App().keeper.NewCardsToday(App().choices.playerName, Direction::Read, now));
   }

@@ -26,7 +26,7 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
   // The open window borrows the TileSet that another view could replace.
   if (BringForwardInstead(App().windows.weakSymbols)) return 0;
   const RecordView view = ViewOfRecord();
-  const ReviewPolicy policy = ReviewPolicySetting();
+  const ReviewPolicy& policy = App().policy;
   std::vector<PairCounts> weak;
   bool played = false;
   if (view.tileSet != nullptr) {

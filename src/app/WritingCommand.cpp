@@ -97,8 +97,7 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   }
   if (App().tileSet == nullptr || !App().tileSet->HasStrokeFaces()) return 0;
   // The schedule the grades go into is the one Games use, at the retention the settings name.
-  const ReviewPolicy policy = ReviewPolicySetting();
-  App().keeper.SetPolicy(policy);
+  const ReviewPolicy& policy = App().policy;
   const std::vector<PairKey> order =
       pairs != nullptr
           ? *pairs

@@ -115,8 +115,7 @@ double RetentionFromSetting(const std::string& percent) {
     if (c < '0' || c > '9') return kDefaultReviewRetention;
     value = value * 10 + (c - '0');
   }
-  return value >= kLowestRetentionPercent && value <= kHighestRetentionPercent ? value / 100.0
-                                                                                : kDefaultReviewRetention;
+  return RetentionOrDefault(value / 100.0);
 }
 
 void RecordKeeper::Open(const std::string& path, const std::string& playFolder) {
@@ -147,10 +146,7 @@ void RecordKeeper::EnsureOpen() {
 }
 
 void RecordKeeper::SetRetention(double retention) {
-  const double r = retention >= kLowestRetentionPercent / 100.0 && retention <= kHighestRetentionPercent / 100.0
-                       ? retention
-                       : kDefaultReviewRetention;
-  policy_.retention = r;
+  policy_.retention = RetentionOrDefault(retention);
   counter_.SetPolicy(policy_);
   store_.SetPolicy(policy_);
 }

@@ -33,3 +33,11 @@ ReviewState ReplayCard(const std::vector<const ReviewEntry*>& reviews, const Rev
   for (const ReviewEntry* review : reviews) state = ApplyReview(state, *review, policy);
   return state;
 }
+
+double RetentionOrDefault(double retention) {
+  // Whole percents are compared as the settings write them, so that 0.97 itself is allowed.
+  const double percent = retention * 100;
+  return percent >= kLowestRetentionPercent - 1e-9 && percent <= kHighestRetentionPercent + 1e-9
+             ? retention
+             : kDefaultReviewRetention;
+}

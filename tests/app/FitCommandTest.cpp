@@ -115,11 +115,16 @@ TEST_F(FitCommandTest, AFitKeptSchedulesThePlayersReviewsAndTheRetentionTakenIsT
     std::string text;
     plat::ReadProfileString("Defaults", "Retention", "", &text, 16, "TESSORA.INI");
     EXPECT_EQ(text, std::to_string(static_cast<int>(window->Advice().retention * 100 + 0.5)));
+    // The retention taken schedules at once, without another start.
+    EXPECT_DOUBLE_EQ(App().policy.retention, std::stoi(text) / 100.0);
+    EXPECT_DOUBLE_EQ(App().keeper.Store().Policy().retention, App().policy.retention);
   }
   plat::test::PressButton(plat::GetControl(window->Window(), FitWindow::kDefaultsButton));
   plat::ProcessPendingMessages();
   EXPECT_EQ(App().keeper.Store().Weights("ann", Direction::Read), nullptr);
-  EXPECT_EQ(App().keeper.Store().Card(card)->state.due, before.due);
+  // The default model's schedule again, at the retention now chosen.
+  EXPECT_EQ(App().keeper.Store().Card(card)->state.due, ReplayCard(reviews, App().keeper.Store().Policy()).due);
+  if (!window->Advice().found) EXPECT_EQ(App().keeper.Store().Card(card)->state.due, before.due);
 }
 
 }  // namespace

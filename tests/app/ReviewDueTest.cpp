@@ -10,6 +10,7 @@
 
 #include "app/AppContext.h"
 #include "app/CloseTessora.h"
+#include "app/ReviewSettings.h"
 #include "app/MainWindow.h"
 #include "app/RecordTileSet.h"
 #include "app/GameFlow.h"
@@ -149,6 +150,7 @@ TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
   // With a larger day's limit the new pairs stop once the deal holds a Screen of thirteen pairs, the
   // rest of its thirty tiles being kept for decoys.
   plat::WriteProfileString("Defaults", "NewPerDay", "40", "TESSORA.INI");
+  ReloadReviewPolicy();
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   EXPECT_EQ(Dealt(), "dbhacefgijlno");
