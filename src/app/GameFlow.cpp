@@ -8,12 +8,14 @@
 #include "app/GamePause.h"
 #include "app/MainWindow.h"
 #include "app/MistakeFeedback.h"
+#include "app/RecordTileSet.h"
 #include "app/ReviewDueCommand.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
 #include "app/TypingCommand.h"
 #include "app/WritingCommand.h"
 #include "app/ZoomOptions.h"
+#include "base/AppTitle.h"
 #include "base/TilNames.h"
 #include "base/Utilities.h"
 #include "board/PlayObservers.h"
@@ -33,7 +35,6 @@
 #include "tileset/TileSet.h"
 
 namespace {
-const char kAppTitle[] = "Tessora";
 const char kDefaultTileSet[] = "HiraDemo.til";
 constexpr int32_t kTilesPerScreen = 30;
 constexpr int kFeedbackRoom = 514;
@@ -142,7 +143,7 @@ void EndCurrentGame() {
 }
 
 int NewGameCommand(plat::WindowId window, int command) {
-  if (App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog)) {
+  if (App().GameStartOpen()) {
     plat::SetActiveWindow(App().choices.newGameDialog);
     return 0;
   }
@@ -179,6 +180,15 @@ int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice) 
 
 int StartReviewGame(plat::WindowId window, const std::vector<PairKey>& pairs) {
   return StartGameOf(window, &pairs, GameKind::kReview);
+}
+
+int StartRecordGame(plat::WindowId window, const std::vector<PairKey>& pairs, GameKind kind) {
+  // The window may have shown the TileSet the settings name, with none current.
+  AdoptRecordTileSet();
+  if (App().tileSet == nullptr) return 0;
+  EndCurrentGame();
+  plat::InvalidateRect(window, nullptr, true);
+  return StartGameOf(window, &pairs, kind);
 }
 
 namespace {

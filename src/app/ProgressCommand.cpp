@@ -8,6 +8,7 @@
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
+#include "base/AppTitle.h"
 #include "platform/Dialog.h"
 #include "platform/TextCodec.h"
 #include "progress/ProgressWindow.h"
@@ -21,15 +22,13 @@ int ShowProgress(plat::WindowId mainWindow) {
   if (BringForwardInstead(App().windows.progress)) return 0;
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) {
-    const std::string text = "The TileSet \"" + view.tileSetFileName + "\" cannot be read.";
-    plat::ShowMessageBox(mainWindow, plat::DisplayText(text.c_str(), static_cast<int>(text.size())).c_str(),
-                         "Tessora", plat::kBoxOk);
+    TellTileSetUnreadable(mainWindow, view.tileSetFileName);
     return 0;
   }
   const PlayerRecord record = App().keeper.RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   const int64_t now = App().Now();
   ProgressFigures figures = FiguresOf(TileSetReviews(record, *view.tileSet), App().policy, now);
-  FillDays(&figures, record.days, now);
+  FillDays(&figures, record.days, now, App().policy.dayStartsAtHour);
   auto* window = new (std::nothrow) ProgressWindow(mainWindow, view.tileSet, std::move(figures));
   if (window == nullptr) return 0;
   const plat::WindowId opened = OpenRecordWindow(window, view.playerName, view.tileSetFileName);

@@ -7,8 +7,11 @@
 
 #include "app/AppContext.h"
 #include "app/RememberedChoices.h"
+#include "base/AppTitle.h"
 #include "newgame/LevelDefaults.h"
 #include "newgame/NewGameDialog.h"
+#include "platform/Dialog.h"
+#include "platform/TextCodec.h"
 #include "platform/Window.h"
 #include "tileset/TileSet.h"
 #include "tileset/TileSetLoader.h"
@@ -16,7 +19,7 @@
 
 RecordView ViewOfRecord() {
   RememberedTileSet& kept = App().remembered;
-  if (App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog)) return {};
+  if (App().GameStartOpen()) return {};
   if (App().tileSet != nullptr)
     return RecordView{App().tileSet, App().choices.tileSetFileName, App().choices.playerName};
   // The dialog's Cancel dropped its TileSet and may have left other names in the choices: the record to
@@ -59,7 +62,7 @@ void AdoptRecordTileSet() {
 }
 
 bool BringForwardInstead(plat::WindowId open) {
-  if (App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog)) {
+  if (App().GameStartOpen()) {
     plat::SetActiveWindow(App().choices.newGameDialog);
     return true;
   }
@@ -68,4 +71,10 @@ bool BringForwardInstead(plat::WindowId open) {
     return true;
   }
   return false;
+}
+
+void TellTileSetUnreadable(plat::WindowId owner, const std::string& tileSetFileName) {
+  const std::string text = "The TileSet \"" + tileSetFileName + "\" cannot be read.";
+  plat::ShowMessageBox(owner, plat::DisplayText(text.c_str(), static_cast<int>(text.size())).c_str(), kAppTitle,
+                       plat::kBoxOk);
 }

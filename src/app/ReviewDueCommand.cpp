@@ -9,6 +9,7 @@
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
+#include "base/AppTitle.h"
 #include "game/Game.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
@@ -22,13 +23,8 @@
 #include "resources/MainResources.h"
 
 namespace {
-const char kAppTitle[] = "Tessora";
 // A review Screen of 30 tiles keeps three for decoys: it holds this many pairs.
 constexpr int32_t kReviewScreenPairs = (2 * kPairsPerScreen - Game::kMostDecoys) / 2;
-
-bool DialogOpen() {
-  return App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog);
-}
 
 // Once the due pairs and the day's new pairs are played: says when the next pair falls due and offers
 // to keep going with the pairs remembered least, then new pairs beyond the day's limit. The pairs to
@@ -98,15 +94,13 @@ int32_t DueReviewsOfRecord() {
 }
 
 int ReviewDueCommand(plat::WindowId mainWindow) {
-  if (DialogOpen()) {
+  if (App().GameStartOpen()) {
     plat::SetActiveWindow(App().choices.newGameDialog);
     return 0;
   }
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) {
-    const std::string text = "The TileSet \"" + view.tileSetFileName + "\" cannot be read.";
-    plat::ShowMessageBox(mainWindow, plat::DisplayText(text.c_str(), static_cast<int>(text.size())).c_str(),
-                         kAppTitle, plat::kBoxOk);
+    TellTileSetUnreadable(mainWindow, view.tileSetFileName);
     return 0;
   }
   const int64_t now = App().Now();
@@ -128,9 +122,5 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
                   sitting.dueLeft == 1 ? "is" : "are");
     plat::ShowMessageBox(mainWindow, text, kAppTitle, plat::kBoxOk);
   }
-  AdoptRecordTileSet();
-  if (App().tileSet == nullptr) return 0;
-  EndCurrentGame();
-  plat::InvalidateRect(mainWindow, nullptr, true);
-  return StartReviewGame(mainWindow, deal);
+  return StartRecordGame(mainWindow, deal, GameKind::kReview);
 }

@@ -5,6 +5,7 @@
 #include "app/RememberedChoices.h"
 #include "app/ReviewDueCommand.h"
 #include "app/ReviewSettings.h"
+#include "base/AppTitle.h"
 #include "record/RecordKeeper.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
@@ -28,7 +29,7 @@ plat::WindowId StartTessora(AppContext& context) {
   UseAppContext(&context);
   ReadSettings();
   if (plat::AnotherInstanceRunning())
-    plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", "Tessora",
+    plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", kAppTitle,
                          plat::kBoxTaskModal | plat::kBoxIconWarning);
   // Every process has its own class registry here, so the class is registered even when another
   // copy of the program runs.
@@ -38,7 +39,7 @@ plat::WindowId StartTessora(AppContext& context) {
   App().keeper.Open();
 
   plat::WindowId& mainWindow = context.mainWindow;
-  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
+  mainWindow = plat::CreateWindow(0, kMainWindowClass, kAppTitle, plat::kStyleOverlappedWindow,
                                   plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
                                   plat::kNoWindow, 0, nullptr);
   if (mainWindow == plat::kNoWindow) return plat::kNoWindow;

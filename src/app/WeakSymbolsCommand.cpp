@@ -11,6 +11,7 @@
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/WritingCommand.h"
+#include "base/AppTitle.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
@@ -40,7 +41,7 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
     plat::ShowMessageBox(mainWindow,
                          played ? "No weak symbols with this TileSet: you remember every pair you have played."
                                 : "No games played yet with this TileSet.",
-                         "Tessora", plat::kBoxOk);
+                         kAppTitle, plat::kBoxOk);
     return 0;
   }
   auto* window = new (std::nothrow) WeakSymbolsWindow(
@@ -65,11 +66,6 @@ plat::WindowId LastWeakSymbolsWindow() { return App().windows.weakSymbols; }
 
 int PractiseCommand(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
   if (pairs.size() < kMinPracticePairs) return 0;
-  if (App().choices.newGameDialog != plat::kNoWindow && plat::IsWindow(App().choices.newGameDialog)) return 0;
-  // The window may have shown the TileSet the settings name, with none current.
-  AdoptRecordTileSet();
-  if (App().tileSet == nullptr) return 0;
-  EndCurrentGame();
-  plat::InvalidateRect(mainWindow, nullptr, true);
-  return StartDealtGame(mainWindow, &pairs);
+  if (App().GameStartOpen()) return 0;
+  return StartRecordGame(mainWindow, pairs, GameKind::kPractice);
 }

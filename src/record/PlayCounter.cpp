@@ -122,7 +122,7 @@ std::string PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t respo
   counts.schedule = review.after;
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
   reviews_.push_back(GradedReview{pair, grade, now, responseMs});
-  NoteReview(player_, run_, now);
+  NoteReview(player_, run_, now, policy_.dayStartsAtHour);
   if (log_ == nullptr || !cardOf_ || !cardOf_(pair, &review.card)) return std::string();
   review.id = RecordStore::NewId();
   log_->push_back(review);

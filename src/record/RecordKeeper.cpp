@@ -1,5 +1,7 @@
 #include "record/RecordKeeper.h"
 
+#include "base/AppTitle.h"
+#include "base/SaveFailure.h"
 #include "record/ReviewRules.h"
 
 #include <dirent.h>
@@ -11,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "base/LearnerDay.h"
 #include "base/PlayerNames.h"
 #include "game/Game.h"
 #include "platform/Dialog.h"
@@ -21,7 +24,6 @@
 #include "tileset/TileSet.h"
 
 namespace {
-const char kAppTitle[] = "Tessora";
 constexpr int64_t kSecondsPerDay = 86400;
 
 void Tell(const std::string& text) {
@@ -68,10 +70,6 @@ std::string FailedWriteText(StoreStatus status, const std::string& path, int err
       break;
   }
   return text;
-}
-
-int64_t DayOf(int64_t seconds) {
-  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
 // The pair a card named by position names ("TILESET:group:row", the prefix given).
@@ -231,7 +229,7 @@ int RecordKeeper::Told(StoreStatus status) {
   }
   if (!told_) {
     told_ = true;
-    Tell(FailedWriteText(status, store_.Path(), store_.LastError()));
+    ShowSaveFailure(FailedWriteText(status, store_.Path(), store_.LastError()));
   }
   return kRecordWriteFailed;
 }
@@ -344,7 +342,8 @@ PlayerRecord PlayerRecordOf(const RecordStore& store, const TileSet* tileSet, co
   for (const Event& event : events) {
     learnedCount += (event.learned ? 1 : 0) - learned[event.card];
     learned[event.card] = event.learned ? 1 : 0;
-    auto& day = days[DayOf(event.timeMs / 1000)];
+    const int64_t seconds = event.timeMs >= 0 ? event.timeMs / 1000 : -((-event.timeMs + 999) / 1000);
+    auto& day = days[LearnerDay(seconds, store.Policy().dayStartsAtHour)];
     CountOne(&day.first);
     day.second = learnedCount;
   }

@@ -124,7 +124,9 @@ TEST_F(FitCommandTest, AFitKeptSchedulesThePlayersReviewsAndTheRetentionTakenIsT
   EXPECT_EQ(App().keeper.Store().Weights("ann", Direction::Read), nullptr);
   // The default model's schedule again, at the retention now chosen.
   EXPECT_EQ(App().keeper.Store().Card(card)->state.due, ReplayCard(reviews, App().keeper.Store().Policy()).due);
-  if (!window->Advice().found) EXPECT_EQ(App().keeper.Store().Card(card)->state.due, before.due);
+  if (!window->Advice().found) {
+    EXPECT_EQ(App().keeper.Store().Card(card)->state.due, before.due);
+  }
 }
 
 }  // namespace

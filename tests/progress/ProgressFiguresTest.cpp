@@ -85,7 +85,7 @@ TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
                                        {today - 29, 5, 3},
                                        {today - 10, 7, 4},
                                        {today - 2, 1, 6}};
-  FillDays(&figures, days, now);
+  FillDays(&figures, days, now, 0);
   const struct {
     int64_t daysAgo;
     int32_t reviews, learned;
@@ -95,6 +95,20 @@ TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
     EXPECT_EQ(day.reviews, e.reviews) << e.daysAgo << " days ago";
     EXPECT_EQ(day.learned, e.learned) << e.daysAgo << " days ago";
   }
+}
+
+// The plot's today is the learner's: before the day's start hour the last bar is still yesterday's.
+TEST(ProgressFigures, ThePlotsTodayStartsAtTheLearnersHour) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const int64_t now = At("2026-12-26T02:00:00Z");
+  ProgressFigures figures = FiguresOf({}, ReviewPolicy(), now);
+  FillDays(&figures, {{now / kDay - 1, 3, 0}}, now, 4);
+  EXPECT_EQ(figures.days.back().reviews, 3) << "the reviews of the evening before count as today";
+  FillDays(&figures, {{now / kDay - 1, 3, 0}}, now, 0);
+  EXPECT_EQ(figures.days.back().reviews, 0);
+  unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace
