@@ -10,6 +10,7 @@
 #include "app/GamePause.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
+#include "app/TypingCommand.h"
 #include "app/WritingCommand.h"
 #include "base/AppTitle.h"
 #include "platform/Dialog.h"
@@ -19,6 +20,7 @@
 #include "record/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
 #include "tileset/TileSet.h"
+#include "typing/TypingPairs.h"
 
 namespace {
 }  // namespace
@@ -29,15 +31,20 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
   const RecordView view = ViewOfRecord();
   const ReviewPolicy& policy = App().policy;
   std::vector<PairCounts> weak;
+  std::vector<PairCounts> weakWritten;
   bool played = false;
+  const int64_t now = App().Now();
   if (view.tileSet != nullptr) {
-    const PlayerRecord record =
-        App().keeper.RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
-    weak = WeakPairs(record, *view.tileSet, policy, App().Now());
-    played = std::any_of(record.pairs.begin(), record.pairs.end(),
-                         [](const PairCounts& counts) { return counts.shown > 0 || !counts.schedule.IsNew(); });
+    for (Direction direction : {Direction::Read, Direction::Write}) {
+      const PlayerRecord record =
+          App().keeper.RecordOf(*view.tileSet, view.tileSetFileName, view.playerName, direction);
+      (direction == Direction::Read ? weak : weakWritten) = WeakPairs(record, *view.tileSet, policy, now);
+      played = played || std::any_of(record.pairs.begin(), record.pairs.end(), [](const PairCounts& counts) {
+                 return counts.shown > 0 || !counts.schedule.IsNew();
+               });
+    }
   }
-  if (weak.empty()) {
+  if (weak.empty() && weakWritten.empty()) {
     plat::ShowMessageBox(mainWindow,
                          played ? "No weak symbols with this TileSet: you remember every pair you have played."
                                 : "No games played yet with this TileSet.",
@@ -50,12 +57,19 @@ int ShowWeakSymbols(plat::WindowId mainWindow) {
       });
   if (window == nullptr) return 0;
   window->SetPolicy(policy);
-  window->SetNow(App().Now());
+  window->SetNow(now);
+  window->SetWriteRows(std::move(weakWritten));
   if (view.tileSet->HasStrokeFaces())
     window->SetWriteHandler([mainWindow](const std::vector<PairKey>& pairs) {
       // The writing window works on the current TileSet: the one shown becomes it.
       AdoptRecordTileSet();
       WriteTheseLater(mainWindow, pairs);
+    });
+  if (!TypablePairs(*view.tileSet).empty())
+    window->SetTypeHandler([mainWindow](const std::vector<PairKey>& pairs) {
+      // The typing window works on the current TileSet too.
+      AdoptRecordTileSet();
+      TypeTheseLater(mainWindow, pairs);
     });
   const plat::WindowId opened = OpenRecordWindow(window, view.playerName, view.tileSetFileName);
   if (opened != plat::kNoWindow) App().windows.weakSymbols = opened;

@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/WeakSymbolsCommand.h"
+#include "app/TypingCommand.h"
 #include "app/WritingCommand.h"
 #include "base/Utilities.h"
 #include "board/Screen.h"
@@ -32,6 +33,7 @@
 #include "tileset/TileSetLoader.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSetLoader.h"
+#include "typing/TypingWindow.h"
 #include "writing/WritingWindow.h"
 
 namespace {
@@ -251,8 +253,22 @@ TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked
   EXPECT_EQ(out, (std::vector<int32_t>{0, 1}));
 }
 
+// "W&rite These" writes the weak write cards, worst first; the weak read cards stay in the list for
+// the other buttons.
 TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
   if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  PlayerRecord read{"Ann", {}};
+  PairCounts readWeak;
+  readWeak.pair = PairKey{7, 0};
+  readWeak.shown = 2;
+  readWeak.missed = 2;
+  readWeak.schedule.stability = 1;
+  readWeak.schedule.difficulty = 5;
+  readWeak.schedule.reps = 2;
+  readWeak.schedule.lastReview = App().Now() - 9 * 86400;
+  readWeak.schedule.due = readWeak.schedule.lastReview + 86400;
+  read.pairs.push_back(readWeak);
+  SeedRecord(Hiragana(), "Hiragana.til", read, Direction::Read);
   PlayerRecord ann{"Ann", {}};
   for (int32_t group : {4, 2}) {
     PairCounts counts;
@@ -267,13 +283,15 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
     counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
     ann.pairs.push_back(counts);
   }
-  SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Read);
+  SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Write);
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
   ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   const plat::WindowId weak = LastWeakSymbolsWindow();
   ASSERT_TRUE(plat::IsWindow(weak));
+  const auto* list = static_cast<WeakSymbolsWindow*>(static_cast<ChildWin*>(plat::GetWindowData(weak)));
+  ASSERT_EQ(list->Rows().size(), 3u) << "the read card listed with the write cards";
   const plat::WindowId before = LastWritingWindow();
   plat::test::PressButton(plat::GetControl(weak, kWeakWriteButton));
   plat::ProcessPendingMessages();
@@ -288,6 +306,44 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
   plat::test::PressKey(window->Window(), 0x0D);
   EXPECT_EQ(window->Symbol().pair, (PairKey{2, 0}));
   EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
+}
+
+// "T&ype These" hands the weak read cards, worst first, to Type the Answers; the weak write card is not
+// among them.
+TEST_F(WritingCommandTest, TypeTheseTypesTheWeakReadCards) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  auto weakCard = [](int32_t group, int64_t daysAgo) {
+    PairCounts counts;
+    counts.pair = PairKey{group, 0};
+    counts.shown = 2;
+    counts.missed = 1;
+    counts.schedule.stability = 2;
+    counts.schedule.difficulty = 5;
+    counts.schedule.reps = 2;
+    counts.schedule.lastReview = App().Now() - daysAgo * 86400;
+    counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
+    return counts;
+  };
+  SeedRecord(Hiragana(), "Hiragana.til", PlayerRecord{"Ann", {weakCard(5, 6), weakCard(7, 9)}}, Direction::Read);
+  SeedRecord(Hiragana(), "Hiragana.til", PlayerRecord{"Ann", {weakCard(4, 20)}}, Direction::Write);
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
+  plat::ProcessPendingMessages();
+  const plat::WindowId weak = LastWeakSymbolsWindow();
+  ASSERT_TRUE(plat::IsWindow(weak));
+  const plat::WindowId type = plat::GetControl(weak, kWeakTypeButton);
+  ASSERT_NE(type, plat::kNoWindow);
+  const plat::WindowId before = LastTypingWindow();
+  plat::test::PressButton(type);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(weak));
+  ASSERT_NE(LastTypingWindow(), before);
+  ASSERT_TRUE(plat::IsWindow(LastTypingWindow()));
+  auto* window = static_cast<TypingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastTypingWindow())));
+  ASSERT_EQ(window->Count(), 2u);
+  EXPECT_EQ(window->Card().pair, (PairKey{7, 0}));
+  plat::DestroyWindow(LastTypingWindow());
 }
 
 }  // namespace
