@@ -17,7 +17,7 @@
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
 #include "record/WeakPairs.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
 #include "tileset/TileSet.h"
 #include "typing/TypingPairs.h"

@@ -24,7 +24,7 @@
 #include "platform/TestDriver.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
 #include "scores/PlayerScores.h"
 #include "scores/ScoreFile.h"

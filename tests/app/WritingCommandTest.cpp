@@ -25,7 +25,7 @@
 #include "platform/TestDriver.h"
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"

@@ -12,7 +12,7 @@
 #include "platform/TestDriver.h"
 #include "record/RecordClock.h"
 #include "record/WeakPairs.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "support/TestWindows.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"

@@ -1,4 +1,4 @@
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 
 #include <algorithm>
 #include <cmath>
