@@ -73,6 +73,8 @@ struct AppContext {
   bool typingHidesBoard = false;
 
   RememberedTileSet remembered;
+  // The latest review a clock set back before it was told for (once for each).
+  int64_t clockBehindToldFor = 0;
 
   SoundChoice sound;
   int chosenZoom = 100;     // the zoom the player chose; a Game that does not fit is played smaller

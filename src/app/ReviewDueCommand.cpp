@@ -56,7 +56,7 @@ std::vector<PairKey> OfferToKeepGoing(plat::WindowId window, const std::vector<P
 }  // namespace
 
 void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now) {
-  static int64_t toldFor = 0;
+  int64_t& toldFor = App().clockBehindToldFor;
   const int64_t latest = LatestReview(pairs);
   const int64_t days = ClockDaysBehind(latest, now);
   if (days == 0 || toldFor == latest) return;

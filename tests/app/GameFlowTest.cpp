@@ -666,4 +666,43 @@ TEST_F(GameFlowTest, AWrongPickFlashesItsTilesUnlessTheSettingsSayNot) {
   }
 }
 
+// A wrong pick taken back (its second press makes it a double click, which asks for the strokes)
+// loses its frame at once, before the flash would end, and the clock's line no longer counts it.
+TEST_F(GameFlowTest, AWithdrawnMistakeLosesItsFrameAndTheClockItsCountAtOnce) {
+  Start();
+  ASSERT_NE(App().game, nullptr);
+  plat::test::RunLoopFor(20);
+  const Tile* a = Find("a");
+  const Tile* i = Find("I");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(i, nullptr);
+  const auto framed = [&](const Tile* tile) {
+    const plat::Rect r = tile->GetRect();
+    return plat::test::SurfacePixel(App().mainWindow, r.left + 2, (r.top + r.bottom) / 2) == kMistakeFrameColor;
+  };
+  // How far left the clock's text reaches on the board's bottom line.
+  const auto clockLeft = [] {
+    const plat::Rect client = plat::GetClientRect(App().mainWindow);
+    const double scale = plat::test::SurfaceScale(App().mainWindow);
+    const auto width = static_cast<int32_t>(client.right * scale);
+    const auto bottom = static_cast<int32_t>(client.bottom * scale);
+    int32_t left = width;
+    for (int32_t y = bottom - 16; y < bottom; ++y)
+      for (int32_t x = width / 2; x < left; ++x)
+        if (plat::test::SurfaceDevicePixel(App().mainWindow, x, y) != kBoardGreen) left = x;
+    return left;
+  };
+  ClickTile(a);
+  // The clock as it reads now without a mistake (the ticks stand still from here on).
+  App().game->ShowTime(plat::TickCount(), nullptr);
+  const int32_t clean = clockLeft();
+  const plat::Rect r = i->GetRect();
+  plat::test::DoubleClick(App().mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(App().game->TotalMistakes(), 0);
+  EXPECT_FALSE(framed(i)) << "no waiting for the flash to end";
+  EXPECT_FALSE(framed(a));
+  EXPECT_EQ(clockLeft(), clean) << "the clock counts no mistake";
+}
+
 }  // namespace

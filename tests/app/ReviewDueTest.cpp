@@ -179,6 +179,23 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Alphabet'' -- Review");
 }
 
+// With no new pairs a day, a learner with nothing due is still offered more, and gets them.
+TEST_F(ReviewDueTest, WithNoNewPairsADayNothingDueStillOffersMore) {
+  plat::WriteProfileString("Defaults", "NewPerDay", "0", "TESSORA.INI");
+  WriteRecord({Reviewed(0, 3600, 2 * kDay + 3600, 1)});
+  Start();
+  answer_ = plat::kIdYes;
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0],
+            "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
+            "Would you like to keep going with 13 more?");
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_EQ(Dealt().size(), 13u);
+  EXPECT_EQ(Dealt().find('a'), std::string::npos) << "the pair just learned is not among them";
+}
+
 // A review Game's Screens carry two or three decoys, capitals whose letter is not dealt there. A decoy
 // picked with a letter forgets that letter alone, and a Screen ends when only its decoys are left; the
 // decoys' pairs get nothing in the record.

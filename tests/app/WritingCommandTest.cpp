@@ -213,6 +213,35 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_NE(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
 }
 
+// The due symbols come first, most overdue first, before the weak ones not due, those missed most in
+// Games and the new ones.
+TEST_F(WritingCommandTest, TheDueSymbolsAreAskedFirst) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  TileSet hiragana;
+  ASSERT_EQ(LoadTileSetFile("Hiragana.til", &hiragana), 0);
+  auto card = [](int32_t group, int64_t dueIn, int32_t missed, bool forgotten, double stability) {
+    PairCounts counts;
+    counts.pair = PairKey{group, 0};
+    counts.shown = 6;
+    counts.missed = missed;
+    counts.schedule.stability = stability;
+    counts.schedule.difficulty = 5;
+    counts.schedule.reps = 3;
+    counts.schedule.lastReview = kNow - 2 * kDay;
+    counts.schedule.due = kNow + dueIn;
+    counts.schedule.lastForgotten = forgotten;
+    return counts;
+  };
+  PlayerRecord ann{"Ann", {card(3, 30 * kDay, 5, false, 400),   // missed most in Games, well known
+                           card(4, 2 * kDay, 0, true, 3),        // forgotten at its last review: weak
+                           card(5, -kDay, 0, false, 3),          // due yesterday
+                           card(6, -3 * kDay, 0, false, 3)}};    // due three days ago
+  std::vector<int32_t> order;
+  for (const PairKey& pair : WritingOrder(ann, hiragana, kNow, ReviewPolicy(), -1)) order.push_back(pair.group);
+  ASSERT_GE(order.size(), 5u);
+  EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + 5), (std::vector<int32_t>{6, 5, 4, 3, 0}));
+}
+
 TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked) {
   if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
   TileSet hiragana;
