@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameWatch.h"
 #include "app/RecordTileSet.h"
 #include "newgame/GameChoices.h"
 #include "platform/Window.h"
@@ -58,8 +59,11 @@ struct AppContext {
   TileSet* tileSet = nullptr;  // the current TileSet, borrowed from choices.loadedTileSet
   Game* game = nullptr;        // the Game in play, owned
   GameKind kind = GameKind::kLevel;
+  GameWatch watch;               // what watches the Game in play
+  Game* paused = nullptr;        // the Game an open owned window paused; cleared when that Game goes
   plat::WindowId startButton = plat::kNoWindow;
   plat::WindowId mainWindow = plat::kNoWindow;
+  std::string dueLine;  // the due line the empty board shows; empty when none is shown
   bool showDiagnostics = false;  // switched in the About box; makes the instructions launcher talk
 
   // The learning record of the current player and TileSet, kept for the whole run.

@@ -40,29 +40,6 @@ constexpr int32_t kTilesPerScreen = 30;
 constexpr int kFeedbackRoom = 514;
 
 
-// Notes that the Game in play is over, for the click that finished it.
-class FinishWatcher final : public PlayObserver {
- public:
-  void ScreenShown(const Screen&) override {}
-  void PairMatched(const Tile&, const Tile&) override {}
-  void Mistake(const Tile&, const Tile&) override {}
-  void HintAsked(const Tile&) override {}
-  void GameFinished() override { finished_ = true; }
-  // Whether the Game finished since the last call.
-  bool TakeFinished() {
-    const bool finished = finished_;
-    finished_ = false;
-    return finished;
-  }
-
- private:
-  bool finished_ = false;
-};
-FinishWatcher finishWatcher;
-// What the player sees of a mistake.
-MistakeFeedback mistakeFeedback;
-// The Game's observers: the learning record's counter, the finish watcher, the mistake feedback.
-PlayObservers gameObservers;
 
 void GoIdle(plat::WindowId window) {
   ShowStartButton(window);
@@ -128,10 +105,10 @@ void LeaveUnfinishedGame() {
   if (App().game != nullptr && !App().game->IsFinished()) App().keeper.Save();
 }
 
-void EndMistakeFlash() { mistakeFeedback.EndFlash(); }
+void EndMistakeFlash() { App().watch.mistakes.EndFlash(); }
 
 void EndCurrentGame() {
-  mistakeFeedback.Reset(nullptr, plat::kNoWindow, false);
+  App().watch.mistakes.Reset(nullptr, plat::kNoWindow, false);
   if (App().game != nullptr) {
     LeaveUnfinishedGame();
     App().keeper.Stop();
@@ -210,12 +187,12 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Gam
                    TileSetReviews(App().keeper, *App().tileSet, App().choices.tileSetFileName,
                                   App().choices.playerName, Direction::Read),
                    App().Now());
-  finishWatcher.TakeFinished();
+  App().watch.finish.TakeFinished();
   // The mistakes show on the board and in the clock unless the settings turn that off.
   App().game->showMistakes = MistakeFeedbackWanted();
-  mistakeFeedback.Reset(App().game, window, App().game->showMistakes);
-  gameObservers.Reset({App().game->Observer(), &finishWatcher, &mistakeFeedback});
-  App().game->SetObserver(&gameObservers);
+  App().watch.mistakes.Reset(App().game, window, App().game->showMistakes);
+  App().watch.observers.Reset({App().game->Observer(), &App().watch.finish, &App().watch.mistakes});
+  App().game->SetObserver(&App().watch.observers);
   if (practice == nullptr) {
     App().game->TakeLevel(*App().tileSet, App().choices.level);
   } else {
@@ -267,12 +244,12 @@ int StartGameOf(plat::WindowId window, const std::vector<PairKey>* practice, Gam
 
 void HandleBoardClick(plat::WindowId window, int32_t x, int32_t y) {
   App().game->LeftClick(x, y);
-  if (finishWatcher.TakeFinished()) FinishGame(window);
+  if (App().watch.finish.TakeFinished()) FinishGame(window);
 }
 
 void HandleBoardDoubleClick(plat::WindowId window, int32_t x, int32_t y) {
   App().game->DoubleClick(x, y);
-  if (finishWatcher.TakeFinished()) FinishGame(window);
+  if (App().watch.finish.TakeFinished()) FinishGame(window);
 }
 
 void ShowCompletionBox(plat::WindowId window) {

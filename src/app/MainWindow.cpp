@@ -36,7 +36,6 @@ constexpr int32_t kDueLineGap = 10;
 constexpr int32_t kDueLineHeight = 24;
 constexpr plat::Color kBoardText = 0xFFFFFF;
 
-std::string dueLine;
 
 // Where the due line goes: the board's width, under the start button.
 plat::Rect DueLineRect(plat::WindowId window) {
@@ -132,7 +131,7 @@ uint16_t RegisterMainWindowClass() {
 
 const std::string& BoardDueLine() {
   static const std::string kNone;
-  return App().startButton != plat::kNoWindow && plat::IsWindow(App().startButton) ? dueLine : kNone;
+  return App().startButton != plat::kNoWindow && plat::IsWindow(App().startButton) ? App().dueLine : kNone;
 }
 
 std::string DueLineText(int32_t due) {
@@ -145,9 +144,9 @@ void RemoveStartButton() {
     const plat::WindowId board = plat::GetParent(App().startButton);
     const plat::Rect line = DueLineRect(board);
     plat::DestroyWindow(App().startButton);
-    if (!dueLine.empty()) plat::InvalidateRect(board, &line, true);
+    if (!App().dueLine.empty()) plat::InvalidateRect(board, &line, true);
   }
-  dueLine.clear();
+  App().dueLine.clear();
   App().startButton = plat::kNoWindow;
 }
 
@@ -161,7 +160,7 @@ void ShowStartButton(plat::WindowId window) {
   App().startButton =
       plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
                          y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
-  dueLine = DueLineText(DueReviewsOfRecord());
+  App().dueLine = DueLineText(DueReviewsOfRecord());
   const plat::Rect line = DueLineRect(window);
   plat::InvalidateRect(window, &line, true);
 }
@@ -203,7 +202,7 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
         plat::Rect line = DueLineRect(window);
         dc->SetTextColor(kBoardText);
         dc->SetBackgroundOpaque(false);
-        dc->DrawText(dueLine.c_str(), -1, &line, plat::kTextCenter | plat::kTextSingleLine | plat::kTextNoPrefix);
+        dc->DrawText(App().dueLine.c_str(), -1, &line, plat::kTextCenter | plat::kTextSingleLine | plat::kTextNoPrefix);
       }
       return 0;
     }
