@@ -31,7 +31,7 @@ std::vector<PairCounts> DuePairs(const PlayerRecord& player, int64_t at, const R
 int RunDue(const std::vector<std::string>& args) {
   std::string tileSet, playerName;
   bool onePlayer = false;
-  int64_t at = RecordNow();
+  int64_t at = ReadClock(RecordClock());
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--player" && i + 1 < args.size()) {
       playerName = args[++i];

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   constexpr int64_t kDay = 86400;
-  const int64_t now = RecordNow();
+  const int64_t now = ReadClock(RecordClock());
   PlayerRecord player;
   size_t n = 0;
   for (int32_t g = 0; g < tileSet.GroupCount(); ++g)

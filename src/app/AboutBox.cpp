@@ -1,6 +1,6 @@
 #include "app/AboutBox.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* OkCaption() { return showDiagnostics ? "alright" : "OK"; }
+const char* OkCaption() { return App().showDiagnostics ? "alright" : "OK"; }
 
 // Held, not toggled: a Caps Lock that is on does not count, and neither does a key let go earlier.
 bool DiagnosticsKeyHeld() {
@@ -36,7 +36,7 @@ intptr_t AboutBoxProc(plat::WindowId dialog, uint32_t message, plat::WParam wPar
     case plat::kMsgInitDialog: {
       plat::WindowId ok = plat::GetControl(dialog, kAboutOk);
       plat::SetFocus(ok);
-      if (showDiagnostics) plat::SetWindowText(ok, OkCaption());
+      if (App().showDiagnostics) plat::SetWindowText(ok, OkCaption());
       return 0;
     }
     case plat::kMsgCommand:
@@ -48,7 +48,7 @@ intptr_t AboutBoxProc(plat::WindowId dialog, uint32_t message, plat::WParam wPar
           plat::EndDialog(dialog, 0);
           return 1;
         case kAboutNoticeButton:
-          showDiagnostics = DiagnosticsKeyHeld();
+          App().showDiagnostics = DiagnosticsKeyHeld();
           plat::RunModalDialog(IntellectualPropertyBoxTemplate(), plat::kNoWindow, &AboutBoxProc, 0);
           // Reactivation shows the flag too, but not every desktop gives the box back its activation.
           plat::SetWindowText(plat::GetControl(dialog, kAboutOk), OkCaption());

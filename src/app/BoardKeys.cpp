@@ -1,6 +1,6 @@
 #include "app/BoardKeys.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "board/BoardFocus.h"
 #include "game/Game.h"
@@ -21,7 +21,7 @@ constexpr plat::WParam kKeyDrawing = 'D';
 void ClickAtFocus(plat::WindowId window, plat::WParam key) {
   int32_t x = 0;
   int32_t y = 0;
-  if (!currentGame->Focus().FocusPoint(&x, &y)) return;
+  if (!App().game->Focus().FocusPoint(&x, &y)) return;
   const plat::LParam at = MousePosition(x, y);
   if (key == kKeyHint) {
     plat::SendMessage(window, plat::kMsgRButtonDown, 0, at);
@@ -36,9 +36,9 @@ void ClickAtFocus(plat::WindowId window, plat::WParam key) {
 }  // namespace
 
 void HandleBoardKey(plat::WindowId window, plat::WParam key, plat::LParam flags) {
-  if (currentGame == nullptr || currentGame->IsFinished() || plat::IsKeyDown(plat::kKeyControl)) return;
-  BoardFocus& focus = currentGame->Focus();
-  const Screen* screen = currentGame->CurrentScreen();
+  if (App().game == nullptr || App().game->IsFinished() || plat::IsKeyDown(plat::kKeyControl)) return;
+  BoardFocus& focus = App().game->Focus();
+  const Screen* screen = App().game->CurrentScreen();
   BoardFocus::Direction direction;
   switch (key) {
     case kKeyHome:

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/GamePause.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
@@ -11,19 +11,17 @@
 #include "base/PlayerNames.h"
 #include "fitting/FitWindow.h"
 #include "platform/System.h"
-#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 
 namespace {
-plat::WindowId lastWindow = plat::kNoWindow;
 }  // namespace
 
 int ShowFitSchedule(plat::WindowId mainWindow) {
-  if (BringForwardInstead(lastWindow)) return 0;
+  if (BringForwardInstead(App().windows.fit)) return 0;
   const RecordView view = ViewOfRecord();
   const std::string player = FoldedPlayerName(view.playerName);
-  const ReviewPolicy policy = ReviewPolicySetting();
-  RecordKeeper& keeper = AppRecordKeeper();
+  const ReviewPolicy& policy = App().policy;
+  RecordKeeper& keeper = App().keeper;
   keeper.Save();  // the Game in play's reviews count too
   const auto dayOf = [hour = policy.dayStartsAtHour](int64_t timeMs) {
     const int64_t seconds = timeMs >= 0 ? timeMs / 1000 : -((-timeMs + 999) / 1000);
@@ -38,12 +36,14 @@ int ShowFitSchedule(plat::WindowId mainWindow) {
   request.retention = policy.retention;
   request.newPerDay = policy.newPerDay;
   request.onWeights = [player, mainWindow](Direction direction, const FsrsWeights* weights) {
-    AppRecordKeeper().Store().SetWeights(player, direction, weights, RecordNow() * 1000);
+    App().keeper.Store().SetWeights(player, direction, weights, App().Now() * 1000);
     plat::InvalidateRect(mainWindow, nullptr, true);
   };
   request.onRetention = [](double retention) {
     const std::string percent = std::to_string(static_cast<int>(retention * 100 + 0.5));
     plat::WriteProfileString("Defaults", "Retention", percent.c_str(), kSettingsFile);
+    // The next Games, grades and windows schedule for it.
+    ReloadReviewPolicy();
   };
   auto* window = new (std::nothrow) FitWindow(mainWindow, std::move(request));
   if (window == nullptr) return 0;
@@ -52,8 +52,8 @@ int ShowFitSchedule(plat::WindowId mainWindow) {
     return 0;
   }
   PauseGameWhileOpen(window);
-  lastWindow = window->Window();
+  App().windows.fit = window->Window();
   return 0;
 }
 
-plat::WindowId LastFitWindow() { return lastWindow; }
+plat::WindowId LastFitWindow() { return App().windows.fit; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/AppContext.h"
 #include "platform/Window.h"
 #include "record/LearningRecord.h"
 
@@ -17,6 +18,9 @@ int StartGame(plat::WindowId window);
 int StartDealtGame(plat::WindowId window, const std::vector<PairKey>* practice);
 // Starts a Game of the given pairs as a practice Game is, titled "Tessora -- ``NAME'' -- Review".
 int StartReviewGame(plat::WindowId window, const std::vector<PairKey>& pairs);
+// A Game of pairs a record window or Review Due chose (`kind` kPractice or kReview): makes the TileSet
+// the window showed the current one, ends the Game in play and starts this one. 0.
+int StartRecordGame(plat::WindowId window, const std::vector<PairKey>& pairs, GameKind kind);
 // Writes the learning record of a Game the player leaves before its end (New Game, Exit, closing).
 void LeaveUnfinishedGame();
 // Destroys the current Game, if any, writing its learning record first when it was not finished.

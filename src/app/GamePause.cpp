@@ -1,26 +1,21 @@
 #include "app/GamePause.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "game/Game.h"
 #include "platform/Window.h"
 #include "windows/ChildWin.h"
 
-namespace {
-// The Game the open window paused; cleared when that Game goes first.
-Game* pausedGame = nullptr;
-}  // namespace
-
 void PauseGameWhileOpen(ChildWin* window) {
-  if (window == nullptr || currentGame == nullptr || currentGame->IsFinished() || pausedGame != nullptr)
+  if (window == nullptr || App().game == nullptr || App().game->IsFinished() || App().paused != nullptr)
     return;
   // Only a window that disabled the main window enables it again, which ends the pause.
-  if (plat::IsWindowEnabled(mainWindow)) return;
-  pausedGame = currentGame;
-  pausedGame->BeginPause();
+  if (plat::IsWindowEnabled(App().mainWindow)) return;
+  App().paused = App().game;
+  App().paused->BeginPause();
   window->OnOwnerEnabled([] {
-    if (pausedGame != nullptr) pausedGame->EndPause();
-    pausedGame = nullptr;
+    if (App().paused != nullptr) App().paused->EndPause();
+    App().paused = nullptr;
   });
 }
 
-void ForgetPausedGame() { pausedGame = nullptr; }
+void ForgetPausedGame() { App().paused = nullptr; }

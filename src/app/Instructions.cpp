@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "platform/ByteIO.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
@@ -40,7 +40,6 @@ constexpr uint64_t kMaxShownBytes = 4 << 20;
 // The copy a viewer was started on: it stays while the viewer may still read it, and goes when the
 // program ends, so that no copy is left in the play folder.
 std::string copyForViewer;
-plat::WindowId lastOwnWindow = plat::kNoWindow;
 
 void RemoveCopyForViewer() {
   if (!copyForViewer.empty()) std::remove(copyForViewer.c_str());
@@ -64,14 +63,14 @@ void ShowInOwnWindow(plat::WindowId mainWindow, const char* document, const std:
     return;
   }
   const std::string text = RtfToText(std::string(bytes.begin(), bytes.end()));
-  lastOwnWindow = ShowInstructionsWindow(mainWindow, text);
-  if (lastOwnWindow == plat::kNoWindow)
+  App().windows.instructions = ShowInstructionsWindow(mainWindow, text);
+  if (App().windows.instructions == plat::kNoWindow)
     Box(mainWindow, "Warning! Low memory! Save and exit program!", nullptr);
 }
 
 }  // namespace
 
-plat::WindowId LastInstructionsWindow() { return lastOwnWindow; }
+plat::WindowId LastInstructionsWindow() { return App().windows.instructions; }
 
 void AddTrailingBackslash(std::string* directory) {
   if (!directory->empty() && directory->back() != kDirSeparator) directory->push_back(kDirSeparator);
@@ -104,13 +103,13 @@ void ShowInstructions(plat::WindowId mainWindow) {
   }
   AddTrailingBackslash(&fullPath);
   fullPath += copyName;
-  if (showDiagnostics) Box(mainWindow, fullPath, "pathname of document");
+  if (App().showDiagnostics) Box(mainWindow, fullPath, "pathname of document");
 
   // The viewer text starts with a quote, as the boxes show it; the program itself is kept apart.
   std::string program;
   const int found = plat::FindProgramForDocument(fullPath, &program);
   const std::string viewer = "\"" + program;
-  if (found <= kLaunchErrorLimit && !showDiagnostics) {
+  if (found <= kLaunchErrorLimit && !App().showDiagnostics) {
     // No application claims the document: the program shows it itself.
     ShowInOwnWindow(mainWindow, document, fullPath);
     return;
@@ -121,18 +120,18 @@ void ShowInstructions(plat::WindowId mainWindow) {
   }
 
   std::string commandLine = viewer;
-  if (showDiagnostics) Box(mainWindow, viewer, "Executable");
+  if (App().showDiagnostics) Box(mainWindow, viewer, "Executable");
 
   // Paths have no short forms here: the command line names the program as it is.
   commandLine = program;
-  if (showDiagnostics) {
+  if (App().showDiagnostics) {
     Box(mainWindow, viewer, "Executable");
     Box(mainWindow, commandLine, "Executable short filename");
   }
 
   commandLine += ' ';
   commandLine += fullPath;
-  if (showDiagnostics) Box(mainWindow, commandLine, "Short filename command line");
+  if (App().showDiagnostics) Box(mainWindow, commandLine, "Short filename command line");
 
   // The command line is only shown: the program is started without a shell, with the document as
   // one separate argument, so no character of a path can change what runs.
@@ -141,7 +140,7 @@ void ShowInstructions(plat::WindowId mainWindow) {
     KeepCopyUntilExit(fullPath);
     return;
   }
-  if (showDiagnostics) {
+  if (App().showDiagnostics) {
     ErrorBox(mainWindow, "Error %ld attempting to open instructions file.", started);
     Box(mainWindow, commandLine, "Command line failed:");
   }

@@ -8,7 +8,7 @@
 // directory and starts the program the desktop associates with it on that copy, which is removed when
 // the program ends. When no program claims the document or the one that does cannot start, the
 // program's own window shows the document's text and the copy goes at once. Every other failure is
-// shown in a box owned by `mainWindow`; with `showDiagnostics` set, so are every intermediate value
+// shown in a box owned by `mainWindow`; with `App().showDiagnostics` set, so are every intermediate value
 // and the launch's failures, as before the own window comes up.
 void ShowInstructions(plat::WindowId mainWindow);
 

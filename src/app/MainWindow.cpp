@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AboutBox.h"
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/BestScoresCommand.h"
 #include "app/BoardKeys.h"
 #include "app/FitCommand.h"
@@ -36,11 +36,10 @@ constexpr int32_t kDueLineGap = 10;
 constexpr int32_t kDueLineHeight = 24;
 constexpr plat::Color kBoardText = 0xFFFFFF;
 
-std::string dueLine;
 
 // Where the due line goes: the board's width, under the start button.
 plat::Rect DueLineRect(plat::WindowId window) {
-  if (startButton == plat::kNoWindow || !plat::IsWindow(startButton)) return plat::Rect{};
+  if (App().startButton == plat::kNoWindow || !plat::IsWindow(App().startButton)) return plat::Rect{};
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t top = (client.top + client.bottom - kStartButtonHeight) / 2 + kStartButtonHeight + kDueLineGap;
   return plat::Rect{client.left, top, client.right, top + kDueLineHeight};
@@ -73,9 +72,6 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdWeakSymbols:
       ShowWeakSymbols(window);
       break;
-    case kCmdPractise:
-      PractiseCommand(window);
-      break;
     case kCmdReviewDue:
       ReviewDueCommand(window);
       break;
@@ -85,14 +81,8 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
     case kCmdWriteSymbols:
       ShowWriting(window, nullptr);
       break;
-    case kCmdWriteThese:
-      WriteTheseCommand(window);
-      break;
     case kCmdTypeAnswers:
       ShowTyping(window, nullptr);
-      break;
-    case kCmdTypeThese:
-      TypeTheseCommand(window);
       break;
     case kCmdFitSchedule:
       ShowFitSchedule(window);
@@ -116,7 +106,7 @@ void HandleCommand(plat::WindowId window, plat::WParam command) {
       ShowAboutBox();
       break;
     case kCmdAboutTileSet:
-      ShowAboutTileSetOf(window, currentTileSet);
+      ShowAboutTileSetOf(window, App().tileSet);
       break;
     case kCmdInstructions:
       ShowInstructions(window);
@@ -141,7 +131,7 @@ uint16_t RegisterMainWindowClass() {
 
 const std::string& BoardDueLine() {
   static const std::string kNone;
-  return startButton != plat::kNoWindow && plat::IsWindow(startButton) ? dueLine : kNone;
+  return App().startButton != plat::kNoWindow && plat::IsWindow(App().startButton) ? App().dueLine : kNone;
 }
 
 std::string DueLineText(int32_t due) {
@@ -150,27 +140,27 @@ std::string DueLineText(int32_t due) {
 }
 
 void RemoveStartButton() {
-  if (startButton != plat::kNoWindow && plat::IsWindow(startButton)) {
-    const plat::WindowId board = plat::GetParent(startButton);
+  if (App().startButton != plat::kNoWindow && plat::IsWindow(App().startButton)) {
+    const plat::WindowId board = plat::GetParent(App().startButton);
     const plat::Rect line = DueLineRect(board);
-    plat::DestroyWindow(startButton);
-    if (!dueLine.empty()) plat::InvalidateRect(board, &line, true);
+    plat::DestroyWindow(App().startButton);
+    if (!App().dueLine.empty()) plat::InvalidateRect(board, &line, true);
   }
-  dueLine.clear();
-  startButton = plat::kNoWindow;
+  App().dueLine.clear();
+  App().startButton = plat::kNoWindow;
 }
 
 void ShowStartButton(plat::WindowId window) {
   RemoveStartButton();
-  if (currentGame != nullptr && !currentGame->IsFinished()) return;
+  if (App().game != nullptr && !App().game->IsFinished()) return;
   plat::Rect client = plat::GetClientRect(window);
   if (client.Width() < kStartButtonWidth || client.Height() < kStartButtonHeight) return;
   int32_t x = (client.left + client.right - kStartButtonWidth) / 2;
   int32_t y = (client.top + client.bottom - kStartButtonHeight) / 2;
-  startButton =
+  App().startButton =
       plat::CreateWindow(0, plat::kButtonClass, kStartButtonText, plat::kStyleChild | plat::kStyleVisible, x,
                          y, kStartButtonWidth, kStartButtonHeight, window, kCmdNewGame, nullptr);
-  dueLine = DueLineText(DueReviewsOfRecord());
+  App().dueLine = DueLineText(DueReviewsOfRecord());
   const plat::Rect line = DueLineRect(window);
   plat::InvalidateRect(window, &line, true);
 }
@@ -207,12 +197,12 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
     case plat::kMsgPaint: {
       plat::Rect paintRect;
       std::unique_ptr<plat::DrawContext> dc = plat::BeginPaint(window, &paintRect);
-      if (currentGame != nullptr && !WritingHidesBoard() && !TypingHidesBoard()) currentGame->Paint(dc.get(), &paintRect);
+      if (App().game != nullptr && !WritingHidesBoard() && !TypingHidesBoard()) App().game->Paint(dc.get(), &paintRect);
       if (!BoardDueLine().empty()) {
         plat::Rect line = DueLineRect(window);
         dc->SetTextColor(kBoardText);
         dc->SetBackgroundOpaque(false);
-        dc->DrawText(dueLine.c_str(), -1, &line, plat::kTextCenter | plat::kTextSingleLine | plat::kTextNoPrefix);
+        dc->DrawText(App().dueLine.c_str(), -1, &line, plat::kTextCenter | plat::kTextSingleLine | plat::kTextNoPrefix);
       }
       return 0;
     }
@@ -228,13 +218,13 @@ plat::Result MainWindowProc(plat::WindowId window, uint32_t message, plat::WPara
       }
       return 0;
     case plat::kMsgLButtonDown:
-      if (currentGame != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));
+      if (App().game != nullptr) HandleBoardClick(window, MouseX(lParam), MouseY(lParam));
       return 0;
     case plat::kMsgLButtonDblClk:
-      if (currentGame != nullptr) HandleBoardDoubleClick(window, MouseX(lParam), MouseY(lParam));
+      if (App().game != nullptr) HandleBoardDoubleClick(window, MouseX(lParam), MouseY(lParam));
       return 0;
     case plat::kMsgRButtonDown:
-      if (currentGame != nullptr) currentGame->RightClick(MouseX(lParam), MouseY(lParam));
+      if (App().game != nullptr) App().game->RightClick(MouseX(lParam), MouseY(lParam));
       return 0;
     case plat::kMsgKeyDown:
       HandleBoardKey(window, wParam, lParam);

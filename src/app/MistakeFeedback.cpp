@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "board/Tile.h"
 #include "game/Game.h"
 #include "platform/DrawContext.h"

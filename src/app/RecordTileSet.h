@@ -28,3 +28,6 @@ void AdoptRecordTileSet();
 // the TileSet the window would show at any moment, else `open`, the command's own window still up.
 // True when it brought one forward (the command then opens nothing).
 bool BringForwardInstead(plat::WindowId open);
+
+// The box "The TileSet "NAME" cannot be read.", owned by `owner`.
+void TellTileSetUnreadable(plat::WindowId owner, const std::string& tileSetFileName);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "platform/System.h"
 
 std::string RememberedTileSetName() {
@@ -20,7 +20,7 @@ std::string RememberedPlayerName() {
 }
 
 void ReadRememberedChoices() {
-  std::snprintf(gameChoices.tileSetFileName, sizeof gameChoices.tileSetFileName, "%s",
+  std::snprintf(App().choices.tileSetFileName, sizeof App().choices.tileSetFileName, "%s",
                 RememberedTileSetName().c_str());
-  std::snprintf(gameChoices.playerName, sizeof gameChoices.playerName, "%s", RememberedPlayerName().c_str());
+  std::snprintf(App().choices.playerName, sizeof App().choices.playerName, "%s", RememberedPlayerName().c_str());
 }

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/GameFlow.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/WeakSymbolsCommand.h"
+#include "base/AppTitle.h"
 #include "game/Game.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/TextCodec.h"
 #include "record/Fsrs.h"
-#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewQueue.h"
 #include "record/ReviewRules.h"
@@ -23,13 +23,8 @@
 #include "resources/MainResources.h"
 
 namespace {
-const char kAppTitle[] = "Tessora";
 // A review Screen of 30 tiles keeps three for decoys: it holds this many pairs.
 constexpr int32_t kReviewScreenPairs = (2 * kPairsPerScreen - Game::kMostDecoys) / 2;
-
-bool DialogOpen() {
-  return gameChoices.newGameDialog != plat::kNoWindow && plat::IsWindow(gameChoices.newGameDialog);
-}
 
 // Once the due pairs and the day's new pairs are played: says when the next pair falls due and offers
 // to keep going with the pairs remembered least, then new pairs beyond the day's limit. The pairs to
@@ -61,7 +56,7 @@ std::vector<PairKey> OfferToKeepGoing(plat::WindowId window, const std::vector<P
 }  // namespace
 
 void TellAClockBehind(plat::WindowId window, const std::vector<PairReview>& pairs, int64_t now) {
-  static int64_t toldFor = 0;
+  int64_t& toldFor = App().clockBehindToldFor;
   const int64_t latest = LatestReview(pairs);
   const int64_t days = ClockDaysBehind(latest, now);
   if (days == 0 || toldFor == latest) return;
@@ -82,10 +77,10 @@ void RefreshReviewDueItem(plat::WindowId mainWindow) {
   const RecordView view = ViewOfRecord();
   std::string text = "Review &Due...";
   if (view.tileSet != nullptr) {
-    const int64_t now = RecordNow();
+    const int64_t now = App().Now();
     text = ReviewDueItemText(
-        TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
-        now, ReviewPolicySetting(), AppRecordKeeper().NewCardsToday(view.playerName, Direction::Read, now));
+        TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+        now, App().policy, App().keeper.NewCardsToday(view.playerName, Direction::Read, now));
   }
   plat::SetMenuItemText(menu, kCmdReviewDue, text);
 }
@@ -94,29 +89,27 @@ int32_t DueReviewsOfRecord() {
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) return 0;
   return DueCount(
-      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
-      RecordNow(), ReviewPolicySetting());
+      TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read),
+      App().Now(), App().policy);
 }
 
 int ReviewDueCommand(plat::WindowId mainWindow) {
-  if (DialogOpen()) {
-    plat::SetActiveWindow(gameChoices.newGameDialog);
+  if (App().GameStartOpen()) {
+    plat::SetActiveWindow(App().choices.newGameDialog);
     return 0;
   }
   const RecordView view = ViewOfRecord();
   if (view.tileSet == nullptr) {
-    const std::string text = "The TileSet \"" + view.tileSetFileName + "\" cannot be read.";
-    plat::ShowMessageBox(mainWindow, plat::DisplayText(text.c_str(), static_cast<int>(text.size())).c_str(),
-                         kAppTitle, plat::kBoxOk);
+    TellTileSetUnreadable(mainWindow, view.tileSetFileName);
     return 0;
   }
-  const int64_t now = RecordNow();
-  const ReviewPolicy policy = ReviewPolicySetting();
+  const int64_t now = App().Now();
+  const ReviewPolicy policy = App().policy;
   const std::vector<PairReview> pairs =
-      TileSetReviews(AppRecordKeeper(), *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
+      TileSetReviews(App().keeper, *view.tileSet, view.tileSetFileName, view.playerName, Direction::Read);
   TellAClockBehind(mainWindow, pairs, now);
   const ReviewSitting sitting =
-      DealReviewSitting(pairs, now, policy, AppRecordKeeper().NewCardsToday(view.playerName, Direction::Read, now),
+      DealReviewSitting(pairs, now, policy, App().keeper.NewCardsToday(view.playerName, Direction::Read, now),
                         kReviewScreenPairs);
   std::vector<PairKey> deal = sitting.deal;
   if (deal.empty()) deal = OfferToKeepGoing(mainWindow, pairs, now, policy);
@@ -129,9 +122,5 @@ int ReviewDueCommand(plat::WindowId mainWindow) {
                   sitting.dueLeft == 1 ? "is" : "are");
     plat::ShowMessageBox(mainWindow, text, kAppTitle, plat::kBoxOk);
   }
-  AdoptRecordTileSet();
-  if (currentTileSet == nullptr) return 0;
-  EndCurrentGame();
-  plat::InvalidateRect(mainWindow, nullptr, true);
-  return StartReviewGame(mainWindow, deal);
+  return StartRecordGame(mainWindow, deal, GameKind::kReview);
 }

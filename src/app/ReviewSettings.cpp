@@ -1,6 +1,6 @@
 #include "app/ReviewSettings.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "platform/System.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewPolicySettings.h"
@@ -14,6 +14,9 @@ int32_t NewPairsPerDayFromSetting(const std::string& text) {
   return WholeNumberSetting(text, 0, kMostNewPerDay, kDefaultNewPerDay);
 }
 
-double RetentionSetting() { return ReviewPolicySetting().retention; }
-
 ReviewPolicy ReviewPolicySetting() { return ReviewPolicyFromSettings(kSettingsFile); }
+
+void ReloadReviewPolicy() {
+  App().policy = ReviewPolicySetting();
+  App().keeper.SetPolicy(App().policy);
+}

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "game/Game.h"
 #include "platform/System.h"
 #include "resources/MainResources.h"
@@ -46,23 +46,50 @@ int CheckMenuCommand(plat::MenuId menu, int command) { return SetMenuCheck(menu,
 
 int UncheckMenuCommand(plat::MenuId menu, int command) { return SetMenuCheck(menu, command, false); }
 
-int IsMenuCommandChecked(plat::MenuId menu, int command) {
-  uint32_t state = 0;
-  if (!plat::GetMenuItemState(menu, command, &state)) return kMenuNoItem;
-  if (state == 0xFFFFFFFFu) return kMenuStateUnreadable;
-  return (state & kCheckBit) ? kMenuChecked : kMenuUnchecked;
+namespace {
+// Writes the context's sound choice to the Sound menu's check marks.
+void WriteSoundMarks(plat::MenuId menu) {
+  const SoundChoice& sound = App().sound;
+  SetMenuCheck(menu, kCmdNoSound, !sound.Any());
+  SetMenuCheck(menu, kCmdClackOnMatch, sound.clack);
+  SetMenuCheck(menu, kCmdPopOnMatch, sound.pop);
+  SetMenuCheck(menu, kCmdSpeakSounds, sound.speak);
 }
+
+bool* ChoiceOf(int command) {
+  SoundChoice& sound = App().sound;
+  switch (command) {
+    case kCmdClackOnMatch:
+      return &sound.clack;
+    case kCmdPopOnMatch:
+      return &sound.pop;
+    case kCmdSpeakSounds:
+      return &sound.speak;
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
+namespace {
+// Gives `game` the chosen sound on a match, and speech when `tileSet` speaks its symbols.
+void ApplySoundChoice(Game* game, const TileSet* tileSet) {
+  if (game == nullptr) return;
+  const SoundChoice& sound = App().sound;
+  game->SetSoundFile(sound.pop ? "pop01.wav" : (sound.clack ? "clack01.wav" : nullptr));
+  const bool tileSetSpeaks = tileSet != nullptr && (tileSet->Flags() & kSoundOnClickFlag) != 0;
+  game->speakSounds = sound.speak && tileSetSpeaks;
+}
+}  // namespace
 
 int SetNoSound(plat::WindowId window) {
   plat::MenuId menu = plat::GetMenu(window);
   if (menu == 0) return 2;
-  CheckMenuCommand(menu, kCmdNoSound);
-  UncheckMenuCommand(menu, kCmdClackOnMatch);
-  UncheckMenuCommand(menu, kCmdPopOnMatch);
-  UncheckMenuCommand(menu, kCmdSpeakSounds);
-  if (currentGame != nullptr) {
-    currentGame->speakSounds = false;
-    currentGame->SetSoundFile(nullptr);
+  App().sound = SoundChoice();
+  WriteSoundMarks(menu);
+  if (App().game != nullptr) {
+    App().game->speakSounds = false;
+    App().game->SetSoundFile(nullptr);
   }
   plat::WriteProfileString("Defaults", "SoundForDemo", "0", kSettingsFile);
   return 0;
@@ -71,30 +98,20 @@ int SetNoSound(plat::WindowId window) {
 void ToggleSoundCommand(plat::WindowId window, int command) {
   plat::MenuId menu = plat::GetMenu(window);
   if (menu == 0) return;
-  int now = IsMenuCommandChecked(menu, command);
-  if (now == kMenuNoItem) return;  // 1410 has no item in this menu
-  SetMenuCheck(menu, command, now != kMenuChecked);
-
-  bool clack = IsMenuCommandChecked(menu, kCmdClackOnMatch) == kMenuChecked;
-  bool pop = IsMenuCommandChecked(menu, kCmdPopOnMatch) == kMenuChecked;
-  bool speak = IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
-  SetMenuCheck(menu, kCmdNoSound, !(clack || pop || speak));
-
+  uint32_t state = 0;
+  bool* chosen = ChoiceOf(command);
+  if (chosen == nullptr || !plat::GetMenuItemState(menu, command, &state)) return;  // 1410 has no item here
+  *chosen = !*chosen;
+  WriteSoundMarks(menu);
   // The choice reaches the Game in play at once, with the same precedence as at Game start.
-  if (currentGame != nullptr) {
-    const char* sound = pop ? "pop01.wav" : (clack ? "clack01.wav" : nullptr);
-    currentGame->SetSoundFile(sound);
-    bool tileSetSpeaks = currentTileSet != nullptr && (currentTileSet->Flags() & kSoundOnClickFlag) != 0;
-    currentGame->speakSounds = speak && tileSetSpeaks;
-  }
+  ApplySoundChoice(App().game, App().tileSet);
 }
 
 void RememberSoundChoice(plat::WindowId window) {
-  plat::MenuId menu = plat::GetMenu(window);
-  if (menu == 0) return;
+  if (plat::GetMenu(window) == 0) return;
   std::string words;
   for (const SoundWord& sound : kSoundWords) {
-    if (IsMenuCommandChecked(menu, sound.command) != kMenuChecked) continue;
+    if (!*ChoiceOf(sound.command)) continue;
     if (!words.empty()) words += ' ';
     words += sound.word;
   }

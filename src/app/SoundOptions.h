@@ -3,13 +3,7 @@
 #include "platform/Menu.h"
 #include "platform/Window.h"
 
-// Results of IsMenuCommandChecked.
-constexpr int kMenuUnchecked = 0;
-constexpr int kMenuChecked = 1;
-constexpr int kMenuNoItem = 2;
-constexpr int kMenuStateUnreadable = 4;
-
-// Ticks "&No Sound", clears the other sound marks, silences the Game in play and writes
+// Chooses no sound (the menu ticks "&No Sound" and no other sound), silences the Game in play and writes
 // "SoundForDemo" = "0". 2 when the window has no menu, else 0.
 int SetNoSound(plat::WindowId window);
 
@@ -17,16 +11,14 @@ int SetNoSound(plat::WindowId window);
 int SetMenuCheck(plat::MenuId menu, int command, bool on);
 int CheckMenuCommand(plat::MenuId menu, int command);
 int UncheckMenuCommand(plat::MenuId menu, int command);
-// 1 checked, 0 not, 2 no such item, 4 a state of all ones.
-int IsMenuCommandChecked(plat::MenuId menu, int command);
 
-// The sound commands 1410, 1416 and 1420: toggle the command's own mark and keep "&No Sound" in step
-// (ticked exactly when no sound is chosen); the Game in play follows at once.
+// The sound commands 1410, 1416 and 1420: toggle the command's sound in the choice, whose marks the menu
+// then shows ("&No Sound" ticked exactly when no sound is chosen); the Game in play follows at once.
 void ToggleSoundCommand(plat::WindowId window, int command);
 
 // The player's own sound choice, kept in the settings once the player has made one: [Defaults] Sounds
 // holds "none", or the words "pop" and "speak" for the marks that were ticked.
-// Writes the marks of the menu as the player's choice (after any Sound command).
+// Writes the chosen sounds as the player's choice (after any Sound command).
 void RememberSoundChoice(plat::WindowId window);
 // At start-up, after SetNoSound: ticks the remembered marks again. A player who never chose (no such
 // key), or chose "none", keeps "&No Sound"; words it does not know are left out.

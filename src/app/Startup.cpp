@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "app/RememberedChoices.h"
 #include "app/ReviewDueCommand.h"
+#include "app/ReviewSettings.h"
+#include "base/AppTitle.h"
 #include "record/RecordKeeper.h"
 #include "app/SoundOptions.h"
 #include "app/ZoomOptions.h"
@@ -17,24 +19,27 @@ constexpr int32_t kMinHeight = 440;
 
 void ReadSettings() {
   ReadRememberedChoices();
-  gameChoices.loadedTileSet = nullptr;
-  gameChoices.level = 5;
-  gameChoices.newGameDialog = plat::kNoWindow;
+  App().choices.loadedTileSet = nullptr;
+  App().choices.level = 5;
+  App().choices.newGameDialog = plat::kNoWindow;
 }
 }  // namespace
 
-plat::WindowId StartTessora() {
+plat::WindowId StartTessora(AppContext& context) {
+  UseAppContext(&context);
   ReadSettings();
   if (plat::AnotherInstanceRunning())
-    plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", "Tessora",
+    plat::ShowMessageBox(plat::kNoWindow, "'Tessora' is already running.", kAppTitle,
                          plat::kBoxTaskModal | plat::kBoxIconWarning);
   // Every process has its own class registry here, so the class is registered even when another
   // copy of the program runs.
   if (!plat::IsClassRegistered(kMainWindowClass)) RegisterMainWindowClass();
   // The learning record is read once, before the first Game counts into it.
-  AppRecordKeeper().Open();
+  ReloadReviewPolicy();
+  App().keeper.Open();
 
-  mainWindow = plat::CreateWindow(0, kMainWindowClass, "Tessora", plat::kStyleOverlappedWindow,
+  plat::WindowId& mainWindow = context.mainWindow;
+  mainWindow = plat::CreateWindow(0, kMainWindowClass, kAppTitle, plat::kStyleOverlappedWindow,
                                   plat::kUseDefault, plat::kUseDefault, plat::kUseDefault, plat::kUseDefault,
                                   plat::kNoWindow, 0, nullptr);
   if (mainWindow == plat::kNoWindow) return plat::kNoWindow;
@@ -53,8 +58,8 @@ plat::WindowId StartTessora() {
   return mainWindow;
 }
 
-int RunTessora(int argc, char** argv) {
+int RunTessora(AppContext& context, int argc, char** argv) {
   plat::InitPlatform(argc, argv);
-  if (StartTessora() == plat::kNoWindow) return 1;
+  if (StartTessora(context) == plat::kNoWindow) return 1;
   return plat::RunMessageLoop();
 }

@@ -2,9 +2,11 @@
 
 #include "platform/Window.h"
 
-// Reads the remembered choices, creates and shows the main window, ticks "&No Sound". Returns the main
+struct AppContext;
+
+// Makes `context` the running program's, reads the remembered choices, creates and shows the main window, ticks "&No Sound". Returns the main
 // window (kNoWindow when it could not be made). Tests call this and then drive the loop themselves.
-plat::WindowId StartTessora();
+plat::WindowId StartTessora(AppContext& context);
 
 // The whole program: start-up, the message loop, and the exit code.
-int RunTessora(int argc, char** argv);
+int RunTessora(AppContext& context, int argc, char** argv);

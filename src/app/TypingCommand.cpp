@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
@@ -12,7 +12,6 @@
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "record/Fsrs.h"
-#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewRules.h"
 #include "record/TileSetReviews.h"
@@ -22,10 +21,6 @@
 #include "typing/TypingWindow.h"
 
 namespace {
-plat::WindowId lastWindow = plat::kNoWindow;
-bool boardHidden = false;
-// The pairs "T&ype These" chose, until the posted command opens their window.
-std::vector<PairKey> pendingPairs;
 
 const char kNoInputMethodTip[] =
     "The answers of this TileSet are kana: typing them needs an input method, and none is running.";
@@ -35,8 +30,7 @@ bool Speaks(const TileSet* tileSet) {
 }
 
 bool SoundOn(plat::WindowId mainWindow) {
-  const plat::MenuId menu = plat::GetMenu(mainWindow);
-  return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
+  return plat::GetMenu(mainWindow) != 0 && App().sound.speak;
 }
 
 // Whether the TileSet can be typed here and now: it has typable pairs, and kana answers find an input
@@ -50,7 +44,7 @@ bool Typable(const TileSet* tileSet) {
 // hearing, not reading: it is kept in the history and schedules nothing.
 void RecordAnswer(const TileSet* tileSet, const std::string& fileName, const std::string& player,
                   const PairKey& pair, Grade grade, bool byEar, int64_t responseMs) {
-  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, Direction::Read,
+  App().keeper.GradeOutsideGame(tileSet, fileName, player, pair, Direction::Read,
                                      byEar ? ReviewWay::Listening : ReviewWay::Typed, static_cast<int32_t>(grade),
                                      responseMs);
 }
@@ -78,62 +72,60 @@ std::vector<PairKey> TypingOrder(const std::vector<PairReview>& reviews, const T
 
 int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   if (BringForwardInstead(plat::kNoWindow)) return 0;
-  if (currentTileSet == nullptr) {
+  if (App().tileSet == nullptr) {
     const RecordView view = ViewOfRecord();
     if (!Typable(view.tileSet)) return 0;
     AdoptRecordTileSet();
   }
-  if (!Typable(currentTileSet)) return 0;
-  const double retention = RetentionSetting();
-  AppRecordKeeper().SetRetention(retention);
+  if (!Typable(App().tileSet)) return 0;
   std::vector<PairKey> order;
   if (pairs != nullptr) {
     order = *pairs;
   } else {
-    const int64_t now = RecordNow();
-    const std::vector<PairReview> reviews = TileSetReviews(AppRecordKeeper(), *currentTileSet,
-                                                           gameChoices.tileSetFileName, gameChoices.playerName,
+    const int64_t now = App().Now();
+    const std::vector<PairReview> reviews = TileSetReviews(App().keeper, *App().tileSet,
+                                                           App().choices.tileSetFileName, App().choices.playerName,
                                                            Direction::Read);
-    const ReviewPolicy policy = ReviewPolicySetting();
-    order = TypingOrder(reviews, *currentTileSet, now, policy,
-                        AppRecordKeeper().NewCardsToday(gameChoices.playerName, Direction::Read, now));
+    const ReviewPolicy& policy = App().policy;
+    order = TypingOrder(reviews, *App().tileSet, now, policy,
+                        App().keeper.NewCardsToday(App().choices.playerName, Direction::Read, now));
   }
   if (order.size() > kAnswersPerSitting) order.resize(kAnswersPerSitting);
-  const TileSet* tileSet = currentTileSet;
-  const std::string fileName = gameChoices.tileSetFileName;
-  const std::string player = gameChoices.playerName;
+  const TileSet* tileSet = App().tileSet;
+  const std::string fileName = App().choices.tileSetFileName;
+  const std::string player = App().choices.playerName;
   auto onAnswer = [tileSet, fileName, player](const PairKey& pair, Grade grade, bool byEar, int64_t responseMs) {
     RecordAnswer(tileSet, fileName, player, pair, grade, byEar, responseMs);
   };
   auto* window = new (std::nothrow)
-      TypingWindow(mainWindow, currentTileSet, order, Speaks(currentTileSet), SoundOn(mainWindow), onAnswer);
+      TypingWindow(mainWindow, App().tileSet, order, Speaks(App().tileSet), SoundOn(mainWindow), onAnswer);
   if (window == nullptr) return 0;
   if (!window->Build()) {
     delete window;
     return 0;
   }
-  Game* paused = currentGame != nullptr && !currentGame->IsFinished() ? currentGame : nullptr;
+  Game* paused = App().game != nullptr && !App().game->IsFinished() ? App().game : nullptr;
   window->SetClosedHandler([mainWindow, paused] {
-    boardHidden = false;
+    App().typingHidesBoard = false;
     bool alive = false;
     for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
-    if (paused != nullptr && alive && paused == currentGame) paused->EndPause();
+    if (paused != nullptr && alive && paused == App().game) paused->EndPause();
     plat::InvalidateRect(mainWindow, nullptr, true);
   });
-  lastWindow = window->Window();
-  boardHidden = true;
+  App().windows.typing = window->Window();
+  App().typingHidesBoard = true;
   if (paused != nullptr) paused->BeginPause();
   plat::InvalidateRect(mainWindow, nullptr, true);
   return 0;
 }
 
-bool TypingHidesBoard() { return boardHidden; }
+bool TypingHidesBoard() { return App().typingHidesBoard; }
 
 void UpdateTypingCommand(plat::WindowId mainWindow, bool betweenGames) {
   const plat::MenuId menu = plat::GetMenu(mainWindow);
   uint32_t state = 0;
   if (menu == 0 || !plat::GetMenuItemState(menu, kCmdTypeAnswers, &state)) return;
-  const TileSet* tileSet = currentTileSet != nullptr ? currentTileSet
+  const TileSet* tileSet = App().tileSet != nullptr ? App().tileSet
                            : betweenGames            ? ViewOfRecord().tileSet
                                                      : nullptr;
   const bool needsInputMethod = tileSet != nullptr && TypingNeedsInputMethod(*tileSet) && !plat::InputMethodRunning();
@@ -143,16 +135,13 @@ void UpdateTypingCommand(plat::WindowId mainWindow, bool betweenGames) {
   plat::SetMenuItemTip(menu, kCmdTypeAnswers, needsInputMethod ? kNoInputMethodTip : "");
 }
 
-plat::WindowId LastTypingWindow() { return lastWindow; }
+plat::WindowId LastTypingWindow() { return App().windows.typing; }
 
 void TypeTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
-  pendingPairs = pairs;
-  plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdTypeThese, 0);
+  plat::PostClosure(mainWindow, [mainWindow, pairs] { TypeTheseCommand(mainWindow, pairs); });
 }
 
-int TypeTheseCommand(plat::WindowId mainWindow) {
-  std::vector<PairKey> pairs;
-  pairs.swap(pendingPairs);
+int TypeTheseCommand(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
   if (pairs.empty()) return 0;
   return ShowTyping(mainWindow, &pairs);
 }

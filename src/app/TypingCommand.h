@@ -30,10 +30,10 @@ bool TypingHidesBoard();
 // that can be typed; a TileSet whose answers are kana of another script is greyed, with a tip that says
 // why, while no input method is running.
 void UpdateTypingCommand(plat::WindowId mainWindow, bool betweenGames = false);
-// "T&ype These" of the weak symbols window: keeps the pairs and posts the command that opens their
+// "T&ype These" of the weak symbols window: posts the opening of their
 // typing window once that window has gone.
 void TypeTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);
-// The posted command: the typing window for the pairs kept. 0.
-int TypeTheseCommand(plat::WindowId mainWindow);
+// What it posts: the typing window for `pairs`. 0.
+int TypeTheseCommand(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);
 // The window the command opened last (it may be gone since), or none.
 plat::WindowId LastTypingWindow();

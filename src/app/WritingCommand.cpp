@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
@@ -13,7 +13,6 @@
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "record/Fsrs.h"
-#include "record/RecordClock.h"
 #include "record/RecordKeeper.h"
 #include "record/ReviewQueue.h"
 #include "record/ReviewRules.h"
@@ -25,15 +24,10 @@
 #include "writing/WritingWindow.h"
 
 namespace {
-plat::WindowId lastWindow = plat::kNoWindow;
-bool boardHidden = false;
-// The pairs "W&rite These" chose, until the posted command opens their window.
-std::vector<PairKey> pendingPairs;
 
 bool Speaks(plat::WindowId mainWindow) {
-  if (currentTileSet == nullptr || (currentTileSet->Flags() & TileSet::kFlagSoundOnClick) == 0) return false;
-  const plat::MenuId menu = plat::GetMenu(mainWindow);
-  return menu != 0 && IsMenuCommandChecked(menu, kCmdSpeakSounds) == kMenuChecked;
+  if (App().tileSet == nullptr || (App().tileSet->Flags() & TileSet::kFlagSoundOnClick) == 0) return false;
+  return plat::GetMenu(mainWindow) != 0 && App().sound.speak;
 }
 
 // Every question writing asks of the learning record is here, over the write card of a pair.
@@ -48,7 +42,7 @@ bool WriteCardEverReviewed(const PlayerRecord& player, const PairKey& pair) {
 // Grades the pair's write card.
 void GradeWriteCard(const TileSet* tileSet, const std::string& fileName, const std::string& player,
                     const PairKey& pair, bool recalled) {
-  AppRecordKeeper().GradeOutsideGame(tileSet, fileName, player, pair, Direction::Write, ReviewWay::Writing,
+  App().keeper.GradeOutsideGame(tileSet, fileName, player, pair, Direction::Write, ReviewWay::Writing,
                                      static_cast<int32_t>(recalled ? Grade::Good : Grade::Again));
 }
 
@@ -96,68 +90,67 @@ std::vector<PairKey> WritingOrder(const PlayerRecord& player, const TileSet& til
 int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
   if (BringForwardInstead(plat::kNoWindow)) return 0;
   // Between Games (after start-up or a cancelled Game Start) it writes the TileSet the settings name.
-  if (currentTileSet == nullptr) {
+  if (App().tileSet == nullptr) {
     const RecordView view = ViewOfRecord();
     if (view.tileSet == nullptr || !view.tileSet->HasStrokeFaces()) return 0;
     AdoptRecordTileSet();
   }
-  if (currentTileSet == nullptr || !currentTileSet->HasStrokeFaces()) return 0;
+  if (App().tileSet == nullptr || !App().tileSet->HasStrokeFaces()) return 0;
   // The schedule the grades go into is the one Games use, at the retention the settings name.
-  const ReviewPolicy policy = ReviewPolicySetting();
-  AppRecordKeeper().SetPolicy(policy);
+  const ReviewPolicy& policy = App().policy;
   const std::vector<PairKey> order =
       pairs != nullptr
           ? *pairs
-          : WritingOrder(AppRecordKeeper().RecordOf(*currentTileSet, gameChoices.tileSetFileName,
-                                                    gameChoices.playerName, Direction::Write),
-                         *currentTileSet, RecordNow(), policy,
-                         plat::IsKeyDown(plat::kKeyShift) ? -1 : gameChoices.level);
+          : WritingOrder(App().keeper.RecordOf(*App().tileSet, App().choices.tileSetFileName,
+                                                    App().choices.playerName, Direction::Write),
+                         *App().tileSet, App().Now(), policy,
+                         plat::IsKeyDown(plat::kKeyShift) ? -1 : App().choices.level);
   // A written symbol is a review of its pair, graded into the same record and schedule as play.
-  const TileSet* tileSet = currentTileSet;
-  const std::string fileName = gameChoices.tileSetFileName;
-  const std::string player = gameChoices.playerName;
+  const TileSet* tileSet = App().tileSet;
+  const std::string fileName = App().choices.tileSetFileName;
+  const std::string player = App().choices.playerName;
   auto grade = [tileSet, fileName, player](const PairKey& pair, bool recalled) {
     GradeWriteCard(tileSet, fileName, player, pair, recalled);
   };
   std::vector<PairKey> asked = order;
   if (asked.size() > kSymbolsPerSitting) asked.resize(kSymbolsPerSitting);
   // A symbol never reviewed is shown and traced first, then written from memory at its next turn.
-  const PlayerRecord record = AppRecordKeeper().RecordOf(*currentTileSet, fileName, player, Direction::Write);
+  const PlayerRecord record = App().keeper.RecordOf(*App().tileSet, fileName, player, Direction::Write);
   std::vector<PairKey> fresh;
   for (const PairKey& pair : asked)
     if (!WriteCardEverReviewed(record, pair)) fresh.push_back(pair);
   auto* window = new (std::nothrow)
-      WritingWindow(mainWindow, currentTileSet, TraceThenRecall(asked, fresh), Speaks(mainWindow), grade);
+      WritingWindow(mainWindow, App().tileSet, TraceThenRecall(asked, fresh), Speaks(mainWindow), grade);
   if (window == nullptr) return 0;
   // Once its window exists the window owns the object; one that never got a window is released here.
   if (!window->Build()) {
     delete window;
     return 0;
   }
-  Game* paused = currentGame != nullptr && !currentGame->IsFinished() ? currentGame : nullptr;
+  Game* paused = App().game != nullptr && !App().game->IsFinished() ? App().game : nullptr;
   window->SetClosedHandler([mainWindow, paused] {
-    boardHidden = false;
+    App().writingHidesBoard = false;
     // The main window is disabled while the window is open, but both go together when the program
     // closes: only a Game still alive gets its time back.
     bool alive = false;
     for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
-    if (paused != nullptr && alive && paused == currentGame) paused->EndPause();
+    if (paused != nullptr && alive && paused == App().game) paused->EndPause();
     plat::InvalidateRect(mainWindow, nullptr, true);
   });
-  lastWindow = window->Window();
-  boardHidden = true;
+  App().windows.writing = window->Window();
+  App().writingHidesBoard = true;
   if (paused != nullptr) paused->BeginPause();
   plat::InvalidateRect(mainWindow, nullptr, true);
   return 0;
 }
 
-bool WritingHidesBoard() { return boardHidden; }
+bool WritingHidesBoard() { return App().writingHidesBoard; }
 
 void UpdateWritingCommand(plat::WindowId mainWindow, bool betweenGames) {
   const plat::MenuId menu = plat::GetMenu(mainWindow);
   uint32_t state = 0;
   if (menu == 0 || !plat::GetMenuItemState(menu, kCmdWriteSymbols, &state)) return;
-  const TileSet* tileSet = currentTileSet != nullptr ? currentTileSet
+  const TileSet* tileSet = App().tileSet != nullptr ? App().tileSet
                            : betweenGames            ? ViewOfRecord().tileSet
                                                      : nullptr;
   const bool grey = tileSet == nullptr || !tileSet->HasStrokeFaces();
@@ -165,16 +158,13 @@ void UpdateWritingCommand(plat::WindowId mainWindow, bool betweenGames) {
   plat::SetMenuItemState(menu, kCmdWriteSymbols, state);
 }
 
-plat::WindowId LastWritingWindow() { return lastWindow; }
+plat::WindowId LastWritingWindow() { return App().windows.writing; }
 
 void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
-  pendingPairs = pairs;
-  plat::PostMessage(mainWindow, plat::kMsgCommand, kCmdWriteThese, 0);
+  plat::PostClosure(mainWindow, [mainWindow, pairs] { WriteTheseCommand(mainWindow, pairs); });
 }
 
-int WriteTheseCommand(plat::WindowId mainWindow) {
-  std::vector<PairKey> pairs;
-  pairs.swap(pendingPairs);
+int WriteTheseCommand(plat::WindowId mainWindow, const std::vector<PairKey>& pairs) {
   if (pairs.empty()) return 0;
   return ShowWriting(mainWindow, &pairs);
 }

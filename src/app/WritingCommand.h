@@ -33,10 +33,10 @@ bool WritingHidesBoard();
 // Greys the command unless the current TileSet has stroke faces; with `betweenGames` (the Game menu
 // opening) and no current TileSet, unless the one the settings name has them.
 void UpdateWritingCommand(plat::WindowId mainWindow, bool betweenGames = false);
-// "W&rite These" of the weak symbols window: keeps the pairs and posts the command that opens their
+// "W&rite These" of the weak symbols window: posts the opening of their
 // writing window once that window has gone.
 void WriteTheseLater(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);
-// The posted command: the writing window for the pairs kept. 0.
-int WriteTheseCommand(plat::WindowId mainWindow);
+// What it posts: the writing window for `pairs`. 0.
+int WriteTheseCommand(plat::WindowId mainWindow, const std::vector<PairKey>& pairs);
 // The window the command opened last (it may be gone since), or none.
 plat::WindowId LastWritingWindow();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "board/Screen.h"
 #include "game/Game.h"
@@ -18,13 +18,6 @@ namespace {
 constexpr int kSmallest = kZoomSteps[0];
 constexpr int kLargest = kZoomSteps[sizeof kZoomSteps / sizeof kZoomSteps[0] - 1];
 
-// The zoom the player chose (the View menu's commands, or the setting at start-up); a Game that
-// would not fit under it is played at a smaller one.
-int chosenZoom = kSmallest;
-// A chosen zoom not yet written to the settings file: the file is written once the zooming stops.
-bool zoomUnsaved = false;
-// Laying out again resizes nothing, but zooming sends size messages: no second fit while one runs.
-bool fitting = false;
 
 // The height of the clock's line at the bottom of the board, which a zoomed board keeps free of tiles.
 int32_t ClockLineHeight(plat::WindowId window) {
@@ -37,10 +30,10 @@ int32_t ClockLineHeight(plat::WindowId window) {
 // Whether every Screen still to be played keeps all its tiles on the board at `percent`, asked without
 // zooming the window. Above 100 % the tiles also keep clear of the clock's line.
 bool GameFitsTheBoard(plat::WindowId window, int percent) {
-  if (currentGame == nullptr || currentGame->IsFinished()) return true;
+  if (App().game == nullptr || App().game->IsFinished()) return true;
   const int32_t reserved = percent > kSmallest ? ClockLineHeight(window) : 0;
-  for (int32_t i = currentGame->CurrentScreenIndex(); i >= 0 && i < currentGame->screens.Count(); ++i) {
-    const Screen* screen = currentGame->screens.At(i);
+  for (int32_t i = App().game->CurrentScreenIndex(); i >= 0 && i < App().game->screens.Count(); ++i) {
+    const Screen* screen = App().game->screens.At(i);
     if (screen != nullptr && !screen->IsSolved() && !screen->RemainingFit(window, percent, reserved))
       return false;
   }
@@ -66,16 +59,16 @@ void GreyItem(plat::MenuId menu, int command, bool grey) {
 int ReadZoomSetting() {
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, kSettingsFile);
-  chosenZoom = kSmallest;
-  zoomUnsaved = false;
+  App().chosenZoom = kSmallest;
+  App().zoomUnsaved = false;
   if (value.empty()) return kSmallest;
   errno = 0;
   char* end = nullptr;
   const long percent = std::strtol(value.c_str(), &end, 10);
   if (errno != 0 || end == value.c_str() || *end != '\0' || percent < kSmallest || percent > kLargest)
     return kSmallest;
-  chosenZoom = static_cast<int>(percent);
-  return chosenZoom;
+  App().chosenZoom = static_cast<int>(percent);
+  return App().chosenZoom;
 }
 
 int NextZoom(int current, bool up) {
@@ -96,9 +89,9 @@ void ApplyZoom(plat::WindowId window, int percent) {
     GreyItem(menu, kCmdZoomIn, percent >= kLargest);
     GreyItem(menu, kCmdZoomOut, percent <= kSmallest);
   }
-  if (currentGame == nullptr || currentGame->IsFinished()) return;
-  for (int32_t i = currentGame->CurrentScreenIndex(); i >= 0 && i < currentGame->screens.Count(); ++i) {
-    Screen* screen = currentGame->screens.At(i);
+  if (App().game == nullptr || App().game->IsFinished()) return;
+  for (int32_t i = App().game->CurrentScreenIndex(); i >= 0 && i < App().game->screens.Count(); ++i) {
+    Screen* screen = App().game->screens.At(i);
     // A solved Screen has nothing to lay out.
     if (screen != nullptr) screen->LayOutRemaining(window);
   }
@@ -112,42 +105,42 @@ void ZoomCommand(plat::WindowId window, int command) {
   // A Game in play keeps every tile on the board: a zoom under which some would run off its bottom
   // is refused, and the player zooms in once fewer tiles are left.
   if (percent > current && !GameFitsTheBoard(window, percent)) return;
-  chosenZoom = percent;
+  App().chosenZoom = percent;
   ApplyZoom(window, percent);
   // Each step would rewrite the settings file and wait for the disk: it is written once the steps stop.
-  zoomUnsaved = true;
+  App().zoomUnsaved = true;
   plat::SetWindowTimer(window, kZoomSaveTimer, kZoomSaveDelayMs);
 }
 
 void SaveChosenZoom(plat::WindowId window) {
   plat::KillWindowTimer(window, kZoomSaveTimer);
-  if (!zoomUnsaved) return;
-  zoomUnsaved = false;
-  plat::WriteProfileString("Defaults", "Zoom", std::to_string(chosenZoom).c_str(), kSettingsFile);
+  if (!App().zoomUnsaved) return;
+  App().zoomUnsaved = false;
+  plat::WriteProfileString("Defaults", "Zoom", std::to_string(App().chosenZoom).c_str(), kSettingsFile);
 }
 
 void FitZoomForDeal(plat::WindowId window, const PtrVector<Tile>& source, int32_t limit) {
-  if (fitting || currentGame == nullptr) return;
+  if (App().zoomFitting || App().game == nullptr) return;
   // The largest step at which the Screens still to be played and the fullest Screen of this deal,
   // made at that step, keep every tile on the board.
   int best = kSmallest;
   for (int step : kZoomSteps) {
-    if (step > chosenZoom) continue;
+    if (step > App().chosenZoom) continue;
     const int32_t reserved = step > kSmallest ? ClockLineHeight(window) : 0;
-    if (GameFitsTheBoard(window, step) && currentGame->DealFits(source, limit, step, reserved)) best = step;
+    if (GameFitsTheBoard(window, step) && App().game->DealFits(source, limit, step, reserved)) best = step;
   }
-  fitting = true;
+  App().zoomFitting = true;
   ApplyZoom(window, best);
-  fitting = false;
+  App().zoomFitting = false;
   // While it deals, the Game has no Screen to play yet; the zoom's size messages must not take that
   // for a Game over and bring the start button.
   RemoveStartButton();
 }
 
 void FitZoomToGame(plat::WindowId window) {
-  if (fitting || currentGame == nullptr || currentGame->IsFinished()) return;
-  fitting = true;
+  if (App().zoomFitting || App().game == nullptr || App().game->IsFinished()) return;
+  App().zoomFitting = true;
   // At the same zoom too: on another client area the tiles take their places again.
-  ApplyZoom(window, LargestFittingZoom(window, chosenZoom));
-  fitting = false;
+  ApplyZoom(window, LargestFittingZoom(window, App().chosenZoom));
+  App().zoomFitting = false;
 }

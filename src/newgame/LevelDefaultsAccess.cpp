@@ -2,13 +2,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AppTitle.h"
+#include "base/SaveFailure.h"
 #include "newgame/LevelDefaults.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
 #include "base/TilNames.h"
 
 namespace {
-const char kAppTitle[] = "Tessora";
 constexpr size_t kPathNameLength = 264;
 
 int32_t EntryLevel(const LevelDefaultEntry& entry) { return entry.value & 0xFFFF; }
@@ -37,7 +38,7 @@ void ReportFailedSave(const std::string& path, int error) {
                   "files that you don't want, you might consider deleting them.",
                   kAppTitle);
   }
-  plat::ShowMessageBox(plat::kNoWindow, text, kAppTitle, plat::kBoxOk | plat::kBoxTaskModal);
+  ShowSaveFailure(text);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 // message codes below are the ones the rest of the program relies on.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -144,6 +145,9 @@ bool PostMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam
 // Queues a message once the window's first frame is on the screen (at once when it already is), so
 // that drawing which can wait does not hold up the first sight of the window. False when it is gone.
 bool PostMessageAfterFirstFrame(WindowId window, uint32_t message, WParam wParam, LParam lParam);
+// Queues a call, run by the message loop (also inside nested loops) after what is queued already;
+// dropped when the window is gone before it runs. False when the window is gone now.
+bool PostClosure(WindowId window, std::function<void()> task);
 // Calls the window's procedure at once; 0 when the window is gone.
 Result SendMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam);
 

@@ -36,6 +36,20 @@ bool PostMessage(WindowId window, uint32_t message, WParam wParam, LParam lParam
   return true;
 }
 
+bool PostClosure(WindowId window, std::function<void()> task) {
+  WindowRecord* record = FindRecord(window);
+  if (record == nullptr || record->frame == nullptr || QCoreApplication::instance() == nullptr) return false;
+  // Queued on the window's widget: Qt drops the call when the widget goes first.
+  QMetaObject::invokeMethod(
+      record->frame.data(),
+      [window, task = std::move(task)] {
+        WindowRecord* live = FindRecord(window);
+        if (live != nullptr && !live->destroying) task();
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
 int RunMessageLoop() {
   QtWidgetDispatcher& dispatcher = QtWidgetDispatcher::Instance();
   int code = 0;

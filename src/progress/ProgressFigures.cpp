@@ -1,15 +1,7 @@
 #include "progress/ProgressFigures.h"
 
+#include "base/LearnerDay.h"
 #include "record/ReviewRules.h"
-
-namespace {
-constexpr int64_t kSecondsPerDay = 86400;
-
-int64_t StartOfDay(int64_t t) {
-  const int64_t day = t >= 0 ? t / kSecondsPerDay : -((-t + kSecondsPerDay - 1) / kSecondsPerDay);
-  return day * kSecondsPerDay;
-}
-}  // namespace
 
 PairStanding StandingOf(const ReviewState& state, const Fsrs& fsrs, int64_t now) {
   if (state.IsNew()) return PairStanding::kNew;
@@ -43,8 +35,8 @@ ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const ReviewPoli
   return figures;
 }
 
-void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now) {
-  const int64_t today = StartOfDay(now) / kSecondsPerDay;
+void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now, int32_t dayStartsAtHour) {
+  const int64_t today = LearnerDay(now, dayStartsAtHour);
   const int64_t first = today - ProgressFigures::kDays + 1;
   int32_t learned = 0;
   auto next = days.begin();

@@ -47,6 +47,6 @@ struct ProgressFigures {
 // The standings and counts of every pair at `now`; the days are left for FillDays.
 ProgressFigures FiguresOf(const std::vector<PairReview>& pairs, const ReviewPolicy& policy, int64_t now);
 
-// The plot's 30 days up to today (UTC) from the record's days: each day's reviews; its learned pairs as
+// The plot's 30 learner's days up to today (LearnerDay) from the record's days: each day's reviews; its learned pairs as
 // the last review up to then left them (none before the first), today's as the pairs stand now.
-void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now);
+void FillDays(ProgressFigures* figures, const std::vector<ReviewDay>& days, int64_t now, int32_t dayStartsAtHour);

@@ -110,7 +110,7 @@ void PlayCounter::SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool
 std::string PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t responseMs) {
   if (!graded_.insert(pair).second) return std::string();
   PairCounts& counts = player_->For(pair);
-  const int64_t now = RecordNow();
+  const int64_t now = ReadClock(clock_);
   ReviewEntry review;
   review.timeMs = now * 1000;
   review.grade = static_cast<int32_t>(grade);
@@ -122,7 +122,7 @@ std::string PlayCounter::Grade(const PairKey& pair, ::Grade grade, int64_t respo
   counts.schedule = review.after;
   if (run_ != nullptr) run_->For(pair).schedule = counts.schedule;
   reviews_.push_back(GradedReview{pair, grade, now, responseMs});
-  NoteReview(player_, run_, now);
+  NoteReview(player_, run_, now, policy_.dayStartsAtHour);
   if (log_ == nullptr || !cardOf_ || !cardOf_(pair, &review.card)) return std::string();
   review.id = RecordStore::NewId();
   log_->push_back(review);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 
 #include "board/PlayObserver.h"
 #include "record/Fsrs.h"
+#include "record/RecordClock.h"
 #include "record/LearningRecord.h"
 #include "record/Replay.h"
 
@@ -50,6 +52,8 @@ class PlayCounter final : public PlayObserver {
   // The policy the grading schedules under (its retention, weights and the hour a day starts at): one
   // review a day schedules a pair (see ApplyReview).
   void SetPolicy(const ReviewPolicy& policy) { policy_ = policy; }
+  // The clock that dates the grades.
+  void SetClock(RecordClock clock) { clock_ = std::move(clock); }
   // Each grade from now on is also kept in `log` (not owned; null: none) as a review of the card that
   // `cardOf` gives for the pair, reviewed the way `way` says, in the TileSet named `tileSetName`.
   void SetReviewLog(std::vector<ReviewEntry>* log, std::function<bool(const PairKey&, CardKey*)> cardOf, ReviewWay way,
@@ -115,6 +119,7 @@ class PlayCounter final : public PlayObserver {
   PlayerRecord* player_ = nullptr;
   PlayerRecord* run_ = nullptr;
   ReviewPolicy policy_;
+  RecordClock clock_;
   std::vector<ReviewEntry>* log_ = nullptr;
   std::function<bool(const PairKey&, CardKey*)> cardOf_;
   ReviewWay way_ = ReviewWay::TileGame;

@@ -1,16 +1,5 @@
 #include "record/RecordClock.h"
 
-#include <utility>
-
 #include "platform/System.h"
 
-namespace {
-std::function<int64_t()>& Clock() {
-  static std::function<int64_t()> clock;
-  return clock;
-}
-}  // namespace
-
-int64_t RecordNow() { return Clock() ? Clock()() : plat::TimeInSeconds(); }
-
-void SetRecordClock(std::function<int64_t()> clock) { Clock() = std::move(clock); }
+int64_t ReadClock(const RecordClock& clock) { return clock ? clock() : plat::TimeInSeconds(); }

@@ -8,7 +8,6 @@
 #include "platform/ByteIO.h"
 #include "platform/System.h"
 #include "record/Fsrs.h"
-#include "record/RecordClock.h"
 #include "record/RecordJson.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "record/RecordKeeper.h"
 
+#include "base/AppTitle.h"
+#include "base/SaveFailure.h"
 #include "record/ReviewRules.h"
 
 #include <dirent.h>
@@ -11,18 +13,17 @@
 #include <map>
 #include <set>
 
+#include "base/LearnerDay.h"
 #include "base/PlayerNames.h"
 #include "game/Game.h"
 #include "platform/Dialog.h"
 #include "record/CardOf.h"
-#include "record/RecordClock.h"
 #include "record/RecordImport.h"
 #include "record/TileSetReviews.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
 
 namespace {
-const char kAppTitle[] = "Tessora";
 constexpr int64_t kSecondsPerDay = 86400;
 
 void Tell(const std::string& text) {
@@ -71,10 +72,6 @@ std::string FailedWriteText(StoreStatus status, const std::string& path, int err
   return text;
 }
 
-int64_t DayOf(int64_t seconds) {
-  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
-}
-
 // The pair a card named by position names ("TILESET:group:row", the prefix given).
 bool PositionOf(const std::string& symbol, const std::string& prefix, PairKey* out) {
   if (symbol.compare(0, prefix.size(), prefix) != 0) return false;
@@ -116,8 +113,7 @@ double RetentionFromSetting(const std::string& percent) {
     if (c < '0' || c > '9') return kDefaultReviewRetention;
     value = value * 10 + (c - '0');
   }
-  return value >= kLowestRetentionPercent && value <= kHighestRetentionPercent ? value / 100.0
-                                                                                : kDefaultReviewRetention;
+  return RetentionOrDefault(value / 100.0);
 }
 
 void RecordKeeper::Open(const std::string& path, const std::string& playFolder) {
@@ -148,10 +144,7 @@ void RecordKeeper::EnsureOpen() {
 }
 
 void RecordKeeper::SetRetention(double retention) {
-  const double r = retention >= kLowestRetentionPercent / 100.0 && retention <= kHighestRetentionPercent / 100.0
-                       ? retention
-                       : kDefaultReviewRetention;
-  policy_.retention = r;
+  policy_.retention = RetentionOrDefault(retention);
   counter_.SetPolicy(policy_);
   store_.SetPolicy(policy_);
 }
@@ -198,7 +191,7 @@ int RecordKeeper::Save() {
   if (tileSet_ == nullptr) return Told(store_.Flush());
   std::vector<TallyEntry> tallies;
   const std::string name = TileSetNameOf(tileSetFileName_);
-  const int64_t nowMs = RecordNow() * 1000;
+  const int64_t nowMs = Now() * 1000;
   for (const PairCounts& counts : run_.pairs) {
     TallyEntry tally;
     if (!CardOf(*tileSet_, name, playerName_, counts.pair, Direction::Read, &tally.card)) continue;
@@ -236,7 +229,7 @@ int RecordKeeper::Told(StoreStatus status) {
   }
   if (!told_) {
     told_ = true;
-    Tell(FailedWriteText(status, store_.Path(), store_.LastError()));
+    ShowSaveFailure(FailedWriteText(status, store_.Path(), store_.LastError()));
   }
   return kRecordWriteFailed;
 }
@@ -249,7 +242,7 @@ int RecordKeeper::GradeOutsideGame(const TileSet* tileSet, const std::string& ti
   const std::string name = TileSetNameOf(tileSetFileName);
   if (tileSet == nullptr || grade < 1 || grade > 4 || !CardOf(*tileSet, name, playerName, pair, direction, &review.card))
     return kRecordNoSuchPair;
-  review.timeMs = RecordNow() * 1000;
+  review.timeMs = Now() * 1000;
   review.grade = grade;
   review.way = way;
   review.responseMs = responseMs;
@@ -349,7 +342,8 @@ PlayerRecord PlayerRecordOf(const RecordStore& store, const TileSet* tileSet, co
   for (const Event& event : events) {
     learnedCount += (event.learned ? 1 : 0) - learned[event.card];
     learned[event.card] = event.learned ? 1 : 0;
-    auto& day = days[DayOf(event.timeMs / 1000)];
+    const int64_t seconds = event.timeMs >= 0 ? event.timeMs / 1000 : -((-event.timeMs + 999) / 1000);
+    auto& day = days[LearnerDay(seconds, store.Policy().dayStartsAtHour)];
     CountOne(&day.first);
     day.second = learnedCount;
   }
@@ -383,4 +377,9 @@ int32_t RecordKeeper::NewCardsToday(const std::string& playerName, Direction dir
     for (const ReviewEntry& review : *log)
       if (review.card.direction == direction && review.card.player == player) mine.push_back(review);
   return ::NewCardsToday(mine, now, policy_);
+}
+
+void RecordKeeper::SetClock(RecordClock clock) {
+  clock_ = clock;
+  counter_.SetClock(std::move(clock));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "record/Card.h"
+#include "record/RecordClock.h"
 #include "record/LearningRecord.h"
 #include "record/PlayCounter.h"
 #include "record/RecordFile.h"
@@ -62,6 +63,11 @@ class RecordKeeper {
   // Game in play included), so that replaying new pairs cannot free the day's quota again.
   int32_t NewCardsToday(const std::string& playerName, Direction direction, int64_t now) const;
 
+  // The clock that dates the reviews and tells the learner's day (empty: the system's), for the Game's
+  // counting too.
+  void SetClock(RecordClock clock);
+  int64_t Now() const { return ReadClock(clock_); }
+
   RecordStore& Store() { return store_; }
   const RecordStore& Store() const { return store_; }
   const std::string& Path() const { return store_.Path(); }
@@ -74,6 +80,7 @@ class RecordKeeper {
   bool opened_ = false;
   RecordStore store_;
   ReviewPolicy policy_;
+  RecordClock clock_;
   // The Game in play: its TileSet and names, the view it counts into, and what it counted and graded
   // that no write has taken yet.
   const TileSet* tileSet_ = nullptr;

@@ -54,3 +54,11 @@ ReviewState ReplayCard(const std::vector<const ReviewEntry*>& reviews, const Rev
   for (const ReviewEntry* review : reviews) replay.Next(*review);
   return replay.State();
 }
+
+double RetentionOrDefault(double retention) {
+  // Whole percents are compared as the settings write them, so that 0.97 itself is allowed.
+  const double percent = retention * 100;
+  return percent >= kLowestRetentionPercent - 1e-9 && percent <= kHighestRetentionPercent + 1e-9
+             ? retention
+             : kDefaultReviewRetention;
+}

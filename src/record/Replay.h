@@ -13,6 +13,9 @@ constexpr double kDefaultReviewRetention = 0.85;
 // The retentions the settings may choose, in percent.
 constexpr int32_t kLowestRetentionPercent = 70;
 constexpr int32_t kHighestRetentionPercent = 97;
+// `retention` when the settings may choose it (kLowestRetentionPercent to kHighestRetentionPercent, as a
+// fraction), else kDefaultReviewRetention: the one check of a retention's range.
+double RetentionOrDefault(double retention);
 
 // What the settings say of reviewing, built once and handed to everything that schedules, counts due
 // cards or calls a card weak.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/LearnerDay.h"
 #include "record/Fsrs.h"
 
 namespace {
-constexpr int64_t kSecondsPerDay = 86400;
 
 ReviewDay& DayOf(std::vector<ReviewDay>* days, int64_t day) {
   auto at = std::lower_bound(days->begin(), days->end(), day,
@@ -15,8 +15,8 @@ ReviewDay& DayOf(std::vector<ReviewDay>* days, int64_t day) {
 }
 }  // namespace
 
-void NoteReview(PlayerRecord* player, PlayerRecord* run, int64_t now) {
-  const int64_t day = now >= 0 ? now / kSecondsPerDay : -((-now + kSecondsPerDay - 1) / kSecondsPerDay);
+void NoteReview(PlayerRecord* player, PlayerRecord* run, int64_t now, int32_t dayStartsAtHour) {
+  const int64_t day = LearnerDay(now, dayStartsAtHour);
   const int32_t learned =
       static_cast<int32_t>(std::count_if(player->pairs.begin(), player->pairs.end(),
                                          [](const PairCounts& c) { return Fsrs::IsLearned(c.schedule); }));

@@ -10,13 +10,10 @@ enum MainCommand : int {
   kCmdNewGameHigherLevel = 1212,  // posted by the offer of a higher level
   kCmdBestScores = 1232,
   kCmdWeakSymbols = 1234,
-  kCmdPractise = 1236,  // posted by "&Practise These" of the weak symbols window
   kCmdReviewDue = 1238,
   kCmdProgress = 1240,
   kCmdWriteSymbols = 1244,
-  kCmdWriteThese = 1246,  // posted by "W&rite These" of the weak symbols window
   kCmdTypeAnswers = 1248,
-  kCmdTypeThese = 1250,  // posted by "T&ype These" of the weak symbols window
   kCmdFitSchedule = 1252,
   kCmdNoSound = 1408,
   kCmdClackOnMatch = 1410,  // no menu item

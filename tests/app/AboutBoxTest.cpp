@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/AboutBox.h"
-#include "app/AppState.h"
+#include "app/AppContext.h"
+#include "app/CloseTessora.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/DrawContext.h"
@@ -51,7 +52,7 @@ class AboutBoxTest : public ::testing::Test {
     for (int key : {plat::kKeyShift, plat::kKeyControl, kDiagnosticsKey, static_cast<int>('E')}) {
       plat::SetKeyStateForTest(key, -1);
     }
-    showDiagnostics = false;
+    App().showDiagnostics = false;
   }
 };
 
@@ -72,7 +73,7 @@ TEST_F(AboutBoxTest, NoticeButtonSetsTheFlagOnlyWhileAModifierOrTheLetterIsHeld)
       {"another letter clears", 'E', true, false},
   };
   for (const Case& c : cases) {
-    showDiagnostics = c.before;
+    App().showDiagnostics = c.before;
     std::string aboutOkAfter;
     DialogScript script({
         [&](plat::WindowId about) {
@@ -86,7 +87,7 @@ TEST_F(AboutBoxTest, NoticeButtonSetsTheFlagOnlyWhileAModifierOrTheLetterIsHeld)
         [&](plat::WindowId property) { PressOk(property); },
     });
     ShowAboutBox();
-    EXPECT_EQ(showDiagnostics, c.after) << c.name;
+    EXPECT_EQ(App().showDiagnostics, c.after) << c.name;
     const char* expected = c.after ? "alright" : "OK";
     ASSERT_EQ(script.OkCaptions().size(), 2u) << c.name;
     EXPECT_EQ(script.OkCaptions()[0], c.before ? "alright" : "OK") << c.name;
@@ -108,7 +109,7 @@ TEST_F(AboutBoxTest, FlagOutlivesTheBoxesAndTheNextAboutBoxSaysAlright) {
     });
     ShowAboutBox();
   }
-  EXPECT_TRUE(showDiagnostics);
+  EXPECT_TRUE(App().showDiagnostics);
   DialogScript again({[](plat::WindowId about) { PressOk(about); }});
   ShowAboutBox();
   ASSERT_EQ(again.OkCaptions().size(), 1u);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
+#include "app/CloseTessora.h"
 #include "app/BestScoresCommand.h"
 #include "support/TestWindows.h"
 #include "platform/ByteIO.h"
@@ -35,9 +36,9 @@ class BestScoresTest : public ::testing::Test {
       return plat::kIdOk;
     });
     DiscardScoreTable();
-    std::strcpy(gameChoices.tileSetFileName, "HiraDemo.til");
-    std::strcpy(gameChoices.playerName, "Kim");
-    gameChoices.level = 4;
+    std::strcpy(App().choices.tileSetFileName, "HiraDemo.til");
+    std::strcpy(App().choices.playerName, "Kim");
+    App().choices.level = 4;
   }
   void TearDown() override {
     plat::SetMessageBoxResponder(nullptr);
@@ -68,7 +69,7 @@ TEST_F(BestScoresTest, BeforeTheFirstGameTheSorryBoxShowsAndNothingIsSaved) {
 }
 
 TEST_F(BestScoresTest, ANewPlayerOnLevelFourGetsFourEmptyLevelRecordsSaved) {
-  LoadScoreFile(gameChoices.tileSetFileName);
+  LoadScoreFile(App().choices.tileSetFileName);
   EXPECT_EQ(ShowBestScores(main_), 0);
   EXPECT_TRUE(boxes_.empty());
   EXPECT_FALSE(plat::IsWindowEnabled(main_)) << "the scores window disables the main window";
@@ -84,9 +85,9 @@ TEST_F(BestScoresTest, ANewPlayerOnLevelFourGetsFourEmptyLevelRecordsSaved) {
 }
 
 TEST_F(BestScoresTest, LevelZeroShowsTheRestartBoxOpensNoWindowAndStillSaves) {
-  LoadScoreFile(gameChoices.tileSetFileName);
-  gameChoices.level = 0;
-  gameChoices.playerName[0] = '\0';
+  LoadScoreFile(App().choices.tileSetFileName);
+  App().choices.level = 0;
+  App().choices.playerName[0] = '\0';
   EXPECT_EQ(ShowBestScores(main_), 0);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, "Please exit program and restart computer.");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/MainWindow.h"
@@ -120,8 +120,8 @@ class BoardKeysTest : public ::testing::Test {
 
     ASSERT_NE(StartTessora(), plat::kNoWindow);
     plat::ProcessPendingMessages();
-    ASSERT_NE(currentGame, nullptr);
-    ASSERT_EQ(currentGame->CurrentScreen()->Tiles().Count(), 6) << "three pairs on one Screen";
+    ASSERT_NE(App().game, nullptr);
+    ASSERT_EQ(App().game->CurrentScreen()->Tiles().Count(), 6) << "three pairs on one Screen";
   }
 
   void TearDown() override {
@@ -137,13 +137,13 @@ class BoardKeysTest : public ::testing::Test {
   }
 
   static void Press(int key) {
-    plat::test::PressKey(mainWindow, key);
+    plat::test::PressKey(App().mainWindow, key);
     ticks += 700;  // the player takes a moment per key, so the clock counts
     plat::ProcessPendingMessages();
   }
-  static Screen* Current() { return currentGame->CurrentScreen(); }
-  static Tile* Focused() { return currentGame->Focus().FocusedTile(); }
-  static plat::Color Pixel(int32_t x, int32_t y) { return plat::test::SurfacePixel(mainWindow, x, y); }
+  static Screen* Current() { return App().game->CurrentScreen(); }
+  static Tile* Focused() { return App().game->Focus().FocusedTile(); }
+  static plat::Color Pixel(int32_t x, int32_t y) { return plat::test::SurfacePixel(App().mainWindow, x, y); }
 
   // The live tile showing the text; for the stroke face, the one whose face is no text.
   static Tile* Find(const char* text) {
@@ -214,11 +214,11 @@ TEST_F(BoardKeysTest, AHeldSpaceActsOnceWhileHeldArrowsKeepMoving) {
   Press(kSpace);
   ASSERT_TRUE(first->IsSelected());
   // The key's own repeats while it is held: three of them would deselect and select again.
-  for (int i = 0; i < 3; ++i) plat::SendMessage(mainWindow, plat::kMsgKeyDown, kSpace, plat::kKeyRepeated);
+  for (int i = 0; i < 3; ++i) plat::SendMessage(App().mainWindow, plat::kMsgKeyDown, kSpace, plat::kKeyRepeated);
   plat::ProcessPendingMessages();
   EXPECT_TRUE(first->IsSelected()) << "a held Space is one press";
-  EXPECT_EQ(currentGame->TotalMistakes(), 0);
-  plat::SendMessage(mainWindow, plat::kMsgKeyDown, kRight, plat::kKeyRepeated);
+  EXPECT_EQ(App().game->TotalMistakes(), 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgKeyDown, kRight, plat::kKeyRepeated);
   plat::ProcessPendingMessages();
   EXPECT_NE(Focused(), first) << "a held arrow moves on";
 }
@@ -246,7 +246,7 @@ TEST_F(BoardKeysTest, HShowsThePartnersFaceForTheHintsTimeAndDDrawsTheStrokes) {
   EXPECT_EQ(differing, 0) << "the partner's face during the hint";
   EXPECT_EQ(small->Face(), own) << "its own face again";
   EXPECT_TRUE(Current()->MissedTiles().Contains(small));
-  EXPECT_EQ(currentGame->TotalMistakes(), 0);
+  EXPECT_EQ(App().game->TotalMistakes(), 0);
 
   // D on the stroke tile: the strokes come one after another, the tile is left unselected.
   Tile* strokes = Find("(strokes)");
@@ -286,22 +286,22 @@ TEST_F(BoardKeysTest, DPressesAndDoubleClicksQueuedWhileTheFaceDrawsAreDropped) 
     if (++drawings > 1) return;
     // While the first drawing waits, the player presses D nineteen times more and double-clicks the
     // tile: all of it queues up behind the drawing.
-    for (int i = 0; i < 19; ++i) plat::PostMessage(mainWindow, plat::kMsgKeyDown, 'D', 0);
+    for (int i = 0; i < 19; ++i) plat::PostMessage(App().mainWindow, plat::kMsgKeyDown, 'D', 0);
     for (uint32_t message : {plat::kMsgLButtonDown, plat::kMsgLButtonUp, plat::kMsgLButtonDblClk, plat::kMsgLButtonUp})
-      plat::PostMessage(mainWindow, message, 0, centre);
+      plat::PostMessage(App().mainWindow, message, 0, centre);
   };
   Press('D');
   const int oneDrawing = waits;
   EXPECT_EQ(drawings, 1) << "the queued presses are handled within the one drawing";
   EXPECT_FALSE(strokes->IsSelected());
-  EXPECT_EQ(currentGame->TotalMistakes(), 0);
+  EXPECT_EQ(App().game->TotalMistakes(), 0);
   EXPECT_EQ(Pixel(t.left + 1, t.top + 1), kFocusFrameColor) << "the tile is painted as after one D";
 
   // A press that comes after the drawing draws it again, and so does a double click.
   Press('D');
   EXPECT_EQ(drawings, 2);
   EXPECT_EQ(waits, 2 * oneDrawing);
-  plat::test::DoubleClick(mainWindow, (t.left + t.right) / 2, (t.top + t.bottom) / 2);
+  plat::test::DoubleClick(App().mainWindow, (t.left + t.right) / 2, (t.top + t.bottom) / 2);
   plat::ProcessPendingMessages();
   EXPECT_EQ(drawings, 3);
   onWait = nullptr;
@@ -311,7 +311,7 @@ TEST_F(BoardKeysTest, DPressesAndDoubleClicksQueuedWhileTheFaceDrawsAreDropped) 
 TEST_F(BoardKeysTest, AGameWithOneMistakePlayedByKeysToItsCompletionBox) {
   Choose("a");
   Choose("I");  // a mistake: the selection stays on "a"
-  EXPECT_EQ(currentGame->TotalMistakes(), 1);
+  EXPECT_EQ(App().game->TotalMistakes(), 1);
   Tile* capital = Find("A");
   const plat::Rect place = capital->GetRect();
   Choose("A");
@@ -329,8 +329,8 @@ TEST_F(BoardKeysTest, AGameWithOneMistakePlayedByKeysToItsCompletionBox) {
   Choose("I");
   Choose("ka");
   Choose("(strokes)");
-  ASSERT_FALSE(currentGame->IsFinished()) << "the missed pairs come back";
-  ASSERT_EQ(currentGame->CurrentScreenIndex(), 1);
+  ASSERT_FALSE(App().game->IsFinished()) << "the missed pairs come back";
+  ASSERT_EQ(App().game->CurrentScreenIndex(), 1);
   EXPECT_EQ(Current()->Tiles().Count(), 4);
   EXPECT_EQ(Focused(), BoardFocus::TopLeftTile(*Current())) << "a new Screen starts at its top-left";
   const plat::Rect r = Focused()->GetRect();
@@ -341,11 +341,11 @@ TEST_F(BoardKeysTest, AGameWithOneMistakePlayedByKeysToItsCompletionBox) {
   Choose("A");
   Choose("I");
   Choose("i");
-  ASSERT_TRUE(currentGame->IsFinished());
+  ASSERT_TRUE(App().game->IsFinished());
   ASSERT_EQ(boxes_.size(), 2u);
   char expected[128];
   std::snprintf(expected, sizeof expected, "You completed the game at difficulty level 3 in %u seconds.\n",
-                currentGame->seconds);
+                App().game->seconds);
   EXPECT_EQ(boxes_[0], expected);
   EXPECT_EQ(boxes_[1].rfind("Would you like", 0), 0u);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/FitCommand.h"
 #include "app/Startup.h"
@@ -34,7 +34,7 @@ class FitCommandTest : public WorkDirTest {
     WorkDirTest::SetUp();
     plat::SetProfileDirectory(dir_ + "/config");
     plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
-    SetRecordClock([] { return kNow; });
+    App().SetClock([] { return kNow; });
     plat::SetMessageBoxResponder([](const plat::MessageBoxInfo&) { return plat::kIdOk; });
     plat::SetDialogShownHook([](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
   }
@@ -42,7 +42,7 @@ class FitCommandTest : public WorkDirTest {
     plat::SetDialogShownHook(nullptr);
     CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
-    SetRecordClock(nullptr);
+    App().SetClock(nullptr);
     WorkDirTest::TearDown();
   }
 
@@ -82,7 +82,7 @@ TEST_F(FitCommandTest, AFitKeptSchedulesThePlayersReviewsAndTheRetentionTakenIsT
   SeedReviews();
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdFitSchedule));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdFitSchedule));
   plat::ProcessPendingMessages();
   auto* window = static_cast<FitWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastFitWindow())));
   ASSERT_NE(window, nullptr);
@@ -93,19 +93,19 @@ TEST_F(FitCommandTest, AFitKeptSchedulesThePlayersReviewsAndTheRetentionTakenIsT
   ASSERT_EQ(window->ReadResult().outcome, FitOutcome::Fitted);
   const FsrsWeights fitted = window->ReadResult().weights;
   const CardKey card{"ann", "s0", "a0", Direction::Read};
-  const ReviewState before = AppRecordKeeper().Store().Card(card)->state;
+  const ReviewState before = App().keeper.Store().Card(card)->state;
 
   plat::test::PressButton(plat::GetControl(window->Window(), FitWindow::kKeepButton));
   plat::ProcessPendingMessages();
-  ASSERT_NE(AppRecordKeeper().Store().Weights("ann", Direction::Read), nullptr);
-  EXPECT_EQ(*AppRecordKeeper().Store().Weights("ann", Direction::Read), fitted);
-  EXPECT_EQ(AppRecordKeeper().Store().Weights("ann", Direction::Write), nullptr);
+  ASSERT_NE(App().keeper.Store().Weights("ann", Direction::Read), nullptr);
+  EXPECT_EQ(*App().keeper.Store().Weights("ann", Direction::Read), fitted);
+  EXPECT_EQ(App().keeper.Store().Weights("ann", Direction::Write), nullptr);
   // The card's schedule is now the fitted model's.
   std::vector<const ReviewEntry*> reviews;
-  for (size_t at : AppRecordKeeper().Store().Card(card)->reviews) reviews.push_back(&AppRecordKeeper().Store().Reviews()[at]);
-  ReviewPolicy policy = AppRecordKeeper().Store().Policy();
+  for (size_t at : App().keeper.Store().Card(card)->reviews) reviews.push_back(&App().keeper.Store().Reviews()[at]);
+  ReviewPolicy policy = App().keeper.Store().Policy();
   policy.readWeights = fitted;
-  const ReviewState after = AppRecordKeeper().Store().Card(card)->state;
+  const ReviewState after = App().keeper.Store().Card(card)->state;
   EXPECT_EQ(after.due, ReplayCard(reviews, policy).due);
   EXPECT_NE(after.stability, before.stability);
 
@@ -115,11 +115,18 @@ TEST_F(FitCommandTest, AFitKeptSchedulesThePlayersReviewsAndTheRetentionTakenIsT
     std::string text;
     plat::ReadProfileString("Defaults", "Retention", "", &text, 16, "TESSORA.INI");
     EXPECT_EQ(text, std::to_string(static_cast<int>(window->Advice().retention * 100 + 0.5)));
+    // The retention taken schedules at once, without another start.
+    EXPECT_DOUBLE_EQ(App().policy.retention, std::stoi(text) / 100.0);
+    EXPECT_DOUBLE_EQ(App().keeper.Store().Policy().retention, App().policy.retention);
   }
   plat::test::PressButton(plat::GetControl(window->Window(), FitWindow::kDefaultsButton));
   plat::ProcessPendingMessages();
-  EXPECT_EQ(AppRecordKeeper().Store().Weights("ann", Direction::Read), nullptr);
-  EXPECT_EQ(AppRecordKeeper().Store().Card(card)->state.due, before.due);
+  EXPECT_EQ(App().keeper.Store().Weights("ann", Direction::Read), nullptr);
+  // The default model's schedule again, at the retention now chosen.
+  EXPECT_EQ(App().keeper.Store().Card(card)->state.due, ReplayCard(reviews, App().keeper.Store().Policy()).due);
+  if (!window->Advice().found) {
+    EXPECT_EQ(App().keeper.Store().Card(card)->state.due, before.due);
+  }
 }
 
 }  // namespace

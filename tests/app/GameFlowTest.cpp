@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/MainWindow.h"
 #include "app/MistakeFeedback.h"
@@ -90,7 +90,7 @@ class GameFlowTest : public ::testing::Test {
     });
     plat::SetDialogShownHook([this](plat::WindowId dialog) {
       ++dialogsShown_;
-      gameWhileDialogOpen_ = currentGame != nullptr;
+      gameWhileDialogOpen_ = App().game != nullptr;
       if (onDialog_) onDialog_(dialog);
     });
     plat::SetSoundObserver([this](const std::string& name, const std::string&) { sounds_.push_back(name); });
@@ -118,14 +118,14 @@ class GameFlowTest : public ::testing::Test {
 
   void ClickTile(const Tile* tile) {
     plat::Rect r = tile->GetRect();
-    plat::test::Click(mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    plat::test::Click(App().mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     fakeTicks += 1000;
     plat::ProcessPendingMessages();
   }
 
   // The live tile showing `text` on the current Screen.
   const Tile* Find(const char* text) {
-    return LiveTileShowing(currentGame ? currentGame->CurrentScreen() : nullptr, text);
+    return LiveTileShowing(App().game ? App().game->CurrentScreen() : nullptr, text);
   }
 
   // Matches every pair on the current Screen.
@@ -142,33 +142,33 @@ class GameFlowTest : public ::testing::Test {
 
   // One Game at level 3 with one mistake: the missed pairs come back on a second Screen.
   void PlayWithOneMistake() {
-    ASSERT_NE(currentGame, nullptr);
+    ASSERT_NE(App().game, nullptr);
     ClickTile(Find("a"));
     ClickTile(Find("I"));  // a mistake
-    EXPECT_EQ(currentGame->TotalMistakes(), 1);
+    EXPECT_EQ(App().game->TotalMistakes(), 1);
     ClickTile(Find("A"));  // the selection stayed on "a"
     SolveScreen();
-    ASSERT_FALSE(currentGame->IsFinished()) << "the missed pairs come back";
-    EXPECT_EQ(currentGame->CurrentScreenIndex(), 1);
-    EXPECT_EQ(currentGame->CurrentScreen()->Tiles().Count(), 4) << "two pairs are dealt again";
+    ASSERT_FALSE(App().game->IsFinished()) << "the missed pairs come back";
+    EXPECT_EQ(App().game->CurrentScreenIndex(), 1);
+    EXPECT_EQ(App().game->CurrentScreen()->Tiles().Count(), 4) << "two pairs are dealt again";
     SolveScreen();
     // An accepted offer reopens the dialog at once, which ends the finished Game.
-    EXPECT_TRUE(currentGame == nullptr || currentGame->IsFinished());
+    EXPECT_TRUE(App().game == nullptr || App().game->IsFinished());
   }
 
   // Every tile of the Screens still to be played lies inside the client area, clear of the clock's
   // line above 100 %; more than `least` of them are counted.
   void ExpectEveryTileOnTheBoard(const std::string& when, int least) {
-    plat::Rect client = plat::GetClientRect(mainWindow);
-    if (plat::GetWindowZoom(mainWindow) > 100) {
+    plat::Rect client = plat::GetClientRect(App().mainWindow);
+    if (plat::GetWindowZoom(App().mainWindow) > 100) {
       plat::Size line;
-      std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+      std::unique_ptr<plat::DrawContext> dc = plat::GetDC(App().mainWindow);
       ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
       client.bottom -= line.height;
     }
     int tiles = 0;
-    for (int32_t s = currentGame->CurrentScreenIndex(); s >= 0 && s < currentGame->screens.Count(); ++s) {
-      const Screen* screen = currentGame->screens.At(s);
+    for (int32_t s = App().game->CurrentScreenIndex(); s >= 0 && s < App().game->screens.Count(); ++s) {
+      const Screen* screen = App().game->screens.At(s);
       for (int32_t i = 0; screen != nullptr && i < screen->Tiles().Count(); ++i) {
         const Tile* tile = screen->Tiles().At(i);
         if (tile->IsRemoved()) continue;
@@ -177,7 +177,7 @@ class GameFlowTest : public ::testing::Test {
         EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
                     r.bottom <= client.bottom)
             << when << ": tile " << i << " of Screen " << s << " at " << r.left << "," << r.top << " on "
-            << client.right << " x " << client.bottom << " at " << plat::GetWindowZoom(mainWindow) << " %";
+            << client.right << " x " << client.bottom << " at " << plat::GetWindowZoom(App().mainWindow) << " %";
       }
     }
     EXPECT_GT(tiles, least) << when;
@@ -211,11 +211,11 @@ TEST_F(GameFlowTest, ASecondCopySaysTessoraIsAlreadyRunning) {
 TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   Start();
   EXPECT_EQ(dialogsShown_, 1) << "start-up opens Game Start at once";
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Level 3");
-  EXPECT_EQ(startButton, plat::kNoWindow) << "no start button while a Game is in play";
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Letters'' -- Level 3");
+  EXPECT_EQ(App().startButton, plat::kNoWindow) << "no start button while a Game is in play";
 
   PlayWithOneMistake();
-  uint32_t seconds = currentGame->seconds;
+  uint32_t seconds = App().game->seconds;
   ASSERT_GE(boxes_.size(), 2u);
   char expected[128];
   std::snprintf(expected, sizeof expected, "You completed the game at difficulty level 3 in %u seconds.\n",
@@ -223,7 +223,7 @@ TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
   EXPECT_EQ(boxes_[0].text, expected) << "a first Game gets the completion box";
   EXPECT_EQ(boxes_[0].caption, "Tessora");
   EXPECT_EQ(boxes_[1].text, "Would you like to play on a higher level with MORE vocabulary?");
-  EXPECT_NE(startButton, plat::kNoWindow) << "declining the offer shows the start button";
+  EXPECT_NE(App().startButton, plat::kNoWindow) << "declining the offer shows the start button";
 
   // The score file holds the Game; the level file still marks the level as the automatic one.
   DiscardScoreTable();
@@ -241,7 +241,7 @@ TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
 
   // A click on the finished Game repeats nothing.
   size_t shown = boxes_.size();
-  plat::test::Click(mainWindow, 5, 5);
+  plat::test::Click(App().mainWindow, 5, 5);
   plat::ProcessPendingMessages();
   EXPECT_EQ(boxes_.size(), shown);
 }
@@ -250,12 +250,12 @@ TEST_F(GameFlowTest, AGameFromStartUpToScoresAndTheDeclinedOffer) {
 TEST_F(GameFlowTest, NoHigherLevelIsOfferedAtTheLastLevel) {
   ASSERT_EQ(AccessLevelDefault("Ann", "Letters.til", 4, nullptr, kLevelLookUpAndFillIn), 4);
   Start();
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Level 4");
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Letters'' -- Level 4");
   SolveScreen();
-  ASSERT_TRUE(currentGame != nullptr && currentGame->IsFinished());
+  ASSERT_TRUE(App().game != nullptr && App().game->IsFinished());
   ASSERT_FALSE(boxes_.empty());
   for (const plat::MessageBoxInfo& box : boxes_) EXPECT_EQ(box.text.rfind("Would you like", 0), std::string::npos);
-  EXPECT_NE(startButton, plat::kNoWindow) << "the start button is shown as after a declined offer";
+  EXPECT_NE(App().startButton, plat::kNoWindow) << "the start button is shown as after a declined offer";
 }
 
 TEST_F(GameFlowTest, AcceptingTheOfferReopensTheDialogAfterEndingTheGame) {
@@ -266,7 +266,7 @@ TEST_F(GameFlowTest, AcceptingTheOfferReopensTheDialogAfterEndingTheGame) {
   plat::ProcessPendingMessages();  // the posted command reopens the dialog
   EXPECT_EQ(dialogsShown_, 2);
   EXPECT_FALSE(gameWhileDialogOpen_) << "the old Game is destroyed before the dialog opens";
-  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_EQ(App().game, nullptr);
 }
 
 TEST_F(GameFlowTest, CancelAtStartUpLeavesTessoraIdleWithTheSettingsWritten) {
@@ -277,9 +277,9 @@ TEST_F(GameFlowTest, CancelAtStartUpLeavesTessoraIdleWithTheSettingsWritten) {
   std::fputs("[Defaults]\nTileSetForDemo=Letters.til\n", ini);
   std::fclose(ini);
   Start();
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora");
-  EXPECT_NE(startButton, plat::kNoWindow);
-  EXPECT_EQ(gameChoices.loadedTileSet, nullptr);
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora");
+  EXPECT_NE(App().startButton, plat::kNoWindow);
+  EXPECT_EQ(App().choices.loadedTileSet, nullptr);
   std::string value;
   plat::ReadProfileString("Defaults", "TileSetForDemo", "(none)", &value, 263, "TESSORA.INI");
   EXPECT_EQ(value, "Letters.til");
@@ -289,7 +289,7 @@ TEST_F(GameFlowTest, CancelAtStartUpLeavesTessoraIdleWithTheSettingsWritten) {
 
 TEST_F(GameFlowTest, NewGameWhileTheDialogIsOpenOnlyActivatesIt) {
   onDialog_ = [](plat::WindowId dialog) {
-    plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
+    plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
     PressCancel(dialog);
   };
   Start();
@@ -300,13 +300,13 @@ TEST_F(GameFlowTest, AnUpperCaseTilEndingIsCutFromTheTitle) {
   ASSERT_EQ(std::rename("Letters.til", "Kana.TIL"), 0);
   plat::WriteProfileString("Defaults", "TileSetForDemo", "Kana.TIL", "TESSORA.INI");
   Start();
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Kana'' -- Level 3");
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Kana'' -- Level 3");
 }
 
 TEST_F(GameFlowTest, SoundMenuChoosesTheMatchSound) {
   onDialog_ = &PressCancel;
   Start();
-  plat::MenuId menu = plat::GetMenu(mainWindow);
+  plat::MenuId menu = plat::GetMenu(App().mainWindow);
   uint32_t state = 0;
   ASSERT_TRUE(plat::GetMenuItemState(menu, kCmdNoSound, &state));
   EXPECT_TRUE(state & plat::kMenuStateChecked) << "every run starts with No Sound";
@@ -317,15 +317,15 @@ TEST_F(GameFlowTest, SoundMenuChoosesTheMatchSound) {
   EXPECT_FALSE(state & plat::kMenuStateChecked);
 
   onDialog_ = &PressStart;
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
-  ASSERT_NE(currentGame, nullptr);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
+  ASSERT_NE(App().game, nullptr);
   sounds_.clear();
   ClickTile(Find("a"));
   ClickTile(Find("A"));
   EXPECT_NE(std::find(sounds_.begin(), sounds_.end(), "pop01.wav"), sounds_.end());
 
   // No Sound silences the Game in play at once.
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNoSound, 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdNoSound, 0);
   sounds_.clear();
   ClickTile(Find("i"));
   ClickTile(Find("I"));
@@ -337,7 +337,7 @@ TEST_F(GameFlowTest, SoundMenuChoosesTheMatchSound) {
 TEST_F(GameFlowTest, TheSoundChoiceIsKeptOnceThePlayerMadeOne) {
   onDialog_ = &PressCancel;
   auto ticked = [] {
-    plat::MenuId menu = plat::GetMenu(mainWindow);
+    plat::MenuId menu = plat::GetMenu(App().mainWindow);
     std::string marks;
     for (int command : {kCmdNoSound, kCmdPopOnMatch, kCmdSpeakSounds}) {
       uint32_t state = 0;
@@ -353,8 +353,8 @@ TEST_F(GameFlowTest, TheSoundChoiceIsKeptOnceThePlayerMadeOne) {
   };
   Start();
   EXPECT_EQ(ticked(), "100") << "a player who never chose starts with No Sound";
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdSpeakSounds, 0);
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdPopOnMatch, 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdSpeakSounds, 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdPopOnMatch, 0);
   restart();
   EXPECT_EQ(ticked(), "011");
   std::string value;
@@ -362,18 +362,18 @@ TEST_F(GameFlowTest, TheSoundChoiceIsKeptOnceThePlayerMadeOne) {
   EXPECT_EQ(value, "0");
   // The kept choice is what a Game plays.
   onDialog_ = &PressStart;
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
-  ASSERT_NE(currentGame, nullptr);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdNewGame, 0);
+  ASSERT_NE(App().game, nullptr);
   sounds_.clear();
   ClickTile(Find("a"));
   ClickTile(Find("A"));
   EXPECT_NE(std::find(sounds_.begin(), sounds_.end(), "pop01.wav"), sounds_.end());
   onDialog_ = &PressCancel;
 
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdPopOnMatch, 0);  // untick: speak alone
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdPopOnMatch, 0);  // untick: speak alone
   restart();
   EXPECT_EQ(ticked(), "001");
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNoSound, 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdNoSound, 0);
   restart();
   EXPECT_EQ(ticked(), "100") << "No Sound is a choice kept too";
 
@@ -393,9 +393,9 @@ namespace {
 TEST_F(GameFlowTest, ExitClosesTheMainWindowAndEndsTheLoopWithCodeZero) {
   onDialog_ = &PressCancel;
   Start();
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdExit, 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdExit, 0);
   plat::ProcessPendingMessages();
-  EXPECT_FALSE(plat::IsWindow(mainWindow));
+  EXPECT_FALSE(plat::IsWindow(App().mainWindow));
   EXPECT_EQ(plat::RunMessageLoop(), 0) << "the destroyed window asked the loop to end";
 }
 
@@ -407,19 +407,19 @@ namespace {
 // keeps it, the Screen is laid out again with larger tiles, and clicks still find them.
 TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
   Start();
-  ASSERT_NE(currentGame, nullptr);
-  Screen* screen = currentGame->CurrentScreen();
+  ASSERT_NE(App().game, nullptr);
+  Screen* screen = App().game->CurrentScreen();
   ASSERT_NE(screen, nullptr);
-  const double scaleBefore = plat::test::SurfaceScale(mainWindow);
+  const double scaleBefore = plat::test::SurfaceScale(App().mainWindow);
   const plat::Rect before = screen->Tiles().At(0)->GetRect();
-  const plat::Rect clientBefore = plat::GetClientRect(mainWindow);
+  const plat::Rect clientBefore = plat::GetClientRect(App().mainWindow);
 
-  plat::test::PressShortcut(mainWindow, "Ctrl++");
+  plat::test::PressShortcut(App().mainWindow, "Ctrl++");
   plat::ProcessPendingMessages();
-  EXPECT_EQ(plat::GetWindowZoom(mainWindow), 125);
-  plat::test::PressShortcut(mainWindow, "Ctrl++");
+  EXPECT_EQ(plat::GetWindowZoom(App().mainWindow), 125);
+  plat::test::PressShortcut(App().mainWindow, "Ctrl++");
   plat::ProcessPendingMessages();
-  ASSERT_EQ(plat::GetWindowZoom(mainWindow), 150);
+  ASSERT_EQ(plat::GetWindowZoom(App().mainWindow), 150);
   // The settings file is not rewritten for each step, only once the zooming stops.
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
@@ -434,9 +434,9 @@ TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
 
   // The logical board shrinks by the zoom; each tile keeps its logical size, so on the device it is
   // 1.5 times as large.
-  const plat::Rect client = plat::GetClientRect(mainWindow);
+  const plat::Rect client = plat::GetClientRect(App().mainWindow);
   EXPECT_EQ(client.Width(), clientBefore.Width() * 100 / 150);
-  EXPECT_DOUBLE_EQ(plat::test::SurfaceScale(mainWindow), scaleBefore * 1.5);
+  EXPECT_DOUBLE_EQ(plat::test::SurfaceScale(App().mainWindow), scaleBefore * 1.5);
   const plat::Rect after = screen->Tiles().At(0)->GetRect();
   EXPECT_EQ(after.Width(), before.Width());
   EXPECT_EQ(after.Height(), before.Height());
@@ -446,11 +446,11 @@ TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
   }
   // The tile's white face covers 1.5 times its logical size in device pixels.
   plat::test::RunLoopFor(20);
-  const double scale = plat::test::SurfaceScale(mainWindow);
+  const double scale = plat::test::SurfaceScale(App().mainWindow);
   const int32_t centreY = static_cast<int32_t>((after.top + after.bottom) / 2 * scale);
   int white = 0;
   for (int32_t x = 0; x < static_cast<int32_t>(client.right * scale); ++x)
-    white += plat::test::SurfaceDevicePixel(mainWindow, x, centreY) == 0xFFFFFF &&
+    white += plat::test::SurfaceDevicePixel(App().mainWindow, x, centreY) == 0xFFFFFF &&
              x >= static_cast<int32_t>(after.left * scale) && x < static_cast<int32_t>(after.right * scale);
   EXPECT_GE(white, static_cast<int>((after.Width() - 4) * scale * 0.5))
       << "the tile is painted at the new size";
@@ -466,10 +466,10 @@ TEST_F(GameFlowTest, ZoomInTwiceGivesLargerTilesThatClicksStillSelect) {
   EXPECT_TRUE(lower->IsRemoved());
   EXPECT_TRUE(upper->IsRemoved());
 
-  plat::test::PressShortcut(mainWindow, "Ctrl+0");
+  plat::test::PressShortcut(App().mainWindow, "Ctrl+0");
   plat::ProcessPendingMessages();
-  EXPECT_EQ(plat::GetWindowZoom(mainWindow), 100);
-  EXPECT_EQ(plat::GetClientRect(mainWindow), clientBefore);
+  EXPECT_EQ(plat::GetWindowZoom(App().mainWindow), 100);
+  EXPECT_EQ(plat::GetClientRect(App().mainWindow), clientBefore);
 }
 
 // Zooming in during a Game stops where the Screen's tiles would no longer fit on the board, so no
@@ -479,21 +479,21 @@ TEST_F(GameFlowTest, ZoomInStopsWhereTheTilesInPlayWouldRunOffTheBoard) {
   ASSERT_TRUE(plat::CopyFileReplacing(BuildDir() + "/play/HiraDemo.til", "HiraDemo.til"));
   plat::WriteProfileString("Defaults", "TileSetForDemo", "HiraDemo.til", "TESSORA.INI");
   Start();
-  ASSERT_NE(currentGame, nullptr);
-  const Screen* screen = currentGame->CurrentScreen();
+  ASSERT_NE(App().game, nullptr);
+  const Screen* screen = App().game->CurrentScreen();
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->Tiles().Count(), 6);
   for (int i = 0; i < 6; ++i) {
-    plat::test::PressShortcut(mainWindow, "Ctrl++");
+    plat::test::PressShortcut(App().mainWindow, "Ctrl++");
     plat::ProcessPendingMessages();
   }
-  const int zoom = plat::GetWindowZoom(mainWindow);
+  const int zoom = plat::GetWindowZoom(App().mainWindow);
   EXPECT_GT(zoom, 100);
   EXPECT_LT(zoom, 400) << "six tiles cannot all stand on an 800 x 600 window at 400 %";
-  const plat::Rect client = plat::GetClientRect(mainWindow);
+  const plat::Rect client = plat::GetClientRect(App().mainWindow);
   plat::Size line;
   {
-    std::unique_ptr<plat::DrawContext> dc = plat::GetDC(mainWindow);
+    std::unique_ptr<plat::DrawContext> dc = plat::GetDC(App().mainWindow);
     ASSERT_TRUE(dc && dc->TextExtent("0", 1, &line));
   }
   for (int32_t i = 0; i < screen->Tiles().Count(); ++i) {
@@ -505,18 +505,18 @@ TEST_F(GameFlowTest, ZoomInStopsWhereTheTilesInPlayWouldRunOffTheBoard) {
   // the board's picture and send two size messages.
   plat::test::RunLoopFor(20);
   const plat::Rect first = screen->Tiles().At(0)->GetRect();
-  const double scale = plat::test::SurfaceScale(mainWindow);
+  const double scale = plat::test::SurfaceScale(App().mainWindow);
   const auto centre = [&] {
-    return plat::test::SurfaceDevicePixel(mainWindow, static_cast<int32_t>((first.left + first.right) / 2 * scale),
+    return plat::test::SurfaceDevicePixel(App().mainWindow, static_cast<int32_t>((first.left + first.right) / 2 * scale),
                                           static_cast<int32_t>((first.top + first.bottom) / 2 * scale));
   };
   const plat::Color before = centre();
   ASSERT_NE(before, kBoardGreen);
-  ZoomCommand(mainWindow, kCmdZoomIn);
-  EXPECT_EQ(plat::GetWindowZoom(mainWindow), zoom);
+  ZoomCommand(App().mainWindow, kCmdZoomIn);
+  EXPECT_EQ(plat::GetWindowZoom(App().mainWindow), zoom);
   EXPECT_EQ(centre(), before) << "the picture stays";
   // The zoom reached is kept when the window goes, before its saving timer ran.
-  plat::DestroyWindow(mainWindow);
+  plat::DestroyWindow(App().mainWindow);
   std::string value;
   plat::ReadProfileString("Defaults", "Zoom", "", &value, 16, "TESSORA.INI");
   EXPECT_EQ(value, std::to_string(zoom));
@@ -530,8 +530,8 @@ TEST_F(GameFlowTest, TheZoomSettingIsReadAtStartUp) {
   for (const auto& c : cases) {
     plat::WriteProfileString("Defaults", "Zoom", c.first, "TESSORA.INI");
     Start();
-    EXPECT_EQ(plat::GetWindowZoom(mainWindow), c.second) << c.first;
-    plat::DestroyWindow(mainWindow);
+    EXPECT_EQ(plat::GetWindowZoom(App().mainWindow), c.second) << c.first;
+    plat::DestroyWindow(App().mainWindow);
     plat::ProcessPendingMessages();
   }
 }
@@ -546,9 +546,9 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   int autoLevel = 0;
   ASSERT_EQ(AccessLevelDefault("Ann", "Hiragana.til", 20, &autoLevel, kLevelStore), 20);
   Start();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   const auto everyTileOnTheBoard = [&](const std::string& when) { ExpectEveryTileOnTheBoard(when, 20); };
-  const int dealtAt = plat::GetWindowZoom(mainWindow);
+  const int dealtAt = plat::GetWindowZoom(App().mainWindow);
   EXPECT_GE(dealtAt, 100);
   EXPECT_LT(dealtAt, 200) << "the Game does not fit at 200 %";
   everyTileOnTheBoard("dealt");
@@ -557,28 +557,28 @@ TEST_F(GameFlowTest, ASavedZoomDealsEveryTileOnTheBoardAndAResizeLaysItOutAgain)
   EXPECT_EQ(value, "200") << "the setting stays the player's choice";
 
   plat::Rect outer;
-  ASSERT_TRUE(plat::GetWindowRect(mainWindow, &outer));
-  plat::MoveWindow(mainWindow, outer.left, outer.top, 640, 440, true);
+  ASSERT_TRUE(plat::GetWindowRect(App().mainWindow, &outer));
+  plat::MoveWindow(App().mainWindow, outer.left, outer.top, 640, 440, true);
   plat::ProcessPendingMessages();
-  EXPECT_LE(plat::GetWindowZoom(mainWindow), dealtAt);
+  EXPECT_LE(plat::GetWindowZoom(App().mainWindow), dealtAt);
   everyTileOnTheBoard("smaller");
   // The window gets no smaller than it may start.
-  plat::MoveWindow(mainWindow, outer.left, outer.top, 200, 120, true);
+  plat::MoveWindow(App().mainWindow, outer.left, outer.top, 200, 120, true);
   plat::ProcessPendingMessages();
   plat::Rect least;
-  ASSERT_TRUE(plat::GetWindowRect(mainWindow, &least));
+  ASSERT_TRUE(plat::GetWindowRect(App().mainWindow, &least));
   EXPECT_GE(least.Width(), 640);
   EXPECT_GE(least.Height(), 440);
   everyTileOnTheBoard("at the least");
   // Sizes between: the board is laid out again at each, and the tiles keep clear of the clock.
   for (int32_t height = 440; height <= outer.Height(); height += 8) {
-    plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), height, true);
+    plat::MoveWindow(App().mainWindow, outer.left, outer.top, outer.Width(), height, true);
     plat::ProcessPendingMessages();
     everyTileOnTheBoard(("height " + std::to_string(height)).c_str());
   }
-  plat::MoveWindow(mainWindow, outer.left, outer.top, outer.Width(), outer.Height(), true);
+  plat::MoveWindow(App().mainWindow, outer.left, outer.top, outer.Width(), outer.Height(), true);
   plat::ProcessPendingMessages();
-  EXPECT_EQ(plat::GetWindowZoom(mainWindow), dealtAt) << "the old size, the old zoom";
+  EXPECT_EQ(plat::GetWindowZoom(App().mainWindow), dealtAt) << "the old size, the old zoom";
   everyTileOnTheBoard("larger again");
 }
 
@@ -591,13 +591,13 @@ TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTh
   int autoLevel = 0;
   ASSERT_EQ(AccessLevelDefault("Ann", "Hiragana.til", 46, &autoLevel, kLevelStore), 46);
   Start();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   ExpectEveryTileOnTheBoard("dealt", 1);
-  EXPECT_EQ(startButton, plat::kNoWindow) << "no start button over a Game dealt at another zoom";
-  const int32_t dealtTiles = currentGame->tiles.Count();
+  EXPECT_EQ(App().startButton, plat::kNoWindow) << "no start button over a Game dealt at another zoom";
+  const int32_t dealtTiles = App().game->tiles.Count();
 
   // Three wrong picks on the first Screen: a stroke face against answers that are not its own.
-  const Screen* first = currentGame->CurrentScreen();
+  const Screen* first = App().game->CurrentScreen();
   const Tile* symbol = nullptr;
   for (int32_t i = 0; symbol == nullptr && i < first->Tiles().Count(); ++i)
     if (first->Tiles().At(i)->Face()->TypeCode() == kTypeCodeStroke) symbol = first->Tiles().At(i);
@@ -609,16 +609,16 @@ TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTh
     ClickTile(other);
     ++wrong;
   }
-  ASSERT_GE(currentGame->TotalMistakes(), 2);
+  ASSERT_GE(App().game->TotalMistakes(), 2);
   ClickTile(symbol);  // deselects
 
   int played = 0;
-  while (currentGame != nullptr && !currentGame->IsFinished() && played < 200) {
-    const Screen* screen = currentGame->CurrentScreen();
-    ExpectEveryTileOnTheBoard("Screen " + std::to_string(currentGame->CurrentScreenIndex()), 1);
-    EXPECT_EQ(startButton, plat::kNoWindow);
+  while (App().game != nullptr && !App().game->IsFinished() && played < 200) {
+    const Screen* screen = App().game->CurrentScreen();
+    ExpectEveryTileOnTheBoard("Screen " + std::to_string(App().game->CurrentScreenIndex()), 1);
+    EXPECT_EQ(App().startButton, plat::kNoWindow);
     if (HasFailure()) break;
-    for (int32_t i = 0; currentGame->CurrentScreen() == screen && i < screen->Tiles().Count(); ++i) {
+    for (int32_t i = 0; App().game->CurrentScreen() == screen && i < screen->Tiles().Count(); ++i) {
       const Tile* tile = screen->Tiles().At(i);
       ASSERT_FALSE(tile->IsDecoy()) << "a Game of a level has no decoys";
       if (tile->IsRemoved()) continue;
@@ -630,8 +630,8 @@ TEST_F(GameFlowTest, AtZoom400EveryScreenDealtTheMissedPairsTooKeepsItsTilesOnTh
     }
     ++played;
   }
-  EXPECT_GT(currentGame->tiles.Count(), dealtTiles) << "the missed pairs were dealt again";
-  EXPECT_TRUE(currentGame->IsFinished());
+  EXPECT_GT(App().game->tiles.Count(), dealtTiles) << "the missed pairs were dealt again";
+  EXPECT_TRUE(App().game->IsFinished());
 }
 
 // A wrong pick shows: both tiles wear the mistake frame for a moment, then look as before, and the
@@ -641,7 +641,7 @@ TEST_F(GameFlowTest, AWrongPickFlashesItsTilesUnlessTheSettingsSayNot) {
     SCOPED_TRACE(shown);
     if (!shown) plat::WriteProfileString("Defaults", "ShowMistakes", "0", "TESSORA.INI");
     Start();
-    ASSERT_NE(currentGame, nullptr);
+    ASSERT_NE(App().game, nullptr);
     plat::test::RunLoopFor(20);
     const Tile* a = Find("a");
     const Tile* i = Find("I");
@@ -650,20 +650,59 @@ TEST_F(GameFlowTest, AWrongPickFlashesItsTilesUnlessTheSettingsSayNot) {
     // The frame's colour on the tile's left edge, just inside the selection line.
     const auto framed = [&](const Tile* tile) {
       const plat::Rect r = tile->GetRect();
-      return plat::test::SurfacePixel(mainWindow, r.left + 2, (r.top + r.bottom) / 2) == kMistakeFrameColor;
+      return plat::test::SurfacePixel(App().mainWindow, r.left + 2, (r.top + r.bottom) / 2) == kMistakeFrameColor;
     };
     ClickTile(a);
     ClickTile(i);
-    ASSERT_EQ(currentGame->TotalMistakes(), 1);
+    ASSERT_EQ(App().game->TotalMistakes(), 1);
     EXPECT_EQ(framed(a), shown);
     EXPECT_EQ(framed(i), shown);
-    EXPECT_EQ(currentGame->showMistakes, shown);
-    EXPECT_EQ(currentGame->TimeText(12, nullptr), shown ? "12 seconds, 1 mistake" : "12 seconds");
+    EXPECT_EQ(App().game->showMistakes, shown);
+    EXPECT_EQ(App().game->TimeText(12, nullptr), shown ? "12 seconds, 1 mistake" : "12 seconds");
     EXPECT_TRUE(WaitFor([&] { return !framed(a) && !framed(i); }, kMistakeFlashMs + 2000))
         << "the flash ends";
     EXPECT_TRUE(a->IsSelected()) << "the selection stays on the first tile";
     CloseTessora();
   }
+}
+
+// A wrong pick taken back (its second press makes it a double click, which asks for the strokes)
+// loses its frame at once, before the flash would end, and the clock's line no longer counts it.
+TEST_F(GameFlowTest, AWithdrawnMistakeLosesItsFrameAndTheClockItsCountAtOnce) {
+  Start();
+  ASSERT_NE(App().game, nullptr);
+  plat::test::RunLoopFor(20);
+  const Tile* a = Find("a");
+  const Tile* i = Find("I");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(i, nullptr);
+  const auto framed = [&](const Tile* tile) {
+    const plat::Rect r = tile->GetRect();
+    return plat::test::SurfacePixel(App().mainWindow, r.left + 2, (r.top + r.bottom) / 2) == kMistakeFrameColor;
+  };
+  // How far left the clock's text reaches on the board's bottom line.
+  const auto clockLeft = [] {
+    const plat::Rect client = plat::GetClientRect(App().mainWindow);
+    const double scale = plat::test::SurfaceScale(App().mainWindow);
+    const auto width = static_cast<int32_t>(client.right * scale);
+    const auto bottom = static_cast<int32_t>(client.bottom * scale);
+    int32_t left = width;
+    for (int32_t y = bottom - 16; y < bottom; ++y)
+      for (int32_t x = width / 2; x < left; ++x)
+        if (plat::test::SurfaceDevicePixel(App().mainWindow, x, y) != kBoardGreen) left = x;
+    return left;
+  };
+  ClickTile(a);
+  // The clock as it reads now without a mistake (the ticks stand still from here on).
+  App().game->ShowTime(plat::TickCount(), nullptr);
+  const int32_t clean = clockLeft();
+  const plat::Rect r = i->GetRect();
+  plat::test::DoubleClick(App().mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  plat::ProcessPendingMessages();
+  EXPECT_EQ(App().game->TotalMistakes(), 0);
+  EXPECT_FALSE(framed(i)) << "no waiting for the flash to end";
+  EXPECT_FALSE(framed(a));
+  EXPECT_EQ(clockLeft(), clean) << "the clock counts no mistake";
 }
 
 }  // namespace

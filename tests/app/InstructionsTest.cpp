@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
+#include "app/CloseTessora.h"
 #include "app/Instructions.h"
 #include "support/TestWindows.h"
 #include "platform/Controls.h"
@@ -69,7 +70,7 @@ class InstructionsTest : public ::testing::Test {
     plat::SetMessageBoxResponder(nullptr);
     plat::SetFindProgramObserver(nullptr);
     plat::SetStartObserver(nullptr);
-    showDiagnostics = false;
+    App().showDiagnostics = false;
     plat::DestroyWindow(mainWindow_);
     fs::current_path(previous_);
     fs::remove_all(dir_);
@@ -164,7 +165,7 @@ TEST_F(InstructionsTest, CopyThatCannotBeMadeIsReported) {
 TEST_F(InstructionsTest, NoAssociationWithDiagnosticsShowsErrorClassificationAndFailedStart) {
   WriteFile(dir_ / "ReadMe.doc", "readme");
   association_ = 31;
-  showDiagnostics = true;
+  App().showDiagnostics = true;
   ShowInstructions(mainWindow_);
   std::vector<plat::MessageBoxInfo> errors;
   for (const auto& box : boxes_)
@@ -213,7 +214,7 @@ TEST_F(InstructionsTest, WithoutAViewerTheOwnWindowShowsTheTextAndNoCopyStays) {
 
 TEST_F(InstructionsTest, DiagnosticsShowFiveBoxesOnSuccess) {
   WriteFile(dir_ / "ReadMe.doc", "readme");
-  showDiagnostics = true;
+  App().showDiagnostics = true;
   ShowInstructions(mainWindow_);
   const std::string copy = (fs::current_path() / "_ReadMe.doc").string();
   EXPECT_EQ(Captions(),
@@ -231,7 +232,7 @@ TEST_F(InstructionsTest, DiagnosticsShowFiveBoxesOnSuccess) {
 TEST_F(InstructionsTest, ProgramThatDoesNotStartShowsItsCommandLineWithDiagnostics) {
   WriteFile(dir_ / "Instructions.doc", "doc");
   startResult_ = 5;
-  showDiagnostics = true;
+  App().showDiagnostics = true;
   ShowInstructions(mainWindow_);
   ASSERT_EQ(boxes_.size(), 7u);
   EXPECT_EQ(boxes_[5].text, "Error 5 attempting to open instructions file.");

@@ -15,7 +15,7 @@
 #include "platform/Window.h"
 #include "progress/ProgressWindow.h"
 #include "record/LearningRecord.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "support/LetterTiles.h"
 #include "support/TestPaths.h"
 #include "support/TestWindows.h"

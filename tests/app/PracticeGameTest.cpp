@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
@@ -24,7 +24,7 @@
 #include "platform/TestDriver.h"
 #include "record/RecordFile.h"
 #include "record/RecordJson.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
 #include "scores/PlayerScores.h"
 #include "scores/ScoreFile.h"
@@ -71,14 +71,14 @@ class PracticeGameTest : public WorkDirTest {
   }
 
   Tile* Live(const std::string& text) const {
-    return LiveTileShowing(currentGame != nullptr ? currentGame->CurrentScreen() : nullptr, text);
+    return LiveTileShowing(App().game != nullptr ? App().game->CurrentScreen() : nullptr, text);
   }
 
   void Click(const std::string& text) {
     Tile* tile = Live(text);
     ASSERT_NE(tile, nullptr) << text;
     const plat::Rect r = tile->GetRect();
-    plat::test::Click(mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    plat::test::Click(App().mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     fakeClock += 700;
     plat::ProcessPendingMessages();
   }
@@ -112,8 +112,8 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
                                 {"group": 2, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 1, "stability": 2, "difficulty": 5, "lastReview": "2026-01-01T00:00:00Z", "due": "2026-01-03T00:00:00Z", "reps": 1, "lapses": 0}]}]})");
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
-  ASSERT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Level 3");
+  ASSERT_NE(App().game, nullptr);
+  ASSERT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Letters'' -- Level 3");
   Click("a");
   Click("I");  // a mistake from a's pair, confused with i's
 
@@ -121,11 +121,11 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
   ASSERT_GE(menu.items[1].items.size(), 3u);
   EXPECT_EQ(menu.items[1].items[1].text, "&Your Best Scores...");
   EXPECT_EQ(menu.items[1].items[2].text, "Your &Weak Symbols...");
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   const plat::WindowId weak = LastWeakSymbolsWindow();
   ASSERT_TRUE(plat::IsWindow(weak));
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
   plat::test::PressButton(plat::GetControl(weak, kWeakPractiseButton));
   plat::ProcessPendingMessages();
 
@@ -136,25 +136,25 @@ TEST_F(PracticeGameTest, WeakSymbolsPractiseTheMissedPairsInAGameThatIsRecordedB
 
   // The practice deals the three weak pairs: u's, long unreviewed, then a's and i's, just forgotten.
   EXPECT_FALSE(plat::IsWindow(weak));
-  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
-  ASSERT_NE(currentGame, nullptr);
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Practice");
-  EXPECT_EQ(currentGame->tiles.Count(), 6);
+  EXPECT_TRUE(plat::IsWindowEnabled(App().mainWindow));
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Letters'' -- Practice");
+  EXPECT_EQ(App().game->tiles.Count(), 6);
   EXPECT_EQ(Live("e"), nullptr);
   Click("u");
   Click("A");  // a mistake: the pairs of both tiles come back
   SolveScreen();
-  ASSERT_FALSE(currentGame->IsFinished());
-  EXPECT_EQ(currentGame->CurrentScreen()->Tiles().Count(), 4);
+  ASSERT_FALSE(App().game->IsFinished());
+  EXPECT_EQ(App().game->CurrentScreen()->Tiles().Count(), 4);
   SolveScreen();
-  ASSERT_TRUE(currentGame->IsFinished());
+  ASSERT_TRUE(App().game->IsFinished());
 
   ASSERT_FALSE(texts_.empty());
   EXPECT_EQ(texts_.back(),
-            "You completed the practice in " + std::to_string(currentGame->seconds) + " seconds.\n");
+            "You completed the practice in " + std::to_string(App().game->seconds) + " seconds.\n");
   for (const std::string& text : texts_)
     EXPECT_EQ(text.rfind("Would you like", 0), std::string::npos) << text;
-  EXPECT_NE(startButton, plat::kNoWindow);
+  EXPECT_NE(App().startButton, plat::kNoWindow);
 
   EXPECT_EQ(
       Stored("Ann", 0),
@@ -184,29 +184,29 @@ TEST_F(PracticeGameTest, AfterACancelledStartTheWindowShowsTheRememberedRecord) 
   startGame_ = false;
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_EQ(currentGame, nullptr);
-  ASSERT_EQ(currentTileSet, nullptr);
+  ASSERT_EQ(App().game, nullptr);
+  ASSERT_EQ(App().tileSet, nullptr);
 
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   EXPECT_TRUE(texts_.empty()) << texts_.front();
   const plat::WindowId weak = LastWeakSymbolsWindow();
   ASSERT_TRUE(plat::IsWindow(weak));
-  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_EQ(App().game, nullptr);
   plat::test::PressButton(plat::GetControl(weak, kWeakOkButton));
   plat::ProcessPendingMessages();
   EXPECT_EQ(Text("Letters.stats.json"), stored) << "the older record stays as it was";
   EXPECT_EQ(Stored("ann", 1), R"({"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 1, "hinted": 0, "confusedWith": []})")
       << "nothing was counted";
 
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   ASSERT_TRUE(plat::IsWindow(LastWeakSymbolsWindow()));
   plat::test::PressButton(plat::GetControl(LastWeakSymbolsWindow(), kWeakPractiseButton));
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Letters'' -- Practice");
-  EXPECT_EQ(currentGame->tiles.Count(), 4);
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Letters'' -- Practice");
+  EXPECT_EQ(App().game->tiles.Count(), 4);
 }
 
 // The Game's time stands still while the window covers the board (4 s of play, a minute of reading).
@@ -215,31 +215,31 @@ TEST_F(PracticeGameTest, TheClockPausesWhileTheWindowIsOpen) {
             R"({"players": [{"name": "Ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "missed": 1, "stability": 2, "difficulty": 5, "lastReview": "2026-01-01T00:00:00Z", "due": "2026-01-03T00:00:00Z", "reps": 1, "lapses": 0}]}]})");
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
-  auto tick = [] { GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount()); };
+  ASSERT_NE(App().game, nullptr);
+  auto tick = [] { GameTimerProc(plat::kNoWindow, plat::kMsgTimer, App().game->timerId, plat::TickCount()); };
   fakeClock += 4000;
   tick();
-  ASSERT_EQ(currentGame->seconds, 4u);
+  ASSERT_EQ(App().game->seconds, 4u);
 
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   const plat::WindowId weak = LastWeakSymbolsWindow();
   ASSERT_TRUE(plat::IsWindow(weak));
   fakeClock += 64000;
   tick();
-  EXPECT_EQ(currentGame->seconds, 4u);
+  EXPECT_EQ(App().game->seconds, 4u);
   plat::test::PressButton(plat::GetControl(weak, kWeakOkButton));
   plat::ProcessPendingMessages();
   fakeClock += 1000;
   tick();
-  EXPECT_EQ(currentGame->seconds, 5u);
+  EXPECT_EQ(App().game->seconds, 5u);
 }
 
 TEST_F(PracticeGameTest, WithNothingRecordedTheCommandShowsABox) {
   startGame_ = false;
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdWeakSymbols, 0);
+  plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdWeakSymbols, 0);
   ASSERT_FALSE(texts_.empty());
   EXPECT_EQ(texts_.back(), "No games played yet with this TileSet.");
 }
@@ -250,12 +250,12 @@ TEST_F(PracticeGameTest, ClosingTheWindowWritesTheGameInPlay) {
   Tile* tile = Live("u");
   ASSERT_NE(tile, nullptr);
   const plat::Rect r = tile->GetRect();
-  plat::test::RightClick(mainWindow, r.left + 2, r.top + 2);  // a hint
+  plat::test::RightClick(App().mainWindow, r.left + 2, r.top + 2);  // a hint
   plat::ProcessPendingMessages();
   EXPECT_EQ(Stored("Ann", 2), R"({"group": 2, "row": 0, "shown": 0, "matched": 0, "missed": 0, "hinted": 0, "confusedWith": []})")
       << "written when the Game ends or is left";
-  plat::SendMessage(mainWindow, plat::kMsgClose, 0, 0);
-  EXPECT_FALSE(plat::IsWindow(mainWindow));
+  plat::SendMessage(App().mainWindow, plat::kMsgClose, 0, 0);
+  EXPECT_FALSE(plat::IsWindow(App().mainWindow));
 
   EXPECT_EQ(
       Stored("Ann", 2),

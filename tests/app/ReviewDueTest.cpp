@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
+#include "app/ReviewSettings.h"
 #include "app/MainWindow.h"
 #include "app/RecordTileSet.h"
 #include "app/GameFlow.h"
@@ -65,7 +66,7 @@ class ReviewDueTest : public WorkDirTest {
   void SetUp() override {
     WorkDirTest::SetUp();
     ASSERT_TRUE(ParseIsoUtc("2026-12-26T15:00:00Z", &now_));
-    SetRecordClock([this] { return now_; });
+    App().SetClock([this] { return now_; });
     plat::SetTickSource([] { return fakeTicks; });
     setenv("TZ", "UTC", 1);
     tzset();
@@ -87,7 +88,7 @@ class ReviewDueTest : public WorkDirTest {
     plat::SetDialogShownHook(nullptr);
     CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
-    SetRecordClock(nullptr);
+    App().SetClock(nullptr);
     plat::SetTickSource(nullptr);
     unsetenv("TZ");
     tzset();
@@ -110,22 +111,22 @@ class ReviewDueTest : public WorkDirTest {
   void Start() {
     ASSERT_NE(StartTessora(), plat::kNoWindow);
     plat::ProcessPendingMessages();
-    ASSERT_EQ(currentGame, nullptr);
+    ASSERT_EQ(App().game, nullptr);
   }
 
   // The letters of the pairs the Game dealt, in the order they were dealt.
   static std::string Dealt() {
     std::string letters;
-    for (int32_t i = 1; currentGame != nullptr && i < currentGame->tiles.Count(); i += 2) {
-      auto* face = dynamic_cast<const Text_TileTopper*>(currentGame->tiles.At(i)->Face());
+    for (int32_t i = 1; App().game != nullptr && i < App().game->tiles.Count(); i += 2) {
+      auto* face = dynamic_cast<const Text_TileTopper*>(App().game->tiles.At(i)->Face());
       letters += face != nullptr && face->Text() != nullptr ? face->Text() : "?";
     }
     return letters;
   }
 
   std::string ItemText() const {
-    plat::test::OpenBarMenu(mainWindow, 1);
-    return plat::MenuItemText(plat::GetMenu(mainWindow), kCmdReviewDue);
+    plat::test::OpenBarMenu(App().mainWindow, 1);
+    return plat::MenuItemText(plat::GetMenu(App().mainWindow), kCmdReviewDue);
   }
 
   int64_t now_ = 0;
@@ -139,17 +140,18 @@ TEST_F(ReviewDueTest, DealsTheDuePairsMostOverdueFirstThenTheDaysNewPairs) {
                Reviewed(7, 4 * kDay, -kDay), Reviewed(10, kDay, kDay), Reviewed(12, 3600, 3 * kDay, 1)});
   Start();
   EXPECT_EQ(ItemText(), "Review &Due (3 due, 2 new)...");
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   EXPECT_TRUE(texts_.empty()) << texts_.front();
-  ASSERT_NE(currentGame, nullptr);
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Alphabet'' -- Review");
   EXPECT_EQ(Dealt(), "dbhac");
 
   // With a larger day's limit the new pairs stop once the deal holds a Screen of thirteen pairs, the
   // rest of its thirty tiles being kept for decoys.
   plat::WriteProfileString("Defaults", "NewPerDay", "40", "TESSORA.INI");
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ReloadReviewPolicy();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   EXPECT_EQ(Dealt(), "dbhacefgijlno");
 }
@@ -161,20 +163,37 @@ TEST_F(ReviewDueTest, WithNothingLeftForTodayABoxTellsWhenAndOffersMore) {
   Start();
   EXPECT_EQ(ItemText(), "Review &Due (0 due, 0 new)...");
   answer_ = plat::kIdNo;
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
             "You have played today's 3 new pairs. Would you like to keep going with 13 more?");
-  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_EQ(App().game, nullptr);
 
   answer_ = plat::kIdYes;
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   EXPECT_EQ(Dealt(), "defghijklmnop");
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Alphabet'' -- Review");
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Alphabet'' -- Review");
+}
+
+// With no new pairs a day, a learner with nothing due is still offered more, and gets them.
+TEST_F(ReviewDueTest, WithNoNewPairsADayNothingDueStillOffersMore) {
+  plat::WriteProfileString("Defaults", "NewPerDay", "0", "TESSORA.INI");
+  WriteRecord({Reviewed(0, 3600, 2 * kDay + 3600, 1)});
+  Start();
+  answer_ = plat::kIdYes;
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
+  plat::ProcessPendingMessages();
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_[0],
+            "Nothing is due for review. The next pair falls due on 2026-12-28 at 16:00.\n\n"
+            "Would you like to keep going with 13 more?");
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_EQ(Dealt().size(), 13u);
+  EXPECT_EQ(Dealt().find('a'), std::string::npos) << "the pair just learned is not among them";
 }
 
 // A review Game's Screens carry two or three decoys, capitals whose letter is not dealt there. A decoy
@@ -184,13 +203,13 @@ TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
   SetDelayHook([](uint32_t ms) { fakeTicks += ms; });
   WriteRecord({Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 8 * kDay, -5 * kDay)});
   Start();
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   ASSERT_EQ(Dealt(), "dbace");
   const auto click = [](const Tile* tile) {
     const plat::Rect r = tile->GetRect();
-    plat::test::Click(mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    plat::test::Click(App().mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     fakeTicks += 700;
     plat::ProcessPendingMessages();
   };
@@ -217,7 +236,7 @@ TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
     return nullptr;
   };
 
-  const Screen* first = currentGame->CurrentScreen();
+  const Screen* first = App().game->CurrentScreen();
   std::vector<const Tile*> decoys = decoysOf(first, "DBACE");
   ASSERT_GE(decoys.size(), 2u);
   ASSERT_LE(decoys.size(), 3u);
@@ -226,7 +245,7 @@ TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
   for (const char* text : {"D", "b", "B", "a", "A", "e", "E", "c", "C"}) click(letter(first, text));
   EXPECT_TRUE(first->IsSolved());
   // d comes back alone, with fresh decoys.
-  const Screen* second = currentGame->CurrentScreen();
+  const Screen* second = App().game->CurrentScreen();
   ASSERT_NE(second, nullptr);
   ASSERT_NE(second, first);
   decoys = decoysOf(second, "D");
@@ -234,13 +253,13 @@ TEST_F(ReviewDueTest, EveryReviewScreenHasDecoysAndEndsWhenOnlyTheyAreLeft) {
   EXPECT_EQ(second->Tiles().Count(), 2 + static_cast<int32_t>(decoys.size()));
   click(letter(second, "d"));
   click(letter(second, "D"));
-  ASSERT_TRUE(currentGame->IsFinished());
+  ASSERT_TRUE(App().game->IsFinished());
   ASSERT_FALSE(texts_.empty());
   EXPECT_EQ(texts_.back().rfind("You completed the review in ", 0), 0u) << texts_.back();
 
   RecordKeeper reader;
   reader.Open(DefaultRecordPath(), ".");
-  const PlayerRecord record = reader.RecordOf(*currentTileSet, "Alphabet.til", "Ann", Direction::Read);
+  const PlayerRecord record = reader.RecordOf(*App().tileSet, "Alphabet.til", "Ann", Direction::Read);
   const PlayerRecord* ann = &record;
   const PairCounts* d = ann->Find(PairKey{3, 0});
   ASSERT_NE(d, nullptr);
@@ -262,18 +281,18 @@ TEST_F(ReviewDueTest, TheEmptyBoardTellsOfDuePairsAndCtrlROpensTheReview) {
                Reviewed(10, kDay, kDay)});
   Start();
   EXPECT_EQ(BoardDueLine(), "3 reviews due: Game \u203A Review Due") << "due at 16:00 today counts";
-  plat::UpdateWindow(mainWindow);
-  const plat::Rect client = plat::GetClientRect(mainWindow);
+  plat::UpdateWindow(App().mainWindow);
+  const plat::Rect client = plat::GetClientRect(App().mainWindow);
   const int32_t lineTop = (client.top + client.bottom - 30) / 2 + 30 + 10;
   int32_t white = 0;
   for (int32_t y = lineTop; y < lineTop + 24; ++y)
     for (int32_t x = client.left; x < client.right; ++x)
-      if ((plat::test::SurfacePixel(mainWindow, x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
+      if ((plat::test::SurfacePixel(App().mainWindow, x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
   EXPECT_GT(white, 50) << "the line is drawn in white on the board";
 
-  plat::test::PressShortcut(mainWindow, "Ctrl+R");
+  plat::test::PressShortcut(App().mainWindow, "Ctrl+R");
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   EXPECT_EQ(Dealt(), "dbhace");
   EXPECT_EQ(BoardDueLine(), "");
   EXPECT_EQ(DueLineText(1), "1 review due: Game \u203A Review Due");
@@ -288,7 +307,7 @@ TEST_F(ReviewDueTest, ASittingDealsAtMostItsLimitAndSaysHowManyRemain) {
   WriteRecord(due);
   Start();
   EXPECT_EQ(ItemText(), "Review &Due (7 due, 3 new)...");
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0], "This sitting reviews 4 pairs. 3 more are due: Review Due again deals them.");
@@ -301,13 +320,13 @@ TEST_F(ReviewDueTest, AClockBehindTheRecordIsToldOnceAndLosesNothing) {
   Start();
   EXPECT_EQ(ItemText(), "Review &Due (1 due, 3 new)...");
   answer_ = plat::kIdOk;
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "The clock of this computer is 8 days behind your last review. The schedule waits until it catches up.");
   EXPECT_EQ(Dealt(), "bcde") << "the pair from the future is neither due nor new";
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
   EXPECT_EQ(texts_.size(), 1u) << "told once";
   const std::string record = Text("Alphabet.stats.json");
@@ -319,15 +338,15 @@ TEST_F(ReviewDueTest, AGameStartedWithTheClockBehindTellsItOnce) {
   WriteRecord({Reviewed(2, -3 * kDay, 4 * kDay)});
   Start();
   AdoptRecordTileSet();
-  ASSERT_NE(currentTileSet, nullptr);
-  StartGame(mainWindow);
+  ASSERT_NE(App().tileSet, nullptr);
+  StartGame(App().mainWindow);
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_EQ(texts_[0],
             "The clock of this computer is 3 days behind your last review. The schedule waits until it catches up.");
   EndCurrentGame();
-  StartGame(mainWindow);
+  StartGame(App().mainWindow);
   plat::ProcessPendingMessages();
   EXPECT_EQ(texts_.size(), 1u);
 }
@@ -338,12 +357,12 @@ TEST_F(ReviewDueTest, YourProgressShowsTheRecordAndPausesTheGame) {
   WriteRecord(
       {Reviewed(1, 6 * kDay, -3 * kDay), Reviewed(3, 2 * kDay, 3600), Reviewed(7, 4 * kDay, 2 * kDay)});
   Start();
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdProgress));
   plat::ProcessPendingMessages();
   const plat::WindowId shown = LastProgressWindow();
   ASSERT_TRUE(plat::IsWindow(shown));
-  EXPECT_EQ(currentGame, nullptr);
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  EXPECT_EQ(App().game, nullptr);
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
   auto* window = static_cast<ProgressWindow*>(plat::GetWindowData(shown));
   ASSERT_NE(window, nullptr);
   const ProgressFigures& figures = window->Figures();
@@ -357,28 +376,28 @@ TEST_F(ReviewDueTest, YourProgressShowsTheRecordAndPausesTheGame) {
   plat::test::PressKey(shown, 0x1B);
   plat::ProcessPendingMessages();
   EXPECT_FALSE(plat::IsWindow(shown));
-  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
+  EXPECT_TRUE(plat::IsWindowEnabled(App().mainWindow));
 
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdReviewDue));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdReviewDue));
   plat::ProcessPendingMessages();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   auto tick = [] {
-    GameTimerProc(plat::kNoWindow, plat::kMsgTimer, currentGame->timerId, plat::TickCount());
+    GameTimerProc(plat::kNoWindow, plat::kMsgTimer, App().game->timerId, plat::TickCount());
   };
   fakeTicks += 4000;
   tick();
-  ASSERT_EQ(currentGame->seconds, 4u);
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdProgress));
+  ASSERT_EQ(App().game->seconds, 4u);
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdProgress));
   plat::ProcessPendingMessages();
   ASSERT_TRUE(plat::IsWindow(LastProgressWindow()));
   fakeTicks += 64000;
   tick();
-  EXPECT_EQ(currentGame->seconds, 4u);
+  EXPECT_EQ(App().game->seconds, 4u);
   plat::test::PressButton(plat::GetControl(LastProgressWindow(), kProgressOkButton));
   plat::ProcessPendingMessages();
   fakeTicks += 1000;
   tick();
-  EXPECT_EQ(currentGame->seconds, 5u);
+  EXPECT_EQ(App().game->seconds, 5u);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/ReviewSettings.h"
 #include "platform/System.h"
 #include "scores/WorkDirFixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/GameFlow.h"
 #include "app/Startup.h"
@@ -102,17 +102,17 @@ class TileSetChoiceTest : public ::testing::Test {
     ASSERT_NE(StartTessora(), plat::kNoWindow);
     plat::ProcessPendingMessages();
   }
-  void NewGame() { plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdNewGame, 0); }
+  void NewGame() { plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdNewGame, 0); }
   void AboutTileSet() {
-    plat::SendMessage(mainWindow, plat::kMsgCommand, kCmdAboutTileSet, 0);
+    plat::SendMessage(App().mainWindow, plat::kMsgCommand, kCmdAboutTileSet, 0);
     plat::ProcessPendingMessages();
   }
 
   // The idle main window: no Game, the start button, the plain title.
   void ExpectIdle() {
-    EXPECT_EQ(currentGame, nullptr);
-    EXPECT_NE(startButton, plat::kNoWindow);
-    EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora");
+    EXPECT_EQ(App().game, nullptr);
+    EXPECT_NE(App().startButton, plat::kNoWindow);
+    EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora");
   }
 
   std::string dir_;
@@ -125,7 +125,7 @@ class TileSetChoiceTest : public ::testing::Test {
 // finds none then; once the dialog has closed it shows the TileSet that was chosen.
 TEST_F(TileSetChoiceTest, AboutTileSetNeverShowsATileSetTheDialogCanFree) {
   Start();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   const std::vector<std::function<void(plat::WindowId)>> ways = {
       [](plat::WindowId dialog) { plat::test::PressButton(Item(dialog, kNewGameCancel)); },
       &PressStart,
@@ -136,17 +136,17 @@ TEST_F(TileSetChoiceTest, AboutTileSetNeverShowsATileSetTheDialogCanFree) {
       AboutTileSet();  // before the pick: an About window opened now would show a TileSet about to go
       Pick(dialog, "Katakana");
       AboutTileSet();  // after the pick: the TileSet of the last Game is gone
-      EXPECT_TRUE(plat::IsWindowEnabled(mainWindow)) << "no About window opened";
+      EXPECT_TRUE(plat::IsWindowEnabled(App().mainWindow)) << "no About window opened";
       close(dialog);
     };
     NewGame();
     EXPECT_EQ(boxes_, (std::vector<std::string>{kNoTileSetText, kNoTileSetText}));
   }
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   boxes_.clear();
   AboutTileSet();
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow)) << "the About window for Katakana is open";
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow)) << "the About window for Katakana is open";
 }
 
 // A TileSet that yields no tiles starts no Game and is not remembered; one that still deals tiles
@@ -166,7 +166,7 @@ TEST_F(TileSetChoiceTest, ATileSetThatCannotBeReadStartsNoGame) {
       {"Damaged", bytes.size() - 3, false, true},
   };
   Start();
-  ASSERT_NE(currentGame, nullptr);
+  ASSERT_NE(App().game, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     const std::string file = std::string(c.entry) + ".til";
@@ -180,8 +180,8 @@ TEST_F(TileSetChoiceTest, ATileSetThatCannotBeReadStartsNoGame) {
     };
     NewGame();
     if (c.plays) {
-      ASSERT_NE(currentGame, nullptr);
-      EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Damaged'' -- Level 3");
+      ASSERT_NE(App().game, nullptr);
+      EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Damaged'' -- Level 3");
       EXPECT_EQ(Remembered(), "Damaged.til");
     } else {
       ExpectIdle();
@@ -203,7 +203,7 @@ TEST_F(TileSetChoiceTest, ANameInOtherLetterCaseOpensTheFile) {
     const plat::WindowId list = Item(dialog, kNewGameTileSetList);
     EXPECT_EQ(plat::ListGetText(list, plat::ListGetSelection(list)), "Hiragana");
     EXPECT_EQ(TextOf(dialog, kNewGameSelected), "Hiragana");
-    EXPECT_EQ(gameChoices.loadError, nullptr);
+    EXPECT_EQ(App().choices.loadError, nullptr);
     aboutHiragana = TextOf(dialog, kNewGameAbout);
     EXPECT_NE(aboutHiragana, "?");
 
@@ -216,9 +216,9 @@ TEST_F(TileSetChoiceTest, ANameInOtherLetterCaseOpensTheFile) {
     PressStart(dialog);
   };
   Start();
-  ASSERT_NE(currentGame, nullptr);
-  EXPECT_GT(currentGame->tiles.Count(), 0);
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Hiragana'' -- Level 3");
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_GT(App().game->tiles.Count(), 0);
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Hiragana'' -- Level 3");
   EXPECT_EQ(Remembered(), "Hiragana.til");
   EXPECT_FALSE(fs::exists("hiragana.DLE")) << "side files are named by the file's own name";
 }
@@ -239,8 +239,8 @@ TEST_F(TileSetChoiceTest, ARememberedPathKeepsOnlyItsFileName) {
     PressStart(dialog);
   };
   NewGame();
-  ASSERT_NE(currentGame, nullptr);
-  EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``Away'' -- Level 3");
+  ASSERT_NE(App().game, nullptr);
+  EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``Away'' -- Level 3");
   EXPECT_TRUE(FilesIn(dir_ + "/elsewhere").empty());
 }
 
@@ -271,8 +271,8 @@ TEST_F(TileSetChoiceTest, FilesThatAreNoRegularFilesReadAsMissing) {
     Start();
     alarm(0);
     if (c.plays) {
-      ASSERT_NE(currentGame, nullptr);
-      EXPECT_EQ(plat::GetWindowText(mainWindow), "Tessora -- ``HiraDemo'' -- Level 3");
+      ASSERT_NE(App().game, nullptr);
+      EXPECT_EQ(plat::GetWindowText(App().mainWindow), "Tessora -- ``HiraDemo'' -- Level 3");
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.path)));
     } else {
       ExpectIdle();

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "app/AppContext.h"
 #include "app/CloseTessora.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/WeakSymbolsCommand.h"
+#include "app/TypingCommand.h"
 #include "app/WritingCommand.h"
 #include "base/Utilities.h"
 #include "board/Screen.h"
@@ -24,7 +25,7 @@
 #include "platform/TestDriver.h"
 #include "record/RecordClock.h"
 #include "record/RecordFile.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "resources/MainResources.h"
 #include "scores/WorkDirFixture.h"
 #include "support/LetterTiles.h"
@@ -32,6 +33,7 @@
 #include "tileset/TileSetLoader.h"
 #include "support/TestPaths.h"
 #include "tileset/TileSetLoader.h"
+#include "typing/TypingWindow.h"
 #include "writing/WritingWindow.h"
 
 namespace {
@@ -47,7 +49,7 @@ class WritingCommandTest : public WorkDirTest {
     plat::SetProfileDirectory(dir_ + "/config");
     plat::WriteProfileString("Defaults", "PlayerName", "Ann", "TESSORA.INI");
     SetDelayHook(&NoWait);
-    SetRecordClock([] { return kNow; });
+    App().SetClock([] { return kNow; });
     plat::SetMessageBoxResponder([](const plat::MessageBoxInfo& box) {
       return box.text.rfind("Would you like", 0) == 0 ? plat::kIdNo : plat::kIdOk;
     });
@@ -58,7 +60,7 @@ class WritingCommandTest : public WorkDirTest {
     plat::SetDialogShownHook(nullptr);
     CloseTessora();
     plat::SetMessageBoxResponder(nullptr);
-    SetRecordClock(nullptr);
+    App().SetClock(nullptr);
     SetDelayHook(nullptr);
     WorkDirTest::TearDown();
   }
@@ -71,13 +73,13 @@ class WritingCommandTest : public WorkDirTest {
 
   static bool Greyed() {
     uint32_t state = 0;
-    EXPECT_TRUE(plat::GetMenuItemState(plat::GetMenu(mainWindow), kCmdWriteSymbols, &state));
+    EXPECT_TRUE(plat::GetMenuItemState(plat::GetMenu(App().mainWindow), kCmdWriteSymbols, &state));
     return (state & plat::kMenuStateGrayed) == plat::kMenuStateGrayed;
   }
 
   static WritingWindow* Open() {
     const plat::WindowId before = LastWritingWindow();
-    plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWriteSymbols);
+    plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWriteSymbols);
     plat::ProcessPendingMessages();
     if (LastWritingWindow() == before || !plat::IsWindow(LastWritingWindow())) return nullptr;
     return static_cast<WritingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastWritingWindow())));
@@ -117,7 +119,7 @@ TEST_F(WritingCommandTest, GreyedForATileSetWithoutStrokeFaces) {
   EXPECT_TRUE(Greyed());
   const plat::WindowId before = LastWritingWindow();
   EXPECT_EQ(Open(), nullptr);
-  ShowWriting(mainWindow, nullptr);  // asked for all the same, nothing opens
+  ShowWriting(App().mainWindow, nullptr);  // asked for all the same, nothing opens
   EXPECT_EQ(LastWritingWindow(), before);
 }
 
@@ -154,19 +156,19 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   plat::ProcessPendingMessages();
   EXPECT_FALSE(Greyed());
   // A tile of the Game in play: hidden while the window is open, for its face is an answer.
-  ASSERT_NE(currentGame, nullptr);
-  const Tile* tile = currentGame->CurrentScreen()->Tiles().At(0);
+  ASSERT_NE(App().game, nullptr);
+  const Tile* tile = App().game->CurrentScreen()->Tiles().At(0);
   ASSERT_NE(tile, nullptr);
   const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
-  ASSERT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  ASSERT_NE(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
   // With Shift held the new symbols come from every level, not only the Game's.
   plat::SetKeyStateForTest(plat::kKeyShift, 1);
   WritingWindow* window = Open();
   plat::SetKeyStateForTest(plat::kKeyShift, -1);
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
-  plat::UpdateWindow(mainWindow);
-  EXPECT_EQ(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
+  plat::UpdateWindow(App().mainWindow);
+  EXPECT_EQ(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
   // Ten symbols, of which the eight never reviewed are each traced first: eighteen turns.
   ASSERT_EQ(window->SymbolCount(), kSymbolsPerSitting + 8);
   EXPECT_EQ(window->Symbol().pair, (PairKey{3, 0}));
@@ -206,9 +208,38 @@ TEST_F(WritingCommandTest, SymbolsComeDueThenWeakThenNewAndEachIsGradedIntoTheRe
   EXPECT_EQ(Stored(0).reps, 1);  // a new symbol written from memory is its first review
   plat::test::PressKey(window->Window(), 0x0D);
   plat::ProcessPendingMessages();
-  EXPECT_TRUE(plat::IsWindowEnabled(mainWindow));
-  plat::UpdateWindow(mainWindow);
-  EXPECT_NE(plat::test::SurfacePixel(mainWindow, onTile.x, onTile.y), kBoardGreen);
+  EXPECT_TRUE(plat::IsWindowEnabled(App().mainWindow));
+  plat::UpdateWindow(App().mainWindow);
+  EXPECT_NE(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
+}
+
+// The due symbols come first, most overdue first, before the weak ones not due, those missed most in
+// Games and the new ones.
+TEST_F(WritingCommandTest, TheDueSymbolsAreAskedFirst) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  TileSet hiragana;
+  ASSERT_EQ(LoadTileSetFile("Hiragana.til", &hiragana), 0);
+  auto card = [](int32_t group, int64_t dueIn, int32_t missed, bool forgotten, double stability) {
+    PairCounts counts;
+    counts.pair = PairKey{group, 0};
+    counts.shown = 6;
+    counts.missed = missed;
+    counts.schedule.stability = stability;
+    counts.schedule.difficulty = 5;
+    counts.schedule.reps = 3;
+    counts.schedule.lastReview = kNow - 2 * kDay;
+    counts.schedule.due = kNow + dueIn;
+    counts.schedule.lastForgotten = forgotten;
+    return counts;
+  };
+  PlayerRecord ann{"Ann", {card(3, 30 * kDay, 5, false, 400),   // missed most in Games, well known
+                           card(4, 2 * kDay, 0, true, 3),        // forgotten at its last review: weak
+                           card(5, -kDay, 0, false, 3),          // due yesterday
+                           card(6, -3 * kDay, 0, false, 3)}};    // due three days ago
+  std::vector<int32_t> order;
+  for (const PairKey& pair : WritingOrder(ann, hiragana, kNow, ReviewPolicy(), -1)) order.push_back(pair.group);
+  ASSERT_GE(order.size(), 5u);
+  EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + 5), (std::vector<int32_t>{6, 5, 4, 3, 0}));
 }
 
 TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked) {
@@ -251,8 +282,22 @@ TEST_F(WritingCommandTest, NewSymbolsComeOnlyFromTheDealtLevelsUnlessAllAreAsked
   EXPECT_EQ(out, (std::vector<int32_t>{0, 1}));
 }
 
+// "W&rite These" writes the weak write cards, worst first; the weak read cards stay in the list for
+// the other buttons.
 TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
   if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  PlayerRecord read{"Ann", {}};
+  PairCounts readWeak;
+  readWeak.pair = PairKey{7, 0};
+  readWeak.shown = 2;
+  readWeak.missed = 2;
+  readWeak.schedule.stability = 1;
+  readWeak.schedule.difficulty = 5;
+  readWeak.schedule.reps = 2;
+  readWeak.schedule.lastReview = App().Now() - 9 * 86400;
+  readWeak.schedule.due = readWeak.schedule.lastReview + 86400;
+  read.pairs.push_back(readWeak);
+  SeedRecord(Hiragana(), "Hiragana.til", read, Direction::Read);
   PlayerRecord ann{"Ann", {}};
   for (int32_t group : {4, 2}) {
     PairCounts counts;
@@ -263,17 +308,19 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
     counts.schedule.stability = 2;
     counts.schedule.difficulty = 5;
     counts.schedule.reps = 2;
-    counts.schedule.lastReview = RecordNow() - (group + 4) * 86400;
+    counts.schedule.lastReview = App().Now() - (group + 4) * 86400;
     counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
     ann.pairs.push_back(counts);
   }
-  SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Read);
+  SeedRecord(Hiragana(), "Hiragana.til", ann, Direction::Write);
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(mainWindow), kCmdWeakSymbols));
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
   plat::ProcessPendingMessages();
   const plat::WindowId weak = LastWeakSymbolsWindow();
   ASSERT_TRUE(plat::IsWindow(weak));
+  const auto* list = static_cast<WeakSymbolsWindow*>(static_cast<ChildWin*>(plat::GetWindowData(weak)));
+  ASSERT_EQ(list->Rows().size(), 3u) << "the read card listed with the write cards";
   const plat::WindowId before = LastWritingWindow();
   plat::test::PressButton(plat::GetControl(weak, kWeakWriteButton));
   plat::ProcessPendingMessages();
@@ -287,7 +334,45 @@ TEST_F(WritingCommandTest, WriteTheseStartsFromTheWeakSymbols) {
   WriteEveryStroke(window);
   plat::test::PressKey(window->Window(), 0x0D);
   EXPECT_EQ(window->Symbol().pair, (PairKey{2, 0}));
-  EXPECT_FALSE(plat::IsWindowEnabled(mainWindow));
+  EXPECT_FALSE(plat::IsWindowEnabled(App().mainWindow));
+}
+
+// "T&ype These" hands the weak read cards, worst first, to Type the Answers; the weak write card is not
+// among them.
+TEST_F(WritingCommandTest, TypeTheseTypesTheWeakReadCards) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  auto weakCard = [](int32_t group, int64_t daysAgo) {
+    PairCounts counts;
+    counts.pair = PairKey{group, 0};
+    counts.shown = 2;
+    counts.missed = 1;
+    counts.schedule.stability = 2;
+    counts.schedule.difficulty = 5;
+    counts.schedule.reps = 2;
+    counts.schedule.lastReview = App().Now() - daysAgo * 86400;
+    counts.schedule.due = counts.schedule.lastReview + 2 * 86400;
+    return counts;
+  };
+  SeedRecord(Hiragana(), "Hiragana.til", PlayerRecord{"Ann", {weakCard(5, 6), weakCard(7, 9)}}, Direction::Read);
+  SeedRecord(Hiragana(), "Hiragana.til", PlayerRecord{"Ann", {weakCard(4, 20)}}, Direction::Write);
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdWeakSymbols));
+  plat::ProcessPendingMessages();
+  const plat::WindowId weak = LastWeakSymbolsWindow();
+  ASSERT_TRUE(plat::IsWindow(weak));
+  const plat::WindowId type = plat::GetControl(weak, kWeakTypeButton);
+  ASSERT_NE(type, plat::kNoWindow);
+  const plat::WindowId before = LastTypingWindow();
+  plat::test::PressButton(type);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(weak));
+  ASSERT_NE(LastTypingWindow(), before);
+  ASSERT_TRUE(plat::IsWindow(LastTypingWindow()));
+  auto* window = static_cast<TypingWindow*>(static_cast<ChildWin*>(plat::GetWindowData(LastTypingWindow())));
+  ASSERT_EQ(window->Count(), 2u);
+  EXPECT_EQ(window->Card().pair, (PairKey{7, 0}));
+  plat::DestroyWindow(LastTypingWindow());
 }
 
 }  // namespace
@@ -300,12 +385,12 @@ TEST_F(WritingCommandTest, AfterACancelledStartItWritesTheTileSetTheSettingsName
       [](plat::WindowId dialog) { plat::test::PressButton(plat::GetControl(dialog, 2)); });
   ASSERT_NE(StartTessora(), plat::kNoWindow);
   plat::ProcessPendingMessages();
-  ASSERT_EQ(currentTileSet, nullptr);
-  plat::test::OpenBarMenu(mainWindow, 1);  // the Game menu
+  ASSERT_EQ(App().tileSet, nullptr);
+  plat::test::OpenBarMenu(App().mainWindow, 1);  // the Game menu
   plat::ProcessPendingMessages();
   EXPECT_FALSE(Greyed()) << "the Game menu looked at the TileSet the settings name";
   WritingWindow* window = Open();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(currentGame, nullptr);
+  EXPECT_EQ(App().game, nullptr);
   EXPECT_EQ(plat::GetWindowText(window->Window()).rfind("Write the Symbols -- ", 0), 0u);
 }

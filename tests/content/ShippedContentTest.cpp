@@ -238,6 +238,39 @@ TEST(ShippedContent, EveryStrokeFaceSaysItsSymbol) {
 // its full-size kana and "(small)", and within a family no two kana share one, so that the script of
 // a kana whose twin of the other script is in its family is part of the answer (he (hira), he (kata)).
 // KanaPairs has no romanizations to click: each kana speaks its own.
+// LookAlikes holds the families of the list it is made from (content/make-sources.py), each family one
+// group, in their order: a family split in two and two others merged keep the kana's order and the
+// count of groups, but not this.
+TEST(ShippedContent, LookAlikesGroupsAreTheFamiliesOfItsList) {
+  if (!Built()) GTEST_SKIP() << "the play folder is not built";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(SourceDir() + "/content/make-sources.py", &bytes));
+  const std::string script(bytes.begin(), bytes.end());
+  const size_t from = script.find("LOOKALIKE_FAMILIES = [");
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = script.find(']', from);
+  std::vector<std::string> families;
+  for (size_t at = script.find('"', from); at < to; at = script.find('"', at + 1)) {
+    const size_t end = script.find('"', at + 1);
+    families.push_back(script.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  EXPECT_EQ(families, std::vector<std::string>(std::begin(kLookAlikeFamilies), std::end(kLookAlikeFamilies)))
+      << "the families this test knows are the list's";
+  std::unique_ptr<TileSet> tileSet = Load("LookAlikes.til");
+  ASSERT_EQ(tileSet->GroupCount(), static_cast<int32_t>(families.size()));
+  for (int32_t g = 0; g < tileSet->GroupCount(); ++g) {
+    const MatchGroup* group = tileSet->GroupAt(g);
+    std::string kana;
+    for (int32_t row = 0; row < group->RowCount(); ++row) {
+      const TileTopper* face = group->FaceOfRow(row, 0);
+      ASSERT_TRUE(face != nullptr && face->TypeCode() == kTypeCodeStroke) << "group " << g + 1;
+      kana += static_cast<const Stroke_TileTopper*>(face)->SymbolText();
+    }
+    EXPECT_EQ(kana, families[static_cast<size_t>(g)]) << "group " << g + 1;
+  }
+}
+
 TEST(ShippedContent, KanaPairsSpeakTheirKana) {
   if (!Built()) GTEST_SKIP() << "the play folder is not built";
   std::unique_ptr<TileSet> tileSet = Load("KanaPairs.til");

@@ -150,6 +150,28 @@ TEST_F(WindowMessagesTest, PostedMessagesArriveInOrderAfterTheCurrentHandler) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Log()[i + 1].wParam, static_cast<WParam>(i));
 }
 
+// A posted closure runs in its turn among posted messages, later, and never after its window went.
+TEST_F(WindowMessagesTest, PostedClosuresRunInTurnAndNotAfterTheirWindow) {
+  const WindowId window = TopLevel();
+  Log().clear();
+  std::vector<std::string> ran;
+  ASSERT_TRUE(PostMessage(window, kMsgUser + 1, 0, 0));
+  ASSERT_TRUE(PostClosure(window, [&ran] { ran.push_back("closure " + std::to_string(Log().size())); }));
+  ASSERT_TRUE(PostMessage(window, kMsgUser + 1, 1, 0));
+  EXPECT_TRUE(ran.empty()) << "posting must not run at once";
+  ProcessPendingMessages();
+  EXPECT_EQ(ran, std::vector<std::string>{"closure 1"}) << "after the message posted before it only";
+  EXPECT_EQ(Log().size(), 2u);
+
+  const WindowId going = TopLevel();
+  bool late = false;
+  ASSERT_TRUE(PostClosure(going, [&late] { late = true; }));
+  DestroyWindow(going);
+  ProcessPendingMessages();
+  EXPECT_FALSE(late) << "the window went before the closure's turn";
+  EXPECT_FALSE(PostClosure(going, [] {}));
+}
+
 TEST_F(WindowMessagesTest, PostedMessagesAndTimersRunInsideAMessageBoxLoop) {
   const WindowId window = TopLevel();
   SetMessageBoxResponder(nullptr);

@@ -74,6 +74,34 @@ TEST(ProgressFigures, StandingsAndDueCountsAtTheDaysEdges) {
   EXPECT_EQ(figures.dueThisWeek, 7);
 }
 
+// The bands are the retention's: a pair recalled at 85 % is at the retention of 0.80 and below those
+// of 0.90 and 0.95.
+TEST(ProgressFigures, TheBandsFollowTheRetentionChosen) {
+  const int64_t now = At("2026-12-26T15:00:00Z");
+  ReviewState state;
+  int64_t daysAgo = 1;
+  // The day on which a pair of stability 10 is recalled at between 0.80 and 0.90.
+  for (; daysAgo < 60; ++daysAgo) {
+    state = Reviewed(10, now - daysAgo * kDay, now + kDay);
+    const double recall = Fsrs().Retrievability(state, now);
+    if (recall < 0.9 && recall >= 0.8) break;
+  }
+  ASSERT_LT(daysAgo, 60);
+  const struct {
+    double retention;
+    PairStanding standing;
+  } cases[] = {{0.80, PairStanding::kLearningHigh},
+               {0.90, PairStanding::kLearningMiddle},
+               {0.95, PairStanding::kLearningMiddle}};
+  for (const auto& c : cases) {
+    ReviewPolicy policy;
+    policy.retention = c.retention;
+    const ProgressFigures figures = FiguresOf({PairReview{PairKey{0, 0}, state}}, policy, now);
+    ASSERT_EQ(figures.standings.size(), 1u);
+    EXPECT_EQ(figures.standings[0], c.standing) << c.retention;
+  }
+}
+
 // Days with reviews give their bars; the learned pairs carry on over days without reviews, and today's
 // are the pairs' standing now.
 TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
@@ -85,7 +113,7 @@ TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
                                        {today - 29, 5, 3},
                                        {today - 10, 7, 4},
                                        {today - 2, 1, 6}};
-  FillDays(&figures, days, now);
+  FillDays(&figures, days, now, 0);
   const struct {
     int64_t daysAgo;
     int32_t reviews, learned;
@@ -95,6 +123,20 @@ TEST(ProgressFigures, ThePlotsDaysFromTheRecordsDays) {
     EXPECT_EQ(day.reviews, e.reviews) << e.daysAgo << " days ago";
     EXPECT_EQ(day.learned, e.learned) << e.daysAgo << " days ago";
   }
+}
+
+// The plot's today is the learner's: before the day's start hour the last bar is still yesterday's.
+TEST(ProgressFigures, ThePlotsTodayStartsAtTheLearnersHour) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const int64_t now = At("2026-12-26T02:00:00Z");
+  ProgressFigures figures = FiguresOf({}, ReviewPolicy(), now);
+  FillDays(&figures, {{now / kDay - 1, 3, 0}}, now, 4);
+  EXPECT_EQ(figures.days.back().reviews, 3) << "the reviews of the evening before count as today";
+  FillDays(&figures, {{now / kDay - 1, 3, 0}}, now, 0);
+  EXPECT_EQ(figures.days.back().reviews, 0);
+  unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -95,6 +96,26 @@ TEST_F(ProgressWindowTest, EachPairsTileSitsInTheChartTintedByItsStandingWithIts
       for (int32_t x = r.left; x < r.right; ++x)
         if (plat::RedOf(Pixel(window, x, y)) < 100 && plat::GreenOf(Pixel(window, x, y)) < 100) ++inked;
     EXPECT_GT(inked, 10) << "pair " << i;
+  }
+}
+
+// Each tile pictures the pair's symbol (its stroke face, shrunk to fill the tile), not its partner (the
+// romanization, a short line of text far smaller than the tile).
+TEST_F(ProgressWindowTest, EachTilePicturesTheSymbolNotItsPartner) {
+  ProgressWindow* window = Open(Figures());
+  for (size_t i = 0; i < window->Figures().pairs.size(); ++i) {
+    const plat::Rect r = window->TileRect(i);
+    int32_t top = r.bottom, bottom = r.top, left = r.right, right = r.left;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x)
+        if (plat::RedOf(Pixel(window, x, y)) < 100 && plat::GreenOf(Pixel(window, x, y)) < 100) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+    const int32_t extent = std::max(bottom - top, right - left);
+    EXPECT_GE(extent, r.Height() / 2) << "pair " << i << ": the ink spans " << extent << " of " << r.Height();
   }
 }
 

@@ -43,7 +43,6 @@ class PlayedGame : public ::testing::Test {
     tileSet_->LinkPartners(true);
     StartGame();
   }
-  void TearDown() override { SetRecordClock(nullptr); }
 
   // A new Game of level 4 (the first four letters), counted into the same record; a review Game
   // with decoys from the other letters when there are.
@@ -241,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ReviewGrading : public PlayedGame {
  protected:
   void SetUp() override {
-    SetRecordClock([this] { return now_; });
+    counter_.SetClock([this] { return now_; });
     PlayedGame::SetUp();
   }
   // Writes the record as the older program did and reads it back, as its import would.

@@ -197,7 +197,6 @@ TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayer) {
 // and player stay.
 TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) {
   const int64_t now = 1798254000;  // 2026-12-26T03:00:00Z
-  SetRecordClock([now] { return now; });
   const std::string sound =
       R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 2, "lapses": 0, "lastForgotten": false)";
   struct Case {
@@ -238,14 +237,12 @@ TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) 
   WriteText("Hira.stats.json", R"({"players": [{"name": "Ann", "pairs": [{"group": 1, "row": 0, "shown": 2, "matched": 2, "missed": 0, "hinted": 0, "confusedWith": [], )" +
                                    std::string(R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-26T03:00:00Z", "due": "2026-12-29T03:00:00Z", "reps": 1, "lapses": 0})") + "]}]}");
   for (int64_t behind : {int64_t{1800}, int64_t{2 * 3600}, int64_t{8 * 86400}, int64_t{3 * 365 * 86400}}) {
-    SetRecordClock([now, behind] { return now - behind; });
     LearningRecord read;
     bool whole = false;
     ASSERT_EQ(LoadRecordFile("Hira.stats.json", &read, nullptr, &whole), kRecordOk);
     EXPECT_TRUE(whole) << behind;
     EXPECT_EQ(IsoUtc(read.players[0].pairs[0].schedule.due), "2026-12-29T03:00:00Z") << behind;
   }
-  SetRecordClock(nullptr);
 }
 
 // 130,000 players, past the 16 MiB at which the older reader stopped: every player and count read.

@@ -48,7 +48,6 @@ class RecordKeeperTest : public WorkDirTest {
   void TearDown() override {
     plat::SetMessageBoxResponder(nullptr);
     plat::SetWriteFailureAfter(SIZE_MAX);
-    SetRecordClock(nullptr);
     WorkDirTest::TearDown();
   }
 
@@ -166,8 +165,8 @@ TEST_F(RecordKeeperTest, ConflictCopiesBesideTheRecordAreMergedAtStartMovedAside
 
 // Every graded pair counts once on its day for the plot of reviews, however many saves follow.
 TEST_F(RecordKeeperTest, TheDaysReviewsReachTheFileOnceEach) {
-  SetRecordClock([] { return int64_t{1798300800}; });  // 2026-12-26T12:00:00Z
   RecordKeeper keeper;
+  keeper.SetClock([] { return int64_t{1798300800}; });  // 2026-12-26T12:00:00Z
   for (int game = 0; game < 2; ++game) {
     StartGame(keeper, "Ann");
     Solve();
@@ -319,9 +318,9 @@ TEST_F(RecordKeeperTest, AWrongPickWithASharedRomanizationCountsForThePairItCoul
 
 TEST_F(RecordKeeperTest, GradingOutsideAGameSchedulesOnlyThatDirectionsCardAndWritesIt) {
   int64_t now = 1798254000;
-  SetRecordClock([&now] { return now; });
   const Fsrs fsrs;
   RecordKeeper keeper;
+  keeper.SetClock([&now] { return now; });
   keeper.Open(Record(), dir_);
   // Without a Game: straight into the record.
   EXPECT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{2, 0}, Direction::Write,
@@ -361,8 +360,8 @@ TEST_F(RecordKeeperTest, TheRetentionSettingTakesSeventyToNinetySevenPercentAndS
   for (const auto& setting : settings) EXPECT_DOUBLE_EQ(RetentionFromSetting(setting.first), setting.second) << setting.first;
 
   int64_t now = 1798254000;
-  SetRecordClock([&now] { return now; });
   RecordKeeper keeper;
+  keeper.SetClock([&now] { return now; });
   keeper.Open(Record(), dir_);
   keeper.SetRetention(RetentionFromSetting("70"));
   ASSERT_EQ(keeper.GradeOutsideGame(tileSet_.get(), "Letters.til", "Ann", PairKey{1, 0}, Direction::Read,

@@ -1,8 +1,10 @@
-// The record's days of reviews, for the Progress window's plot: counted at each grade by UTC day,
+// The record's days of reviews, for the Progress window's plot: counted at each grade by the learner's day,
 // merged from a run, kept for 30 days, and read and written with the record.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,21 +32,35 @@ std::string Days(const PlayerRecord& player) {
 }
 
 TEST(ReviewDays, EachGradeCountsOnItsUtcDayWithTheLearnedPairsThen) {
+  setenv("TZ", "UTC", 1);  // a day starting at midnight UTC
+  tzset();
   PlayerRecord player{"Ann", {}};
   PlayerRecord run{"Ann", {}};
   player.For(PairKey{0, 0}).schedule.reps = 3;
   player.For(PairKey{0, 0}).schedule.stability = 25;  // learned
-  NoteReview(&player, &run, At("2026-12-25T23:59:59Z"));
+  NoteReview(&player, &run, At("2026-12-25T23:59:59Z"), 0);
   player.For(PairKey{1, 0}).schedule.reps = 3;
   player.For(PairKey{1, 0}).schedule.stability = 21;
-  NoteReview(&player, &run, At("2026-12-26T00:00:00Z"));
-  NoteReview(&player, &run, At("2026-12-26T18:00:00Z"));
+  NoteReview(&player, &run, At("2026-12-26T00:00:00Z"), 0);
+  NoteReview(&player, &run, At("2026-12-26T18:00:00Z"), 0);
   EXPECT_EQ(Days(player), "2026-12-25 1 1; 2026-12-26 2 2; ");
   EXPECT_EQ(Days(run), Days(player));
 
   // Thirty days are kept, counted back from the latest.
-  NoteReview(&player, nullptr, At("2027-01-24T12:00:00Z"));
+  NoteReview(&player, nullptr, At("2027-01-24T12:00:00Z"), 0);
   EXPECT_EQ(Days(player), "2026-12-26 2 2; 2027-01-24 1 2; ");
+}
+
+// A grade after midnight but before the learner's day starts counts on the evening before, as the
+// schedule counts it.
+TEST(ReviewDays, AGradeBeforeTheDaysStartCountsOnTheDayBefore) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  PlayerRecord player{"Ann", {}};
+  NoteReview(&player, nullptr, At("2026-12-26T03:59:59Z"), 4);
+  EXPECT_EQ(Days(player), "2026-12-25 1 0; ");
+  NoteReview(&player, nullptr, At("2026-12-26T04:00:00Z"), 4);
+  EXPECT_EQ(Days(player), "2026-12-25 1 0; 2026-12-26 1 0; ");
 }
 
 TEST(ReviewDays, TheOlderRecordFileKeepsThemAndDropsDamagedOnes) {

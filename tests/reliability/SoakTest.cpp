@@ -95,8 +95,8 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   int64_t recordNow = 1798254000;  // 2026-12-26T03:00:00Z
-  SetRecordClock([&recordNow] { return recordNow; });
   RecordKeeper keeper;
+  keeper.SetClock([&recordNow] { return recordNow; });
   int64_t saveFailures = 0;
 
   plat::WindowClass wc;
@@ -188,7 +188,6 @@ TEST(Soak, AThousandRandomGamesEndOrAreAbandonedCleanly) {
     reviewed += card.second.state.reps;
   }
   EXPECT_GT(reviewed, 1000) << "the Games graded their pairs";
-  SetRecordClock(nullptr);
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
 

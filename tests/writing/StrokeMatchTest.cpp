@@ -168,6 +168,25 @@ TEST(SymbolAttempt, ThreeWrongTriesRevealTheStrokeAndAnyHelpSpoilsTheRecall) {
   EXPECT_FALSE(hinted.Recalled());
 }
 
+// One or two refused tries spoil the recall as three do, though no stroke was drawn for the learner,
+// whichever stroke they were at.
+TEST(SymbolAttempt, ASymbolFinishedAfterRefusedStrokesIsForgotten) {
+  for (size_t at = 0; at < kStrokes.size(); ++at) {
+    for (int refused : {1, 2}) {
+      SCOPED_TRACE("stroke " + std::to_string(at + 1) + ", refused " + std::to_string(refused));
+      SymbolAttempt attempt(kStrokes, 100);
+      for (size_t i = 0; i < kStrokes.size(); ++i) {
+        for (int r = 0; i == at && r < refused; ++r)
+          ASSERT_EQ(attempt.Write(Shifted(kStrokes[i], 0, 40)).outcome, SymbolAttempt::Outcome::kRejected);
+        ASSERT_EQ(attempt.Write(kStrokes[i]).outcome, SymbolAttempt::Outcome::kAccepted);
+      }
+      EXPECT_TRUE(attempt.Finished());
+      EXPECT_FALSE(attempt.AnyRevealed());
+      EXPECT_FALSE(attempt.Recalled());
+    }
+  }
+}
+
 // The shipped kana and the strokes of one of their symbols in a 320-pixel box.
 class ShippedSymbols : public ::testing::Test {
  protected:

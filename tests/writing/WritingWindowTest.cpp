@@ -199,6 +199,23 @@ TEST_F(WritingWindowTest, ThreeWrongTriesRevealTheStrokeAndTheSymbolIsForgotten)
   plat::DestroyWindow(window->Window());
 }
 
+// One or two refused tries, none drawn for the learner, and the rest written right: forgotten.
+TEST_F(WritingWindowTest, ASymbolFinishedAfterOneOrTwoRefusedTriesIsForgotten) {
+  for (int refused : {1, 2}) {
+    grades_.clear();
+    WritingWindow* window = Open(hiragana_, {"a"});
+    const std::vector<plat::Point> wrong = ByHand(Reversed(Expected(window, 0)), window->BoxRect(), 7);
+    for (int r = 0; r < refused; ++r) Write(window, wrong);
+    EXPECT_EQ(window->Attempt().Written(), 0u) << refused;
+    for (size_t i = 0; i < window->Attempt().Strokes().size(); ++i)
+      Write(window, ByHand(Expected(window, i), window->BoxRect(), 8 + i));
+    ASSERT_EQ(grades_.size(), 1u) << refused;
+    EXPECT_FALSE(grades_[0].recalled) << refused;
+    EXPECT_EQ(window->Status(), "Done: 0 of 1 symbol written clean.") << refused;
+    plat::DestroyWindow(window->Window());
+  }
+}
+
 TEST_F(WritingWindowTest, BackspaceTakesBackTheLastStrokeAndHShowsTheNextOnce) {
   WritingWindow* window = Open(hiragana_, {"a", "ki"});
   Write(window, ByHand(Expected(window, 0), window->BoxRect(), 11));

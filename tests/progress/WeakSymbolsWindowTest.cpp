@@ -12,7 +12,7 @@
 #include "platform/TestDriver.h"
 #include "record/RecordClock.h"
 #include "record/WeakPairs.h"
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 #include "support/TestWindows.h"
 #include "tileset/MatchGroup.h"
 #include "tileset/TileSet.h"
@@ -66,10 +66,8 @@ class WeakSymbolsWindowTest : public ::testing::Test {
       tileSet_.AppendGroup(group);
     }
     owner_ = MakePlainWindow("Owner", 50, 50, 400, 300);
-    SetRecordClock([] { return kNow; });
   }
   void TearDown() override {
-    SetRecordClock(nullptr);
     plat::DestroyWindow(owner_);
     plat::ProcessPendingMessages();
   }
@@ -79,6 +77,7 @@ class WeakSymbolsWindowTest : public ::testing::Test {
     auto* window =
         new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, ReviewPolicy(), kNow),
                               [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
+    window->SetNow(kNow);
     EXPECT_TRUE(window->Build(name, tileSetName));
     plat::UpdateWindow(window->Window());
     return window;
@@ -202,25 +201,57 @@ TEST_F(WeakSymbolsWindowTest, ShowsOnlyConfusionsWithOtherPairsOfTheTileSet) {
   EXPECT_EQ(player.pairs[0].confusedWith.size(), 4u) << "the record keeps what the window leaves out";
 }
 
-TEST_F(WeakSymbolsWindowTest, WriteTheseHandsOnEveryPairWorstFirst) {
-  PlayerRecord player{"Ann", {Counts(0, 3, 1), Counts(1, 4, 1), Counts(2, 5, 2)}};
-  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(player, tileSet_, ReviewPolicy(), kNow), nullptr);
-  std::vector<std::vector<PairKey>> written;
-  window->SetWriteHandler([&written](const std::vector<PairKey>& pairs) { written.push_back(pairs); });
+// Read and write cards share the list, each row marked with its direction: a symbol just written wrong
+// comes first as "missed today". Each button hands on the pairs of its own direction, worst first.
+TEST_F(WeakSymbolsWindowTest, BothDirectionsAreListedAndEachButtonTakesItsOwn) {
+  PlayerRecord reading{"Ann", {Counts(0, 3, 1), Counts(1, 5, 1)}};
+  PairCounts writtenWrong = Counts(3, 0, 0);
+  writtenWrong.schedule.lastForgotten = true;
+  PlayerRecord writing{"Ann", {Counts(2, 4, 0), writtenWrong}};
+  struct Case {
+    int button;
+    std::vector<int32_t> handed;  // the groups the button's handler gets
+  };
+  for (const Case& c : {Case{kWeakPractiseButton, {1, 0}}, Case{kWeakWriteButton, {3, 2}},
+                        Case{kWeakTypeButton, {1, 0}}}) {
+    SCOPED_TRACE(c.button);
+    auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(reading, tileSet_, ReviewPolicy(), kNow),
+                                         [this](const std::vector<PairKey>& pairs) { practised_.push_back(pairs); });
+    window->SetNow(kNow);
+    window->SetWriteRows(WeakPairs(writing, tileSet_, ReviewPolicy(), kNow));
+    std::vector<std::vector<PairKey>> written, typed;
+    window->SetWriteHandler([&written](const std::vector<PairKey>& pairs) { written.push_back(pairs); });
+    window->SetTypeHandler([&typed](const std::vector<PairKey>& pairs) { typed.push_back(pairs); });
+    ASSERT_TRUE(window->Build("Ann", "Kana.til"));
+    std::vector<std::pair<int32_t, Direction>> rows;
+    for (size_t i = 0; i < window->Rows().size(); ++i)
+      rows.emplace_back(window->Rows()[i].pair.group, window->RowDirection(static_cast<int32_t>(i)));
+    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, Direction>>{
+                        {3, Direction::Write}, {1, Direction::Read}, {2, Direction::Write}, {0, Direction::Read}}));
+    EXPECT_EQ(window->RowText(window->Rows()[0]), "write: missed today, due in 2 days\r\nmissed 0, hinted 0");
+    EXPECT_EQ(window->RowText(window->Rows()[1]).rfind("read: recall ", 0), 0u) << window->RowText(window->Rows()[1]);
+    const plat::WindowId shown = window->Window();
+    practised_.clear();
+    plat::test::PressButton(plat::GetControl(shown, c.button));
+    plat::ProcessPendingMessages();
+    const std::vector<std::vector<PairKey>>& got =
+        c.button == kWeakPractiseButton ? practised_ : c.button == kWeakWriteButton ? written : typed;
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Groups(got[0]), c.handed);
+    EXPECT_EQ(practised_.size() + written.size() + typed.size(), 1u) << "only the button's own handler";
+    EXPECT_FALSE(plat::IsWindow(shown));
+    EXPECT_TRUE(plat::IsWindowEnabled(owner_));
+  }
+  // Without weak write cards "W&rite These" is greyed; without a handler there is no such button.
+  auto* window = new WeakSymbolsWindow(owner_, &tileSet_, WeakPairs(reading, tileSet_, ReviewPolicy(), kNow), nullptr);
+  window->SetNow(kNow);
+  window->SetWriteHandler([](const std::vector<PairKey>&) {});
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));
-  const plat::WindowId shown = window->Window();
-  const plat::WindowId write = plat::GetControl(shown, kWeakWriteButton);
-  ASSERT_NE(write, plat::kNoWindow);
-  plat::test::PressButton(write);
-  plat::ProcessPendingMessages();
-  ASSERT_EQ(written.size(), 1u);
-  EXPECT_EQ(Groups(written[0]), (std::vector<int32_t>{2, 1, 0}));
-  EXPECT_FALSE(plat::IsWindow(shown));
-  EXPECT_TRUE(plat::IsWindowEnabled(owner_));
-  // Without a handler there is no such button.
-  WeakSymbolsWindow* plain = Open(player);
-  EXPECT_EQ(plat::GetControl(plain->Window(), kWeakWriteButton), plat::kNoWindow);
-  plat::DestroyWindow(plain->Window());
+  EXPECT_EQ(window->RowText(window->Rows()[0]).rfind("recall ", 0), 0u) << "no mark with read cards alone";
+  ASSERT_NE(plat::GetControl(window->Window(), kWeakWriteButton), plat::kNoWindow);
+  EXPECT_FALSE(plat::IsWindowEnabled(plat::GetControl(window->Window(), kWeakWriteButton)));
+  EXPECT_EQ(plat::GetControl(window->Window(), kWeakTypeButton), plat::kNoWindow);
+  plat::DestroyWindow(window->Window());
 }
 
 // The heading names the player and the TileSet whatever their length: it breaks into lines, and the
@@ -325,10 +356,10 @@ TEST(WeakSymbolsWindowLayout, ARowsTextFitsBetweenWideTiles) {
     tileSet.AppendGroup(group);
   }
   const plat::WindowId owner = MakePlainWindow("Owner", 50, 50, 400, 300);
-  SetRecordClock([] { return kNow; });
   PlayerRecord player{"Ann", {Counts(0, 5, 2), Counts(1, 4, 2)}};
   player.pairs[0].confusedWith = {{PairKey{1, 0}, 2}};
   auto* window = new WeakSymbolsWindow(owner, &tileSet, WeakPairs(player, tileSet, ReviewPolicy(), kNow), nullptr);
+  window->SetNow(kNow);
   ASSERT_TRUE(window->Build("Ann", "Kana.til"));
   plat::UpdateWindow(window->Window());
   ASSERT_EQ(window->Rows()[0].pair.group, 0);
@@ -348,7 +379,6 @@ TEST(WeakSymbolsWindowLayout, ARowsTextFitsBetweenWideTiles) {
   EXPECT_GE(confusedLeft - ownRight, widest) << "the text's column";
   EXPECT_GT(plat::GetClientRect(window->Window()).Width(), 640 - 16) << "wider than the fixed width";
   plat::DestroyWindow(window->Window());
-  SetRecordClock(nullptr);
   plat::DestroyWindow(owner);
   plat::ProcessPendingMessages();
 }

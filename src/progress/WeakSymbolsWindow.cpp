@@ -1,4 +1,4 @@
-#include "record/WeakSymbolsWindow.h"
+#include "progress/WeakSymbolsWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +28,7 @@ constexpr int32_t kButtonHeight = 22;
 constexpr int32_t kOkWidth = 80;
 constexpr int32_t kPractiseWidth = 120;
 constexpr int32_t kWriteWidth = 110;
+constexpr int32_t kTypeWidth = 110;
 constexpr int32_t kButtonGap = 12;
 constexpr uint32_t kVisibleChild = plat::kStyleChild | plat::kStyleVisible;
 const char kConfusedText[] = "most often confused with";
@@ -124,7 +125,8 @@ int32_t WeakSymbolsWindow::ClientWidthNeeded(int32_t textWidth) const {
     confused = confused || counts.MostConfused(&confusion);
   }
   const int32_t row = 2 * cellWidth_ + 2 * kMargin + textWidth + (confused ? kMargin + 2 * cellWidth_ : 0);
-  const int32_t buttons = (onWrite_ ? kWriteWidth + kButtonGap : 0) + kPractiseWidth + kButtonGap + kOkWidth;
+  const int32_t buttons = (onWrite_ ? kWriteWidth + kButtonGap : 0) + (onType_ ? kTypeWidth + kButtonGap : 0) +
+                          kPractiseWidth + kButtonGap + kOkWidth;
   return std::max(kMargin + row + kMargin + kScrollWidth, buttons + 2 * kMargin);
 }
 
@@ -134,7 +136,31 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   if (Create(owner_, rect) != 0 || !plat::IsWindow(Window())) return false;
   const plat::WindowId window = Window();
   plat::SetWindowText(window, "Your Weak Symbols");
-  now_ = RecordNow();
+  if (now_ == 0) now_ = ReadClock(RecordClock());
+  if (!writeRows_.empty()) {
+    // One list of both directions: those missed today first, then lowest recall first; of equal ones
+    // the read card first, each direction in its own order.
+    struct Row {
+      PairCounts counts;
+      Direction direction;
+    };
+    std::vector<Row> rows;
+    for (PairCounts& counts : rows_) rows.push_back(Row{std::move(counts), Direction::Read});
+    for (PairCounts& counts : writeRows_) rows.push_back(Row{std::move(counts), Direction::Write});
+    writeRows_.clear();
+    const Fsrs fsrs;
+    auto key = [&](const Row& row) {
+      const bool missed = MissedToday(row.counts.schedule, now_, policy_);
+      return std::make_pair(missed ? 0 : 1, missed ? 0.0 : fsrs.Retrievability(row.counts.schedule, now_));
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return key(a) < key(b); });
+    rows_.clear();
+    directions_.clear();
+    for (Row& row : rows) {
+      rows_.push_back(std::move(row.counts));
+      directions_.push_back(row.direction);
+    }
+  }
 
   header_ = WeakSymbolsHeading(playerName, tileSetName);
 
@@ -150,13 +176,21 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
 
   const plat::Rect client = plat::GetClientRect(window);
   const int32_t writeWidth = onWrite_ ? kWriteWidth + kButtonGap : 0;
-  const int32_t buttonsLeft = (client.Width() - writeWidth - kPractiseWidth - kButtonGap - kOkWidth) / 2 + writeWidth;
+  const int32_t typeWidth = onType_ ? kTypeWidth + kButtonGap : 0;
+  const int32_t buttonsLeft =
+      (client.Width() - writeWidth - typeWidth - kPractiseWidth - kButtonGap - kOkWidth) / 2 + writeWidth + typeWidth;
   const int32_t buttonTop = client.bottom - 28;
-  if (onWrite_ &&
-      plat::CreateWindow(0, plat::kButtonClass, "W&rite These", kVisibleChild | plat::kButtonPush,
-                         buttonsLeft - writeWidth, buttonTop, kWriteWidth, kButtonHeight, window, kWeakWriteButton,
-                         nullptr) == plat::kNoWindow)
-    plat::PostMessage(window, plat::kMsgClose, 0, 0);
+  // A button for the pairs of one direction, greyed when the window has none of it.
+  auto directionButton = [&](const char* text, int32_t left, int32_t width, int id, Direction direction) {
+    const plat::WindowId button = plat::CreateWindow(0, plat::kButtonClass, text, kVisibleChild | plat::kButtonPush,
+                                                     left, buttonTop, width, kButtonHeight, window, id, nullptr);
+    if (button == plat::kNoWindow) plat::PostMessage(window, plat::kMsgClose, 0, 0);
+    else if (PairsOf(direction).empty()) plat::EnableWindow(button, false);
+  };
+  if (onWrite_)
+    directionButton("W&rite These", buttonsLeft - writeWidth - typeWidth, kWriteWidth, kWeakWriteButton,
+                    Direction::Write);
+  if (onType_) directionButton("T&ype These", buttonsLeft - typeWidth, kTypeWidth, kWeakTypeButton, Direction::Read);
   practiseButton_ = plat::CreateWindow(0, plat::kButtonClass, "&Practise These",
                                        kVisibleChild | plat::kButtonPush, buttonsLeft, buttonTop,
                                        kPractiseWidth, kButtonHeight, window, kWeakPractiseButton, nullptr);
@@ -165,7 +199,7 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
                                  kButtonHeight, window, kWeakOkButton, nullptr);
   if (okButton_ == plat::kNoWindow || practiseButton_ == plat::kNoWindow)
     plat::PostMessage(window, plat::kMsgClose, 0, 0);
-  if (PracticePairs(rows_).size() < kMinPracticePairs) plat::EnableWindow(practiseButton_, false);
+  if (PracticePairs(RowsOf(Direction::Read)).size() < kMinPracticePairs) plat::EnableWindow(practiseButton_, false);
   plat::SetFocus(okButton_);
 
   listTop_ = client.top + kMargin +
@@ -185,7 +219,30 @@ bool WeakSymbolsWindow::Build(const std::string& playerName, const std::string& 
   return true;
 }
 
+Direction WeakSymbolsWindow::RowDirection(int32_t index) const {
+  return index >= 0 && static_cast<size_t>(index) < directions_.size() ? directions_[static_cast<size_t>(index)]
+                                                                       : Direction::Read;
+}
+
+std::vector<PairCounts> WeakSymbolsWindow::RowsOf(Direction direction) const {
+  std::vector<PairCounts> rows;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (RowDirection(static_cast<int32_t>(i)) == direction) rows.push_back(rows_[i]);
+  return rows;
+}
+
+std::vector<PairKey> WeakSymbolsWindow::PairsOf(Direction direction) const {
+  std::vector<PairKey> pairs;
+  for (const PairCounts& counts : RowsOf(direction)) pairs.push_back(counts.pair);
+  return pairs;
+}
+
 std::string WeakSymbolsWindow::RowText(const PairCounts& counts) const {
+  // A row of this window knows its direction by its place in the list.
+  const int32_t index = &counts >= rows_.data() && &counts < rows_.data() + rows_.size()
+                            ? static_cast<int32_t>(&counts - rows_.data())
+                            : -1;
+  const char* mark = directions_.empty() ? "" : RowDirection(index) == Direction::Write ? "write: " : "read: ";
   Confusion confusion;
   const bool confused = counts.MostConfused(&confusion);
   char text[200];
@@ -194,7 +251,7 @@ std::string WeakSymbolsWindow::RowText(const PairCounts& counts) const {
   if (!MissedToday(counts.schedule, now_, policy_))
     std::snprintf(recall, sizeof recall, "recall %d%%",
                   static_cast<int>(std::lround(100 * Fsrs().Retrievability(counts.schedule, now_))));
-  std::snprintf(text, sizeof text, "%s, %s\r\nmissed %d, hinted %d%s%s", recall,
+  std::snprintf(text, sizeof text, "%s%s, %s\r\nmissed %d, hinted %d%s%s", mark, recall,
                 DueText(counts.schedule.due, now_, policy_.dayStartsAtHour).c_str(), counts.missed, counts.hinted, confused ? "\r\n" : "",
                 confused ? kConfusedText : "");
   return text;
@@ -287,18 +344,20 @@ plat::Result WeakSymbolsWindow::HandleMessage(plat::WindowId hwnd, uint32_t mess
       if (Window() == plat::kNoWindow) return 0;
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == kWeakOkButton || id == kWeakPractiseButton) {
-        const std::vector<PairKey> pairs = PracticePairs(rows_);
+        const std::vector<PairKey> pairs = PracticePairs(RowsOf(Direction::Read));
         EnableOwner();
         plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
         if (id == kWeakPractiseButton && pairs.size() >= kMinPracticePairs && onPractise_) onPractise_(pairs);
         return 0;
       }
-      if (id == kWeakWriteButton && onWrite_) {
-        std::vector<PairKey> pairs;
-        for (const PairCounts& counts : rows_) pairs.push_back(counts.pair);
+      if ((id == kWeakWriteButton && onWrite_) || (id == kWeakTypeButton && onType_)) {
+        const std::vector<PairKey> pairs = PairsOf(id == kWeakWriteButton ? Direction::Write : Direction::Read);
+        if (pairs.empty()) return 0;
+        // The handler may post what opens next: the window is closing by then.
+        const PractiseHandler handler = id == kWeakWriteButton ? onWrite_ : onType_;
         EnableOwner();
         plat::PostMessage(hwnd, plat::kMsgClose, 0, 0);
-        onWrite_(pairs);
+        handler(pairs);
         return 0;
       }
       break;
