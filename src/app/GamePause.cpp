@@ -19,3 +19,19 @@ void PauseGameWhileOpen(ChildWin* window) {
 }
 
 void ForgetPausedGame() { App().paused = nullptr; }
+
+std::function<void()> HideBoardUntilClosed(plat::WindowId mainWindow, bool AppContext::*boardHidden) {
+  Game* paused = App().game != nullptr && !App().game->IsFinished() ? App().game : nullptr;
+  App().*boardHidden = true;
+  if (paused != nullptr) paused->BeginPause();
+  plat::InvalidateRect(mainWindow, nullptr, true);
+  return [mainWindow, paused, boardHidden] {
+    App().*boardHidden = false;
+    // The main window is disabled while the window is open, but both go together when the program
+    // closes: only a Game still alive gets its time back.
+    bool alive = false;
+    for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
+    if (paused != nullptr && alive && paused == App().game) paused->EndPause();
+    plat::InvalidateRect(mainWindow, nullptr, true);
+  };
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/GamePause.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
@@ -104,18 +105,8 @@ int ShowTyping(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     delete window;
     return 0;
   }
-  Game* paused = App().game != nullptr && !App().game->IsFinished() ? App().game : nullptr;
-  window->SetClosedHandler([mainWindow, paused] {
-    App().typingHidesBoard = false;
-    bool alive = false;
-    for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
-    if (paused != nullptr && alive && paused == App().game) paused->EndPause();
-    plat::InvalidateRect(mainWindow, nullptr, true);
-  });
+  window->SetClosedHandler(HideBoardUntilClosed(mainWindow, &AppContext::typingHidesBoard));
   App().windows.typing = window->Window();
-  App().typingHidesBoard = true;
-  if (paused != nullptr) paused->BeginPause();
-  plat::InvalidateRect(mainWindow, nullptr, true);
   return 0;
 }
 

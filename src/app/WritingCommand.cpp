@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/GamePause.h"
 #include "app/RecordTileSet.h"
 #include "app/ReviewSettings.h"
 #include "app/SoundOptions.h"
@@ -127,20 +128,8 @@ int ShowWriting(plat::WindowId mainWindow, const std::vector<PairKey>* pairs) {
     delete window;
     return 0;
   }
-  Game* paused = App().game != nullptr && !App().game->IsFinished() ? App().game : nullptr;
-  window->SetClosedHandler([mainWindow, paused] {
-    App().writingHidesBoard = false;
-    // The main window is disabled while the window is open, but both go together when the program
-    // closes: only a Game still alive gets its time back.
-    bool alive = false;
-    for (int32_t i = 0; i < liveGames.Count(); ++i) alive = alive || liveGames.At(i) == paused;
-    if (paused != nullptr && alive && paused == App().game) paused->EndPause();
-    plat::InvalidateRect(mainWindow, nullptr, true);
-  });
+  window->SetClosedHandler(HideBoardUntilClosed(mainWindow, &AppContext::writingHidesBoard));
   App().windows.writing = window->Window();
-  App().writingHidesBoard = true;
-  if (paused != nullptr) paused->BeginPause();
-  plat::InvalidateRect(mainWindow, nullptr, true);
   return 0;
 }
 

@@ -394,3 +394,33 @@ TEST_F(WritingCommandTest, AfterACancelledStartItWritesTheTileSetTheSettingsName
   EXPECT_EQ(App().game, nullptr);
   EXPECT_EQ(plat::GetWindowText(window->Window()).rfind("Write the Symbols -- ", 0), 0u);
 }
+
+namespace {
+// Type the Answers over a Game in play: the board is hidden (its tiles are the answers) and the Game's
+// time stands still while the window is open; both come back when it closes.
+TEST_F(WritingCommandTest, TypeTheAnswersHidesTheBoardAndStopsTheGamesTimeWhileOpen) {
+  if (!PlayHiragana()) GTEST_SKIP() << "the build's play folder has no Hiragana.til";
+  uint32_t ticks = 1000;
+  plat::SetTickSource([&ticks] { return ticks; });
+  ASSERT_NE(StartTessora(), plat::kNoWindow);
+  plat::ProcessPendingMessages();
+  ASSERT_NE(App().game, nullptr);
+  const Tile* tile = App().game->CurrentScreen()->Tiles().At(0);
+  const plat::Point onTile{(tile->GetRect().left + tile->GetRect().right) / 2, tile->GetRect().top + 3};
+  const uint32_t startTick = App().game->startTick;
+  ASSERT_TRUE(plat::TriggerMenuCommand(plat::GetMenu(App().mainWindow), kCmdTypeAnswers));
+  plat::ProcessPendingMessages();
+  const plat::WindowId typing = App().windows.typing;
+  ASSERT_TRUE(plat::IsWindow(typing));
+  plat::UpdateWindow(App().mainWindow);
+  EXPECT_EQ(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
+  ticks += 60000;  // a minute at the window
+  plat::test::PressKey(typing, 0x1B);
+  plat::ProcessPendingMessages();
+  EXPECT_FALSE(plat::IsWindow(typing));
+  EXPECT_EQ(App().game->startTick, startTick + 60000) << "the minute at the window does not count";
+  plat::UpdateWindow(App().mainWindow);
+  EXPECT_NE(plat::test::SurfacePixel(App().mainWindow, onTile.x, onTile.y), kBoardGreen);
+  plat::SetTickSource(nullptr);
+}
+}  // namespace
