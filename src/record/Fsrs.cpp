@@ -90,12 +90,19 @@ double Fsrs::NextDifficulty(double d, Grade g) const {
   return Clamp(reverted, kMinDifficulty, kMaxDifficulty);
 }
 
-double Fsrs::RecallStability(double d, double s, double r, Grade g) const {
+double Fsrs::RecallGrowth(double d, double s, double r) const {
+  return std::exp(w_[8]) * (11 - d) * std::pow(s, -w_[9]) * (std::exp((1 - r) * w_[10]) - 1);
+}
+
+double Fsrs::RecallStabilityOf(double s, double growth, Grade g) const {
   const double hardPenalty = g == Grade::Hard ? w_[15] : 1;
   const double easyBonus = g == Grade::Easy ? w_[16] : 1;
-  const double next = s * (1 + std::exp(w_[8]) * (11 - d) * std::pow(s, -w_[9]) *
-                                   (std::exp((1 - r) * w_[10]) - 1) * hardPenalty * easyBonus);
+  const double next = s * (1 + growth * hardPenalty * easyBonus);
   return Clamp(next, kMinStability, kMaxStability);
+}
+
+double Fsrs::RecallStability(double d, double s, double r, Grade g) const {
+  return RecallStabilityOf(s, RecallGrowth(d, s, r), g);
 }
 
 double Fsrs::ForgetStability(double d, double s, double r) const {
@@ -114,25 +121,33 @@ Fsrs::Memory Fsrs::Next(const ReviewState& s, int64_t elapsedDays, Grade g) cons
   return {Round8(stability), Round8(NextDifficulty(s.difficulty, g))};
 }
 
-std::array<int32_t, 4> Fsrs::Intervals(const std::array<Memory, 4>& next) const {
-  std::array<int32_t, 4> days;
-  for (size_t i = 0; i < 4; ++i) days[i] = IntervalDays(next[i].stability);
-  days[0] = std::min(days[0], days[1]);
-  days[1] = std::max(days[1], days[0] + 1);
-  days[2] = std::max(days[2], days[1] + 1);
-  days[3] = std::max(days[3], days[2] + 1);
-  return days;
-}
-
 ReviewState Fsrs::Review(const ReviewState& s, Grade g, int64_t now) const {
   return Review(s, g, now, s.IsNew() ? 0 : DaysBetween(s.lastReview, now));
 }
 
 ReviewState Fsrs::Review(const ReviewState& s, Grade g, int64_t now, int64_t elapsedDays) const {
   const int64_t elapsed = s.IsNew() ? 0 : std::max<int64_t>(0, elapsedDays);
-  std::array<Memory, 4> next;
-  for (int i = 0; i < 4; ++i) next[i] = Next(s, elapsed, static_cast<Grade>(i + 1));
-  const std::array<int32_t, 4> intervals = Intervals(next);
+  // A grade's interval is kept above those of the grades below it (and Again's below Hard's): only
+  // those grades' next states are needed. The predicted recall and the growth of a recalled memory are
+  // the same for every grade, so they are found once.
+  const size_t needed = std::max<size_t>(Index(g), 1) + 1;
+  std::array<Memory, 4> next{};
+  if (s.IsNew()) {
+    for (size_t i = 0; i < needed; ++i) next[i] = Next(s, elapsed, static_cast<Grade>(i + 1));
+  } else {
+    const double r = ForgettingCurve(static_cast<double>(elapsed), s.stability);
+    const double growth = RecallGrowth(s.difficulty, s.stability, r);
+    for (size_t i = 0; i < needed; ++i) {
+      const Grade gi = static_cast<Grade>(i + 1);
+      const double stability = gi == Grade::Again ? ForgetStability(s.difficulty, s.stability, r)
+                                                  : RecallStabilityOf(s.stability, growth, gi);
+      next[i] = {Round8(stability), Round8(NextDifficulty(s.difficulty, gi))};
+    }
+  }
+  std::array<int32_t, 4> intervals{};
+  for (size_t i = 0; i < needed; ++i) intervals[i] = IntervalDays(next[i].stability);
+  intervals[0] = std::min(intervals[0], intervals[1]);
+  for (size_t i = 1; i < needed; ++i) intervals[i] = std::max(intervals[i], intervals[i - 1] + 1);
 
   ReviewState out = s;
   out.stability = next[Index(g)].stability;

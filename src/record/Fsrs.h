@@ -86,9 +86,10 @@ class Fsrs {
   double InitDifficulty(Grade g) const;
   double NextDifficulty(double d, Grade g) const;
   double RecallStability(double d, double s, double r, Grade g) const;
+  // The growth a recall brings before the grade's penalty or bonus, and the stability it gives.
+  double RecallGrowth(double d, double s, double r) const;
+  double RecallStabilityOf(double s, double growth, Grade g) const;
   double ForgetStability(double d, double s, double r) const;
-  // The interval for each grade at one review, ordered Again < Hard < Good < Easy.
-  std::array<int32_t, 4> Intervals(const std::array<Memory, 4>& next) const;
 
   FsrsWeights w_;
   double retention_;

@@ -100,7 +100,9 @@ TEST_F(OwnedWindowsPlacement, OurWindowsOpenCentredOnTheirOwnerAndInsideTheScree
     const plat::Rect r = OuterOf(pushed);
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.top, 0);
-    if (r.Width() <= screen.width) EXPECT_LE(r.right, screen.width);
+    if (r.Width() <= screen.width) {
+      EXPECT_LE(r.right, screen.width);
+    }
     plat::DestroyWindow(pushed);
     plat::DestroyWindow(corner);
     plat::ProcessPendingMessages();

@@ -53,13 +53,6 @@ Log LogOf(const nlohmann::json& entry) {
   return log;
 }
 
-FitScore ScoreOf(const nlohmann::json& j) {
-  FitScore s;
-  s.logLoss = j.at("logLoss");
-  s.rmseBins = j.at("rmseBins");
-  return s;
-}
-
 // Our scores of given weights are the reference's, within what the rare second-review groups it drops
 // as outliers (which we keep) leave: up to 2 % of the log loss and a fifth of the binned RMSE.
 TEST(FsrsOptimizer, ScoresAsTheReferenceDoes) {
@@ -288,8 +281,11 @@ TEST(FsrsOptimizer, RecommendsTheCheapestRetentionThatKeepsRecall) {
     }
     ASSERT_NE(chosen, nullptr);
     EXPECT_GE(chosen->meanRecall, 0.85);
-    for (const RetentionOutcome& o : advice.outcomes)
-      if (o.meanRecall >= 0.85) EXPECT_LE(chosen->reviewsPerRememberedCard, o.reviewsPerRememberedCard) << o.retention;
+    for (const RetentionOutcome& o : advice.outcomes) {
+      if (o.meanRecall >= 0.85) {
+        EXPECT_LE(chosen->reviewsPerRememberedCard, o.reviewsPerRememberedCard) << o.retention;
+      }
+    }
     // Recall rises with the retention asked.
     EXPECT_LT(advice.outcomes.front().meanRecall, advice.outcomes.back().meanRecall);
   }

@@ -196,7 +196,6 @@ TEST_F(RecordFileTest, ADamagedFirstPlayerCostsNoOtherPlayer) {
 // A schedule that cannot be right is cleared: the pair is new again, its counts and every other pair
 // and player stay.
 TEST_F(RecordFileTest, AScheduleThatCannotBeRightIsClearedAndNothingElseIsLost) {
-  const int64_t now = 1798254000;  // 2026-12-26T03:00:00Z
   const std::string sound =
       R"("stability": 3.5, "difficulty": 5, "lastReview": "2026-12-20T03:00:00Z", "due": "2026-12-24T03:00:00Z", "reps": 2, "lapses": 0, "lastForgotten": false)";
   struct Case {

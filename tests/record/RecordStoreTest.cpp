@@ -401,8 +401,10 @@ TEST_F(RecordStoreTest, ReplayingTheLogGivesTheCachedSchedulesAlsoWhenReviewsArr
   std::vector<ReviewEntry> first, late;
   int n = 0;
   for (int64_t day = 20800; day < 20860; day += 3)
-    for (const CardKey& card : {kA, kI, kAWrite})
-      first.push_back(Review("f" + std::to_string(n++), card, day, (day / 3 + n) % 4 == 0 ? 1 : 3));
+    for (const CardKey& card : {kA, kI, kAWrite}) {
+      const int grade = (day / 3 + n) % 4 == 0 ? 1 : 3;
+      first.push_back(Review("f" + std::to_string(n++), card, day, grade));
+    }
   for (int64_t day = 20801; day < 20860; day += 7) late.push_back(Review("l" + std::to_string(n++), kA, day, 1));
   ASSERT_EQ(store.Append(first), StoreStatus::Ok);
   ASSERT_EQ(store.Append(late), StoreStatus::Ok);
