@@ -1,5 +1,5 @@
 // Our own windows and message boxes open centred on the window that owns them, pushed inside the screen
-// where they would stand out; the Parts' windows keep the places their Parts give them (checked under a
+// where they would stand out; the Game Start dialog and the About boxes keep the places they always had (checked under a
 // window manager in x11/).
 
 #include <gtest/gtest.h>
