@@ -128,11 +128,7 @@ int RunRenderGlyphs(const std::vector<std::string>& args) {
   }
   if (i >= args.size()) return Usage();
   // Rendering needs no screen.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tessora-tool";
-  static char* argv[] = {name, nullptr};
-  plat::InitPlatform(argc, argv);
+  StartOffscreenPlatform();
   // Every text is measured first: one that no face could hold is refused before anything is drawn.
   std::vector<plat::Size> canvases;
   for (size_t t = i; t < args.size(); ++t) {

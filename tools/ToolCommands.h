@@ -16,3 +16,11 @@ struct ToolCommand {
 };
 
 const std::vector<const ToolCommand*>& AllToolCommands();
+
+// Starts the window system without a screen, for the commands that measure or draw text in the tiles'
+// fonts (kanji-set, word-set, render-glyphs). Once is enough; again does nothing.
+void StartOffscreenPlatform();
+
+// The whole file at `path` as bytes; false, with *why ("cannot open", "cannot read"), when it cannot be
+// read.
+bool ReadWholeFile(const std::string& path, std::string* text, std::string* why);

@@ -3,10 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,19 +99,12 @@ int RunWordSet(const std::vector<std::string>& given) {
   const std::string& listPath = args[0];
   const std::string& dir = args[1];
   const std::string& outPath = args[2];
-  std::ifstream in(listPath, std::ios::binary);
-  if (!in) return Fail(listPath, "cannot open", kCannotReadOrWrite);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Fail(listPath, "cannot read", kCannotReadOrWrite);
+  std::string text, unread;
+  if (!ReadWholeFile(listPath, &text, &unread)) return Fail(listPath, unread, kCannotReadOrWrite);
   std::vector<Entry> entries;
-  if (!ReadList(listPath, text.str(), &entries)) return kBadInput;
+  if (!ReadList(listPath, text, &entries)) return kBadInput;
   // The partners are measured in the tiles' font, which needs no screen.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tessora-tool";
-  static char* argv[] = {name, nullptr};
-  plat::InitPlatform(argc, argv);
+  StartOffscreenPlatform();
   std::unique_ptr<plat::DrawContext> dc = plat::CreateMemoryContext(1, 1);
 
   kanjivg::Options options;
