@@ -69,11 +69,7 @@ uint32_t FitWindow::WindowStyle() const { return plat::kStylePopup | plat::kStyl
 uint32_t FitWindow::ExtendedWindowStyle() const { return plat::kExStyleWindowEdge; }
 
 bool FitWindow::Build() {
-  plat::Rect around{0, 0, 640, 480};
-  if (!plat::GetWindowRect(owner_, &around)) around = plat::Rect{0, 0, 640, 480};
-  if (Create(owner_, plat::Rect{around.left, around.top, around.left + kWidth, around.top + 360}) != 0 ||
-      !plat::IsWindow(Window()))
-    return false;
+  if (!CreateOverOwner(owner_, kWidth, 360)) return false;
   plat::SetWindowText(Window(), kTitle);
   Layout();
   const int32_t top = bar_.bottom + kMargin;

@@ -59,10 +59,7 @@ uint32_t TypingWindow::ExtendedWindowStyle() const { return plat::kExStyleWindow
 
 bool TypingWindow::Build() {
   if (cards_.empty()) return false;
-  plat::Rect around{0, 0, 400, 300};
-  if (!plat::GetWindowRect(owner_, &around)) around = plat::Rect{0, 0, 400, 300};
-  const plat::Rect guess{around.left, around.top, around.left + 360, around.top + 480};
-  if (Create(owner_, guess) != 0 || !plat::IsWindow(Window())) return false;
+  if (!CreateOverOwner(owner_, 360, 480)) return false;
   plat::SetWindowText(Window(), kTitle);
   Layout();
   answerBox_ = plat::CreateWindow(plat::kExStyleClientEdge, plat::kEditClass, "",
@@ -212,14 +209,8 @@ void TypingWindow::SetStatus(const std::string& text, plat::Color color) {
 }
 
 void TypingWindow::Paint(plat::DrawContext* dc, const plat::Rect& area) {
-  const plat::Rect client = plat::GetClientRect(Window());
+  PaintGreyAround(dc, box_, area);
   plat::Rect part;
-  const plat::Rect outside[] = {{client.left, client.top, client.right, box_.top - 1},
-                                {client.left, box_.top - 1, box_.left - 1, box_.bottom + 1},
-                                {box_.right + 1, box_.top - 1, client.right, box_.bottom + 1},
-                                {client.left, box_.bottom + 1, client.right, client.bottom}};
-  for (const plat::Rect& r : outside)
-    if (plat::IntersectRects(&part, r, area)) dc->FillRect(part, plat::LightGrayBrush());
   if (plat::IntersectRects(&part, box_, area)) PaintSymbol(dc, SIZE_MAX);
   if (plat::IntersectRects(&part, statusLine_, area)) {
     dc->SetTextColor(statusColor_);

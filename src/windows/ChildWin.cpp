@@ -118,3 +118,21 @@ void ChildWin::SizeClientAndCentre(const plat::Size& need) {
   plat::MoveWindow(window_, outer.left, outer.top, width, height, true);
   plat::CentreOnOwner(window_);
 }
+
+bool ChildWin::CreateOverOwner(plat::WindowId owner, int32_t width, int32_t height) {
+  plat::Rect around{0, 0, width, height};
+  if (!plat::GetWindowRect(owner, &around)) around = plat::Rect{0, 0, width, height};
+  const plat::Rect guess{around.left, around.top, around.left + width, around.top + height};
+  return Create(owner, guess) == 0 && plat::IsWindow(window_);
+}
+
+void ChildWin::PaintGreyAround(plat::DrawContext* dc, const plat::Rect& box, const plat::Rect& area) const {
+  const plat::Rect client = plat::GetClientRect(window_);
+  const plat::Rect outside[] = {{client.left, client.top, client.right, box.top - 1},
+                                {client.left, box.top - 1, box.left - 1, box.bottom + 1},
+                                {box.right + 1, box.top - 1, client.right, box.bottom + 1},
+                                {client.left, box.bottom + 1, client.right, client.bottom}};
+  plat::Rect part;
+  for (const plat::Rect& r : outside)
+    if (plat::IntersectRects(&part, r, area)) dc->FillRect(part, plat::LightGrayBrush());
+}

@@ -61,6 +61,11 @@ class ChildWin {
   // What a window draws over its grey background; nothing unless overridden.
   virtual void PaintContent(plat::DrawContext* /*dc*/) {}
 
+  // Creates a pop-up at its owner's top-left corner, `width` by `height` until it knows its size;
+  // false when no window came up.
+  bool CreateOverOwner(plat::WindowId owner, int32_t width, int32_t height);
+  // Fills the part of `area` outside `box` and its one-pixel frame in the windows' light grey.
+  void PaintGreyAround(plat::DrawContext* dc, const plat::Rect& box, const plat::Rect& area) const;
   // Gives the window a client area of `client` (the frame keeps whatever the window system gives it)
   // and centres it on its owner.
   void SizeClientAndCentre(const plat::Size& client);

@@ -56,10 +56,7 @@ uint32_t WritingWindow::ExtendedWindowStyle() const { return plat::kExStyleWindo
 
 bool WritingWindow::Build() {
   if (symbols_.empty()) return false;
-  plat::Rect around{0, 0, 400, 300};
-  if (!plat::GetWindowRect(owner_, &around)) around = plat::Rect{0, 0, 400, 300};
-  const plat::Rect guess{around.left, around.top, around.left + 360, around.top + 480};
-  if (Create(owner_, guess) != 0 || !plat::IsWindow(Window())) return false;
+  if (!CreateOverOwner(owner_, 360, 480)) return false;
   Layout();
   // The client area takes what the layout needs.
   SizeClientAndCentre(plat::Size{box_.right + kMargin, statusLine_.bottom + kMargin});

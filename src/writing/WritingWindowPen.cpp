@@ -47,14 +47,8 @@ plat::Rect Bounds(const PenPath& path, double reach) {
 }  // namespace
 
 void WritingWindow::Paint(plat::DrawContext* dc, const plat::Rect& area) {
-  const plat::Rect client = plat::GetClientRect(Window());
+  PaintGreyAround(dc, box_, area);
   plat::Rect part;
-  const plat::Rect outsideBox[] = {{client.left, client.top, client.right, box_.top - 1},
-                                   {client.left, box_.top - 1, box_.left - 1, box_.bottom + 1},
-                                   {box_.right + 1, box_.top - 1, client.right, box_.bottom + 1},
-                                   {client.left, box_.bottom + 1, client.right, client.bottom}};
-  for (const plat::Rect& r : outsideBox)
-    if (plat::IntersectRects(&part, r, area)) dc->FillRect(part, plat::LightGrayBrush());
   if (plat::IntersectRects(&part, prompt_, area) && !listening_) {
     Tile tile;
     tile.SetFace(symbols_[current_].prompt);
