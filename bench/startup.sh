@@ -51,7 +51,7 @@ export DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 mkdir "$work/play"
 cp -r "$build/play/." "$work/play/"
 # Settings and the instance lock of their own, so that a game running elsewhere does not count.
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 probe="$build/bench/startup_probe"

@@ -33,8 +33,8 @@ void TessoraOnDesktop::TearDown() {
 
 void TessoraOnDesktop::StartTessora(const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> env = {"DISPLAY=" + x_->Display(), "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy",
-                                  "XDG_CONFIG_HOME=" + dir_ + "/config", "HOME=" + dir_,
-                                  "TESSORA_RECORD=" + dir_ + "/record.sqlite3"};
+                                  "XDG_CONFIG_HOME=" + dir_ + "/config", "XDG_DATA_HOME=" + dir_ + "/data",
+                                  "HOME=" + dir_, "TESSORA_RECORD=" + dir_ + "/record.sqlite3"};
   env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
   pid_ = StartProgram({BuildDir() + "/bin/tessora"}, env, dir_);
 }
